@@ -1,0 +1,169 @@
+#include "forms/OrbDForm.h"
+
+#include "components/OrbDataSource.h"
+#include "components/OrbQueryUnit.h"
+#include "data/OrbFun.h"
+#include "data/Settings.h"
+#include "forms/FormButtons.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QToolButton>
+
+namespace Orb {
+
+TOrbDForm::TOrbDForm(QWidget *owner) : TOrbAppForm(owner)
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    layout()->addWidget(Panel1);
+    setMinimumSize(758, 500);
+    setMaximumSize(760, 505);
+    resize(758, 500);
+
+    Query = new TOrbQuery(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->SQL = QStringLiteral("SELECT  *  FROM  ");
+    Query->addStatusEditValue(QStringLiteral("未审核"));
+    Query->SqlType = AppSqlType;
+
+    DS = new TOrbDataSource(this);
+    DS->setObjectName(QStringLiteral("DS"));
+    DS->setDataSet(Query);
+    DS->AutoEdit = false;
+    DS->ActiveColor = true;
+    DS->ButtonAdd = button_add;
+    DS->ButtonEdit = button_edit;
+    DS->ButtonPrint = button_print;
+    DS->ButtonCheck = button_check;
+    DS->ButtonDelete = button_delete;
+    DS->ButtonCancel = button_cancel;
+    DS->ButtonSave = button_save;
+    DS->ButtonFind = button_find;
+    DS->ButtonPrior = button_Prior;
+    DS->ButtonNext = button_next;
+    DS->ButtonFirst = button_First;
+    DS->ButtonLast = button_Last;
+
+    auto step = [this](QToolButton *b, void (TOrbDForm::*fn)()) { ConnectStep(b, this, fn); };
+    step(button_add, &TOrbDForm::AddClick);
+    step(button_edit, &TOrbDForm::EditClick);
+    step(button_delete, &TOrbDForm::DeleteClick);
+    step(button_save, &TOrbDForm::SaveClick);
+    step(button_cancel, &TOrbDForm::CancelClick);
+    step(button_find, &TOrbDForm::FindClick);
+    step(button_print, &TOrbDForm::PrintClick);
+    step(button_check, &TOrbDForm::CheckClick);
+    step(button_First, &TOrbDForm::FirstClick);
+    step(button_Prior, &TOrbDForm::PriorClick);
+    step(button_next, &TOrbDForm::NextClick);
+    step(button_Last, &TOrbDForm::LastClick);
+}
+
+void TOrbDForm::FirstShow()
+{
+    const bool named = ReadRights();
+    if (!named) {
+        Rights = TRights{};
+        Rights.add = true;   // no names: add, edit and delete free, print and verify off
+    }
+    for (QToolButton *b : {button_add, button_edit, button_delete})
+        b->setEnabled(Rights.add);
+    button_print->setEnabled(Rights.print);
+    button_check->setEnabled(Rights.verify);
+    InitQuery(Query);
+    InitDataSource(DS);
+    DS->ChangeColor();
+}
+
+void TOrbDForm::AddClick()
+{
+    if (!Query->Active())
+        return;
+    RefreshWorkDate();
+    Query->WorkDate = WorkDate;
+    Query->AppendRecord();
+    IsAdd = true;
+    IsEdit = IsCheck = false;
+}
+
+void TOrbDForm::EditClick()
+{
+    if (!Query->Active() || Query->IsEmpty())
+        return;
+    RefreshWorkDate();
+    Query->WorkDate = WorkDate;
+    Query->EditRecord();
+    IsEdit = true;
+    IsAdd = IsCheck = false;
+}
+
+void TOrbDForm::DeleteClick()
+{
+    if (Query->Active() && !Query->IsEmpty())
+        Query->DeleteRecord();
+}
+
+void TOrbDForm::SaveClick()
+{
+    // The tool bar's own save step (IsCheck off, focus to the tool bar) ran
+    // first, so the edit being typed in has handed over its text.
+    if (Query->Active() && Query->isEditing()) {
+        DS->UpdateRecord();
+        Query->SaveRecord();
+    }
+}
+
+void TOrbDForm::CancelClick()
+{
+    if (Query->Active())
+        Query->CancelRecord();
+}
+
+void TOrbDForm::CheckClick()
+{
+    if (Query->Active() && !Query->IsEmpty()) {
+        IsAdd = IsEdit = false;
+        IsCheck = true;
+    }
+}
+
+bool TOrbDForm::HasRecords()
+{
+    if (Query->Active() && !Query->IsEmpty())
+        return true;
+    ShowWarning(QStringLiteral("没有数据记录"));
+    return false;
+}
+
+void TOrbDForm::FirstClick()
+{
+    if (HasRecords())
+        Query->First();
+}
+
+void TOrbDForm::PriorClick()
+{
+    if (!HasRecords())
+        return;
+    Query->Prior();
+    if (Query->Bof())
+        ShowWarning(QStringLiteral("已到第一个纪录"));
+}
+
+void TOrbDForm::NextClick()
+{
+    if (!HasRecords())
+        return;
+    Query->Next();
+    if (Query->Eof())
+        ShowWarning(QStringLiteral("已到最后一个纪录"));
+}
+
+void TOrbDForm::LastClick()
+{
+    if (HasRecords())
+        Query->Last();
+}
+
+} // namespace Orb
