@@ -14,6 +14,7 @@ TOrbAppForm::TOrbAppForm(QWidget *owner) : TOrbBaseForm(owner)
     CoolBar1 = new QFrame(this);
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
     CoolBar1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    CoolBar1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ToolBar1 = new QFrame(CoolBar1);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     // Takes the focus so that the edit being typed in hands over its text.

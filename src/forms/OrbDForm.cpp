@@ -16,7 +16,7 @@ TOrbDForm::TOrbDForm(QWidget *owner) : TOrbAppForm(owner)
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    layout()->addWidget(Panel1);
+    static_cast<QBoxLayout *>(layout())->addWidget(Panel1, 1);
     setMinimumSize(758, 500);
     setMaximumSize(760, 505);
     resize(758, 500);

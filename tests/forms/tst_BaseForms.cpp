@@ -7,6 +7,7 @@
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
+#include "data/DateForm.h"
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
@@ -89,7 +90,11 @@ void Activate(QWidget *w)
 {
     w->show();
     QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    // Without a window manager (xvfb screenshots) a window is shown but never active.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    else
+        QVERIFY(QTest::qWaitForWindowExposed(w));
 }
 
 } // namespace
@@ -363,6 +368,21 @@ private slots:
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(sink.texts(), (QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据"),
                                             QStringLiteral("没有主档数据记录，不能改变页面")}));
+    }
+
+    void screenshots()
+    {
+        Grant(LogonUserID, {rkAdd, rkBrowse, rkPrint});
+        TTypeForm w;
+        Activate(&w);
+        QVERIFY(w.grab().save(QDir::tempPath() + "/orb-dform-browse.png"));
+        w.button_edit->click();
+        QVERIFY(w.grab().save(QDir::tempPath() + "/orb-dform-edit.png"));
+        w.button_cancel->click();
+        TDateForm date;
+        date.setDate(QDate(2008, 9, 28));
+        date.show();
+        QVERIFY(date.grab().save(QDir::tempPath() + "/orb-date.png"));
     }
 
 private:
