@@ -3,7 +3,6 @@
 #include "rights/WidgetTag.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QBoxLayout>
 
@@ -51,6 +50,13 @@ TOrbAppForm::TOrbAppForm(QWidget *owner) : TOrbBaseForm(owner)
     layout->setSpacing(0);
     layout->addWidget(CoolBar1);
 
+    const std::pair<int, QToolButton *> keys[] = {
+        {Qt::Key_F5, button_add},    {Qt::Key_F6, button_edit},  {Qt::Key_F7, button_delete},
+        {Qt::Key_F8, button_save},   {Qt::Key_F9, button_cancel}, {Qt::Key_F10, button_find},
+        {Qt::Key_F11, button_print}, {Qt::Key_F12, button_close}};
+    for (const auto &[key, button] : keys)
+        BindKey(key, button);
+
     connect(button_save, &QToolButton::clicked, this, [this] { SaveStep(); });
     connect(button_check, &QToolButton::clicked, this, [this] { IsCheck = true; });
     connect(button_close, &QToolButton::clicked, this, [this] { close(); });
@@ -80,28 +86,6 @@ void TOrbAppForm::showEvent(QShowEvent *event)
     TOrbBaseForm::showEvent(event);
     if (CoolBar1->isVisible())
         ToolBar1->setFocus();
-}
-
-void TOrbAppForm::keyPressEvent(QKeyEvent *event)
-{
-    QToolButton *button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F5: button = button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = button_print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: break;
-    }
-    if (button) {
-        Press(button);
-        event->accept();
-        return;
-    }
-    TOrbBaseForm::keyPressEvent(event);
 }
 
 } // namespace Orb

@@ -32,7 +32,6 @@ public:
     QToolButton *button_close;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // The save button's own step: the edit being typed in hands over its
     // text as the focus moves to the tool bar.

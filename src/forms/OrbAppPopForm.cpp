@@ -10,7 +10,6 @@
 
 #include <QBoxLayout>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QTableView>
 
 namespace Orb {
@@ -80,6 +79,12 @@ TOrbAppPopForm::TOrbAppPopForm(QWidget *owner) : TOrbBaseForm(owner)
     ConnectStep(Button_Print, this, &F::PrintClick);
     ConnectStep(button_Ok, this, &F::OkClick);
     connect(button_close, &QPushButton::clicked, this, [this] { close(); });
+    const std::pair<int, QPushButton *> keys[] = {
+        {Qt::Key_F3, button_Ok},     {Qt::Key_F5, button_add},    {Qt::Key_F6, button_edit},
+        {Qt::Key_F7, button_delete}, {Qt::Key_F8, button_save},   {Qt::Key_F9, button_cancel},
+        {Qt::Key_F10, button_find},  {Qt::Key_F11, Button_Print}, {Qt::Key_F12, button_close}};
+    for (const auto &[key, button] : keys)
+        BindKey(key, button);
 }
 
 void TOrbAppPopForm::FirstShow()
@@ -123,47 +128,12 @@ void TOrbAppPopForm::showEvent(QShowEvent *event)
     DBGrid->setFocus();
 }
 
-void TOrbAppPopForm::AddClick()
-{
-    if (Query->Active())
-        Query->AppendRecord();
-}
-
-void TOrbAppPopForm::EditClick()
-{
-    if (!Query->IsEmpty())
-        Query->EditRecord();
-}
-
-void TOrbAppPopForm::DeleteClick()
-{
-    if (!Query->IsEmpty())
-        Query->DeleteRecord();
-}
-
-void TOrbAppPopForm::SaveClick()
-{
-    Panel2->setFocus();
-    if (Query->isEditing()) {
-        DS->UpdateRecord();
-        Query->SaveRecord();
-    }
-}
-
-void TOrbAppPopForm::CancelClick()
-{
-    Query->CancelRecord();
-}
-
-void TOrbAppPopForm::OkClick()
-{
-    if (!Query->Active() || Query->IsEmpty()) {
-        ShowWarning(QStringLiteral("必须选择一个记录"));
-        return;
-    }
-    if (CanClose())
-        done(QDialog::Accepted);
-}
+void TOrbAppPopForm::AddClick() { StandardAdd(Query); }
+void TOrbAppPopForm::EditClick() { StandardEdit(Query); }
+void TOrbAppPopForm::DeleteClick() { StandardDelete(Query); }
+void TOrbAppPopForm::SaveClick() { StandardSave(Query, DS, Panel2); }
+void TOrbAppPopForm::CancelClick() { StandardCancel(Query); }
+void TOrbAppPopForm::OkClick() { OkWithRecord(Query); }
 
 bool TOrbAppPopForm::CanClose()
 {
@@ -172,29 +142,6 @@ bool TOrbAppPopForm::CanClose()
         return false;
     }
     return true;
-}
-
-void TOrbAppPopForm::keyPressEvent(QKeyEvent *event)
-{
-    QPushButton *button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F3: button = button_Ok; break;
-    case Qt::Key_F5: button = button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F10: button = button_find; break;
-    case Qt::Key_F11: button = Button_Print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: break;
-    }
-    if (button) {
-        Press(button);
-        event->accept();
-        return;
-    }
-    TOrbBaseForm::keyPressEvent(event);
 }
 
 } // namespace Orb

@@ -49,7 +49,6 @@ public:
 protected:
     void FirstShow() override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace Orb

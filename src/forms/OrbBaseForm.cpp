@@ -2,6 +2,7 @@
 
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
+#include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "forms/OrbSetForm.h"
@@ -113,16 +114,94 @@ void TOrbBaseForm::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (QAbstractButton *b = m_keys.value(event->key())) {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
-bool TOrbBaseForm::Press(QWidget *button)
+void TOrbBaseForm::StandardAdd(TOrbQuery *query)
 {
-    if (!button || !button->isEnabled() || !button->isVisible())
-        return false;
-    if (auto *b = qobject_cast<QAbstractButton *>(button))
-        b->click();
-    return true;
+    if (!query || !query->Active())
+        return;
+    RefreshWorkDate();
+    query->WorkDate = WorkDate;
+    query->AppendRecord();
+}
+
+void TOrbBaseForm::StandardEdit(TOrbQuery *query)
+{
+    if (!query || !query->Active() || query->IsEmpty())
+        return;
+    RefreshWorkDate();
+    query->WorkDate = WorkDate;
+    query->EditRecord();
+}
+
+void TOrbBaseForm::StandardDelete(TOrbQuery *query)
+{
+    if (query && query->Active() && !query->IsEmpty())
+        query->DeleteRecord();
+}
+
+void TOrbBaseForm::StandardSave(TOrbQuery *query, TOrbDataSource *source, QWidget *focusTarget)
+{
+    if (focusTarget)
+        focusTarget->setFocus();
+    if (query && query->Active() && query->isEditing()) {
+        if (source)
+            source->UpdateRecord();
+        query->SaveRecord();
+    }
+}
+
+void TOrbBaseForm::StandardCancel(TOrbQuery *query)
+{
+    if (query && query->Active())
+        query->CancelRecord();
+}
+
+void TOrbBaseForm::OkWithRecord(TOrbQuery *query)
+{
+    if (!query || !query->Active() || query->IsEmpty()) {
+        ShowWarning(QStringLiteral("必须选择一个记录"));
+        return;
+    }
+    if (CanClose())
+        done(QDialog::Accepted);
+}
+
+void TOrbBaseForm::MoveFirst(TOrbQuery *query)
+{
+    if (query && query->Active())
+        query->First();
+}
+
+void TOrbBaseForm::MovePrior(TOrbQuery *query)
+{
+    if (!query || !query->Active())
+        return;
+    query->Prior();
+    if (query->Bof())
+        ShowWarning(QStringLiteral("已到第一个纪录"));
+}
+
+void TOrbBaseForm::MoveNext(TOrbQuery *query)
+{
+    if (!query || !query->Active())
+        return;
+    query->Next();
+    if (query->Eof())
+        ShowWarning(QStringLiteral("已到最后一个纪录"));
+}
+
+void TOrbBaseForm::MoveLast(TOrbQuery *query)
+{
+    if (query && query->Active())
+        query->Last();
 }
 
 } // namespace Orb

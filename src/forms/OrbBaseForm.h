@@ -12,7 +12,10 @@
 #include "rights/RightsModel.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
+
+class QAbstractButton;
 
 namespace Orb {
 
@@ -60,10 +63,26 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // The first showing, after the look was applied to every control.
     virtual void FirstShow() {}
-    // Presses the button when it is enabled and visible (the function keys).
-    static bool Press(QWidget *button);
+    // A function key presses its button when the button is enabled and visible.
+    void BindKey(int key, QAbstractButton *button) { m_keys.insert(key, button); }
+
+    // The standard steps on a data set of the window, shared by the base windows.
+    void StandardAdd(TOrbQuery *query);
+    void StandardEdit(TOrbQuery *query);
+    void StandardDelete(TOrbQuery *query);
+    // The edit being typed in hands over its text as the focus moves to focusTarget.
+    void StandardSave(TOrbQuery *query, TOrbDataSource *source, QWidget *focusTarget);
+    void StandardCancel(TOrbQuery *query);
+    // Closes with OK when the data set has a record, else "必须选择一个记录".
+    void OkWithRecord(TOrbQuery *query);
+    // The moves; prior and next tell when they reach an end.
+    static void MoveFirst(TOrbQuery *query);
+    static void MovePrior(TOrbQuery *query);
+    static void MoveNext(TOrbQuery *query);
+    static void MoveLast(TOrbQuery *query);
 
 private:
+    QHash<int, QAbstractButton *> m_keys;
     bool m_shown = false;
     int m_doneResult = -1;   // the result being closed with, -1 for a user's close
 };

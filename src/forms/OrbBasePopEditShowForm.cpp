@@ -11,7 +11,6 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 
 namespace Orb {
 
@@ -88,6 +87,12 @@ TOrbBasePopEditShowForm::TOrbBasePopEditShowForm(QWidget *owner) : TOrbBaseForm(
     ConnectStep(button1_next, this, &F::NextClick);
     ConnectStep(button1_last, this, &F::LastClick);
     connect(button_close, &QPushButton::clicked, this, [this] { close(); });
+    const std::pair<int, QPushButton *> keys[] = {
+        {Qt::Key_F3, button_Ok},     {Qt::Key_F5, Button_add},    {Qt::Key_F6, button_edit},
+        {Qt::Key_F7, button_delete}, {Qt::Key_F8, button_save},   {Qt::Key_F9, button_cancel},
+        {Qt::Key_F11, Button_Print}, {Qt::Key_F12, button_close}};
+    for (const auto &[key, button] : keys)
+        BindKey(key, button);
 }
 
 bool TOrbBasePopEditShowForm::active() const
@@ -114,81 +119,19 @@ void TOrbBasePopEditShowForm::AddClick()
 {
     if (!active())
         return;
-    RefreshWorkDate();
-    EditDataSet->WorkDate = WorkDate;
-    EditDataSet->AppendRecord();
+    StandardAdd(EditDataSet);
     Added = true;
 }
 
-void TOrbBasePopEditShowForm::EditClick()
-{
-    if (!active() || EditDataSet->IsEmpty())
-        return;
-    RefreshWorkDate();
-    EditDataSet->WorkDate = WorkDate;
-    EditDataSet->EditRecord();
-}
-
-void TOrbBasePopEditShowForm::DeleteClick()
-{
-    if (active() && !EditDataSet->IsEmpty())
-        EditDataSet->DeleteRecord();
-}
-
-void TOrbBasePopEditShowForm::SaveClick()
-{
-    Panel2->setFocus();
-    if (active() && EditDataSet->isEditing()) {
-        DS->UpdateRecord();
-        EditDataSet->SaveRecord();
-    }
-}
-
-void TOrbBasePopEditShowForm::CancelClick()
-{
-    if (active())
-        EditDataSet->CancelRecord();
-}
-
-void TOrbBasePopEditShowForm::OkClick()
-{
-    if (!active() || EditDataSet->IsEmpty()) {
-        ShowWarning(QStringLiteral("必须选择一个记录"));
-        return;
-    }
-    if (CanClose())
-        done(QDialog::Accepted);
-}
-
-void TOrbBasePopEditShowForm::FirstClick()
-{
-    if (active())
-        EditDataSet->First();
-}
-
-void TOrbBasePopEditShowForm::PriorClick()
-{
-    if (!active())
-        return;
-    EditDataSet->Prior();
-    if (EditDataSet->Bof())
-        ShowWarning(QStringLiteral("已到第一个纪录"));
-}
-
-void TOrbBasePopEditShowForm::NextClick()
-{
-    if (!active())
-        return;
-    EditDataSet->Next();
-    if (EditDataSet->Eof())
-        ShowWarning(QStringLiteral("已到最后一个纪录"));
-}
-
-void TOrbBasePopEditShowForm::LastClick()
-{
-    if (active())
-        EditDataSet->Last();
-}
+void TOrbBasePopEditShowForm::EditClick() { StandardEdit(EditDataSet); }
+void TOrbBasePopEditShowForm::DeleteClick() { StandardDelete(EditDataSet); }
+void TOrbBasePopEditShowForm::SaveClick() { StandardSave(EditDataSet, DS, Panel2); }
+void TOrbBasePopEditShowForm::CancelClick() { StandardCancel(EditDataSet); }
+void TOrbBasePopEditShowForm::OkClick() { OkWithRecord(EditDataSet); }
+void TOrbBasePopEditShowForm::FirstClick() { MoveFirst(EditDataSet); }
+void TOrbBasePopEditShowForm::PriorClick() { MovePrior(EditDataSet); }
+void TOrbBasePopEditShowForm::NextClick() { MoveNext(EditDataSet); }
+void TOrbBasePopEditShowForm::LastClick() { MoveLast(EditDataSet); }
 
 bool TOrbBasePopEditShowForm::CanClose()
 {
@@ -197,28 +140,6 @@ bool TOrbBasePopEditShowForm::CanClose()
         return false;
     }
     return true;
-}
-
-void TOrbBasePopEditShowForm::keyPressEvent(QKeyEvent *event)
-{
-    QPushButton *button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F3: button = button_Ok; break;
-    case Qt::Key_F5: button = Button_add; break;
-    case Qt::Key_F6: button = button_edit; break;
-    case Qt::Key_F7: button = button_delete; break;
-    case Qt::Key_F8: button = button_save; break;
-    case Qt::Key_F9: button = button_cancel; break;
-    case Qt::Key_F11: button = Button_Print; break;
-    case Qt::Key_F12: button = button_close; break;
-    default: break;
-    }
-    if (button) {
-        Press(button);
-        event->accept();
-        return;
-    }
-    TOrbBaseForm::keyPressEvent(event);
 }
 
 void TOrbBasePopEditShowForm::changeEvent(QEvent *event)

@@ -3,7 +3,7 @@
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
 #include "data/OrbFun.h"
-#include "data/Settings.h"
+#include "data/Messages.h"
 #include "forms/FormButtons.h"
 
 #include <QBoxLayout>
@@ -80,9 +80,7 @@ void TOrbDForm::AddClick()
 {
     if (!Query->Active())
         return;
-    RefreshWorkDate();
-    Query->WorkDate = WorkDate;
-    Query->AppendRecord();
+    StandardAdd(Query);
     IsAdd = true;
     IsEdit = IsCheck = false;
 }
@@ -91,33 +89,26 @@ void TOrbDForm::EditClick()
 {
     if (!Query->Active() || Query->IsEmpty())
         return;
-    RefreshWorkDate();
-    Query->WorkDate = WorkDate;
-    Query->EditRecord();
+    StandardEdit(Query);
     IsEdit = true;
     IsAdd = IsCheck = false;
 }
 
 void TOrbDForm::DeleteClick()
 {
-    if (Query->Active() && !Query->IsEmpty())
-        Query->DeleteRecord();
+    StandardDelete(Query);
 }
 
 void TOrbDForm::SaveClick()
 {
     // The tool bar's own save step (IsCheck off, focus to the tool bar) ran
     // first, so the edit being typed in has handed over its text.
-    if (Query->Active() && Query->isEditing()) {
-        DS->UpdateRecord();
-        Query->SaveRecord();
-    }
+    StandardSave(Query, DS, nullptr);
 }
 
 void TOrbDForm::CancelClick()
 {
-    if (Query->Active())
-        Query->CancelRecord();
+    StandardCancel(Query);
 }
 
 void TOrbDForm::CheckClick()
@@ -139,31 +130,25 @@ bool TOrbDForm::HasRecords()
 void TOrbDForm::FirstClick()
 {
     if (HasRecords())
-        Query->First();
+        MoveFirst(Query);
 }
 
 void TOrbDForm::PriorClick()
 {
-    if (!HasRecords())
-        return;
-    Query->Prior();
-    if (Query->Bof())
-        ShowWarning(QStringLiteral("已到第一个纪录"));
+    if (HasRecords())
+        MovePrior(Query);
 }
 
 void TOrbDForm::NextClick()
 {
-    if (!HasRecords())
-        return;
-    Query->Next();
-    if (Query->Eof())
-        ShowWarning(QStringLiteral("已到最后一个纪录"));
+    if (HasRecords())
+        MoveNext(Query);
 }
 
 void TOrbDForm::LastClick()
 {
     if (HasRecords())
-        Query->Last();
+        MoveLast(Query);
 }
 
 } // namespace Orb
