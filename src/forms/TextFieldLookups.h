@@ -22,6 +22,7 @@ TextFieldTable TextFieldLookupTable(TextFieldOwner owner, int n);
 // Lists the values containing the typed `value` in 数据选择窗口 (the column
 // titled `caption`). On OK `value` becomes the chosen one, `chosen` "0", and
 // the result is true. No matching value: "不能找到符合查找条件的" + caption.
+// A failing query shows its message and aborts, as every query does.
 bool LookupTextField(TextFieldOwner owner, int n, QString &value, QString &chosen,
                      const QString &caption, QWidget *parent = nullptr);
 

@@ -109,8 +109,10 @@ private slots:
         dateEdit->setEditType(etDate);
         auto *lookup = new TOrbDBLookupComboBox(&window);
         auto *mask = new TOrbMEdit(&window);
+        // Each starts the other way round, so the result is ApplyImeName's.
         for (QWidget *w : window.findChildren<QWidget *>())
-            w->setAttribute(Qt::WA_InputMethodEnabled, !w->testAttribute(Qt::WA_InputMethodEnabled));
+            w->setAttribute(Qt::WA_InputMethodEnabled,
+                            !w->testAttribute(Qt::WA_InputMethodEnabled));
         ApplyImeName(&window, QStringLiteral("fcitx5"));
         const QList<QPair<QWidget *, bool>> expected{
             {text, true},      {amount, false},  {phone, true},  {count, false},
