@@ -4,18 +4,23 @@
 #include "LedgerFixture.h"
 #include "cashier/MoneyAccountForm.h"
 #include "cashier/MoneyIntoOutTypeForm.h"
+#include "cashier/PickMoneyAccount.h"
 #include "common/TestDb.h"
 #include "components/OrbComboBoxes.h"
 #include "components/OrbEdits.h"
+#include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
+#include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
+#include "forms/SelectForm.h"
 #include "rights/RightsModel.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -278,6 +283,35 @@ private slots:
                               "有该资金账号的收支台账记录，该资金账号不能删除",
                               "有该资金账号的收支台账记录，该资金账号不能删除"}));
         QCOMPARE(w.OrbTreeView->topLevelItem(0)->childCount(), 3);
+    }
+
+    void accountPickerListsTheAccounts()
+    {
+        QString name = "x", id = "y";
+        QVERIFY(PickMoneyAccount(name, id));
+        QCOMPARE(m_sink->texts(), QStringList{"资金账号数据库中找不到符合查找条件的资金账号资料"});
+        QCOMPARE(name + id, QString("xy"));
+
+        AddAccount("002", QStringLiteral("工行'东城"), 1);
+        AddAccount("001", QStringLiteral("现金"), 2);
+        QStringList shown;
+        {
+            ScopedDialogHandler pick([&shown](QDialog *d) {
+                auto *form = qobject_cast<TSelectForm *>(d);
+                QTableView *view = form->DBGrid->view();
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    if (!view->isColumnHidden(c))
+                        shown << view->model()->headerData(c, Qt::Horizontal).toString();
+                form->Query_Select->MoveTo(0);
+                return int(QDialog::Accepted);
+            });
+            QVERIFY(!PickMoneyAccount(name, id));
+        }
+        QCOMPARE(shown, (QStringList{"资金账号", "序号"}));
+        QCOMPARE(name, QStringLiteral("工行'东城"));
+        QCOMPARE(id, QStringLiteral("002"));
+        ScopedDialogHandler cancel([](QDialog *) { return int(QDialog::Rejected); });
+        QVERIFY(PickMoneyAccount(name, id));
     }
 
     void screenshots()
