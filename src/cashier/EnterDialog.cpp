@@ -1,0 +1,20 @@
+#include "cashier/EnterDialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace Orb {
+
+void TEnterDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+        button->click();
+    else
+        focusNextChild();
+}
+
+} // namespace Orb
