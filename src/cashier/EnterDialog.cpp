@@ -1,5 +1,6 @@
 #include "cashier/EnterDialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -15,6 +16,22 @@ void TEnterDialog::keyPressEvent(QKeyEvent *event)
         button->click();
     else
         focusNextChild();
+}
+
+QPushButton *TEnterDialog::NamedButton(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    return button;
+}
+
+QHBoxLayout *TEnterDialog::ButtonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 } // namespace Orb

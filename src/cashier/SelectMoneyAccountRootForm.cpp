@@ -5,7 +5,6 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,15 +17,10 @@ TSelectMoneyAccountRootForm::TSelectMoneyAccountRootForm(QWidget *parent) : TEnt
     OrbTreeView = new TOrbTreeView(this);
     OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
     OrbTreeView->setRootIsDecorated(false);
-    Button_ok = new QPushButton(QStringLiteral("确定"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
+    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(OrbTreeView);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({Button_ok}));
     resize(300, 360);
 
     connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });

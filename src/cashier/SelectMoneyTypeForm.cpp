@@ -6,7 +6,6 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -36,18 +35,11 @@ TSelectMoneyTypeForm::TSelectMoneyTypeForm(QWidget *parent)
     OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
     PrepareMoneyTypeTree(OrbTreeView, kRootName);
     OrbTreeView->OnChange = [this](TOrbTreeView *, QTreeWidgetItem *node) { choose(node); };
-    Button_ok = new QPushButton(QStringLiteral("确定"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_Close);
+    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
+    Button_Close = NamedButton(QStringLiteral("Button_Close"), QStringLiteral("关闭"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(OrbTreeView);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({Button_ok, Button_Close}));
     resize(320, 420);
 
     connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });

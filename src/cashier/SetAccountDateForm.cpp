@@ -5,7 +5,6 @@
 #include "data/ErrorTranslation.h"
 #include "data/Settings.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,10 +35,8 @@ TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
         OrbComboBox1->addItem(QString::number(day) + kDaySuffix);
     OrbComboBox1->addItems({QString(), QString()});
     OrbComboBox1->setCurrentIndex(-1);
-    Button_ok = new QPushButton(QStringLiteral("确定"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
+    Button_Close = NamedButton(QStringLiteral("Button_Close"), QStringLiteral("关闭"));
 
     auto *choice = new QHBoxLayout;
     auto *caption = NamedLabel(QStringLiteral("Label1"), QStringLiteral("日期选择"), this);
@@ -53,16 +50,12 @@ TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
                             QStringLiteral("并且 小于等于2008年9月28日 。")};
     for (int i = 0; i < lines.size(); ++i)
         notes->addWidget(NamedLabel(QStringLiteral("Label%1").arg(i + 2), lines[i], this));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_Close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choice);
     layout->addSpacing(8);
     layout->addLayout(notes);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({Button_ok, Button_Close}));
 
     connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
