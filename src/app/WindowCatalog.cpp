@@ -1,5 +1,6 @@
 #include "app/WindowCatalog.h"
 
+#include "cashier/CashierWindows.h"
 #include "rights/WindowRegistry.h"
 
 namespace Orb {
@@ -7,6 +8,7 @@ namespace Orb {
 void RegisterAllWindows()
 {
     RegisterRightsWindows();
+    RegisterCashierWindows();
 }
 
 } // namespace Orb

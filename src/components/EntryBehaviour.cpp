@@ -1,5 +1,6 @@
 #include "components/EntryBehaviour.h"
 
+#include "data/ErrorTranslation.h"
 #include "data/RunTime.h"
 
 #include <QInputMethodEvent>
@@ -23,6 +24,15 @@ std::function<QString()> &NameSource()
 void SetInputMethodNameSource(std::function<QString()> source)
 {
     NameSource() = std::move(source);
+}
+
+bool RunSelectEvent(const TSelectEvent &onSelect, QObject *control)
+{
+    if (!onSelect)
+        return false;
+    bool handled = false;
+    const bool ran = Guarded([&] { handled = onSelect(control); }, control);
+    return handled || !ran;
 }
 
 QString CurrentInputMethodName()

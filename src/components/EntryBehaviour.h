@@ -8,12 +8,21 @@
 #include <QColor>
 #include <functional>
 
+class QObject;
 class QWidget;
 class QKeyEvent;
 class QInputMethodEvent;
 class QLineEdit;
 
 namespace Orb {
+
+// The select event of an edit control, raised by its window (a picker opens).
+// Returns true when it handled the key that raised it, so Enter does not move on.
+using TSelectEvent = std::function<bool(QObject *)>;
+
+// Runs the event for the control; a refused or failed selection (its message
+// shown) counts as handled, so the focus stays in the control.
+bool RunSelectEvent(const TSelectEvent &onSelect, QObject *control);
 
 class EntryBehaviour {
 public:

@@ -9,16 +9,16 @@
 #include "components/EntryBehaviour.h"
 #include "components/EntryControl.h"
 #include "components/FieldBinding.h"
+#include "rights/ChildInterfaces.h"
 
 #include <QComboBox>
 #include <QListWidget>
-#include <functional>
 
 namespace Orb {
 
 class TOrbQuery;
 
-class TOrbComboBox : public QComboBox, public EntryControl {
+class TOrbComboBox : public QComboBox, public EntryControl, public IOrbEditControl {
     Q_OBJECT
 public:
     explicit TOrbComboBox(QWidget *parent = nullptr);
@@ -28,7 +28,11 @@ public:
     void setFocusColorChange(bool on) { m_behaviour.FocusColorChange = on; }
     TEditTypes EditType() const { return m_behaviour.EditType; }
     void setEditType(TEditTypes type);
-    std::function<void(QObject *)> OnSelect;
+    // Raised by windows; true when it handled the key.
+    TSelectEvent OnSelect;
+
+    bool HandleEnter() override { return RunSelectEvent(OnSelect, this); }
+    bool IsStringEdit() const override { return UsesInputMethod(m_behaviour.EditType); }
 
     EntryKind entryKind() const override { return EntryKind::ComboBox; }
     QWidget *entryWidget() override { return this; }
@@ -84,6 +88,8 @@ public:
     // Reads the list query's rows again.
     void reloadList();
     QString KeyValue() const;
+    // Lookup boxes take the input method (they have no edit type).
+    bool IsStringEdit() const override { return true; }
 
     EntryKind entryKind() const override { return EntryKind::LookupComboBox; }
     TOrbDataSource *boundSource() const override { return m_binding.source(); }
@@ -99,7 +105,7 @@ private:
     bool m_filling = false;
 };
 
-class TOrbDBLookupListBox : public QListWidget, public EntryControl {
+class TOrbDBLookupListBox : public QListWidget, public EntryControl, public IOrbEditControl {
     Q_OBJECT
 public:
     explicit TOrbDBLookupListBox(QWidget *parent = nullptr);

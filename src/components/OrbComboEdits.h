@@ -59,6 +59,9 @@ public:
 
     EntryKind entryKind() const override { return EntryKind::ComboEdit; }
     void setEntryButtonEnabled(bool on) override { setButtonEnabled(on); }
+    // A combo edit is given the input method whatever its kind; entering a
+    // number or date one still switches it off.
+    bool IsStringEdit() const override { return true; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

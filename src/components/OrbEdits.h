@@ -3,6 +3,8 @@
 // while focused, back to the previous colour on leaving), a key filter by
 // EditType and the input-method rule (number and date boxes type without an
 // input method; leaving a text box remembers the one used in ImeName).
+// The window's guard sees them through IOrbEditControl: Enter first runs
+// OnSelect, and only text kinds take the input method.
 //
 //   TOrbEdit     plain edit box
 //   TOrbDBEdit   edit box bound to a field (DataSource + DataField)
@@ -11,13 +13,13 @@
 #include "components/EntryBehaviour.h"
 #include "components/EntryControl.h"
 #include "components/FieldBinding.h"
+#include "rights/ChildInterfaces.h"
 
 #include <QLineEdit>
-#include <functional>
 
 namespace Orb {
 
-class TOrbEdit : public QLineEdit, public EntryControl {
+class TOrbEdit : public QLineEdit, public EntryControl, public IOrbEditControl {
     Q_OBJECT
 public:
     explicit TOrbEdit(QWidget *parent = nullptr);
@@ -28,8 +30,11 @@ public:
     void setFocusColorChange(bool on) { m_behaviour.FocusColorChange = on; }
     TEditTypes EditType() const { return m_behaviour.EditType; }
     void setEditType(TEditTypes type);
-    // Raised by windows, not by the control.
-    std::function<void(QObject *)> OnSelect;
+    // Raised by windows, not by the control; true when it handled the key.
+    TSelectEvent OnSelect;
+
+    bool HandleEnter() override { return RunSelectEvent(OnSelect, this); }
+    bool IsStringEdit() const override { return UsesInputMethod(m_behaviour.EditType); }
 
     EntryKind entryKind() const override { return EntryKind::Edit; }
     QWidget *entryWidget() override { return this; }
@@ -66,12 +71,16 @@ private:
     FieldBinding m_binding;
 };
 
-class TOrbMEdit : public QLineEdit, public EntryControl {
+class TOrbMEdit : public QLineEdit, public EntryControl, public IOrbEditControl {
     Q_OBJECT
 public:
     explicit TOrbMEdit(QWidget *parent = nullptr);
     QColor ColorOnFocus() const { return m_behaviour.ColorOnFocus; }
     void setColorOnFocus(const QColor &c) { m_behaviour.ColorOnFocus = c; }
+    TSelectEvent OnSelect;
+
+    // Always a text box: it takes the input method.
+    bool HandleEnter() override { return RunSelectEvent(OnSelect, this); }
 
     EntryKind entryKind() const override { return EntryKind::MaskEdit; }
     QWidget *entryWidget() override { return this; }

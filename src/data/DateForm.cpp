@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,8 @@ TDateForm::TDateForm(QWidget *parent)
     layout->addLayout(steps);
 
     Calendar = new QCalendarWidget(this);
+    // Day and month names in Chinese whatever the desktop's language.
+    Calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     Calendar->setObjectName(QStringLiteral("Calendar"));
     Calendar->setNavigationBarVisible(false);
     Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -1,5 +1,6 @@
 #include "forms/FindFormBase.h"
 
+#include "components/EntryBehaviour.h"
 #include "data/DateForm.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -61,9 +62,7 @@ TOrbFindBase::TOrbFindBase(const TFindSettings &settings, const QList<TFieldsDat
         if (Offered(f, simple))
             m_fields.append(f);
     setWindowTitle(settings.Caption + QStringLiteral("查找窗口"));
-    QFont font(settings.Language == BIG5 ? QStringLiteral("新細明體") : QStringLiteral("宋体"),
-               settings.Language == BIG5 ? 11 : 9);
-    setFont(font);
+    setFont(LanguageFont(settings.Language));
 
     m_inputs = new QWidget(this);
     ComboBox_Field = new QComboBox(m_inputs);
@@ -84,9 +83,11 @@ TOrbFindBase::TOrbFindBase(const TFindSettings &settings, const QList<TFieldsDat
     Edit_Month->setObjectName(QStringLiteral("Edit_Month"));
     Edit_Month->setMaxLength(2);
     for (QLineEdit *e : {Edit_Year, Edit_Month})
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        setInputMethod(e, false);
     ComboBox_Value = new QComboBox(m_inputs);
     ComboBox_Value->setObjectName(QStringLiteral("ComboBox_Value"));
+    for (QWidget *w : inputs())
+        w->installEventFilter(this);
 
     auto *grid = new QGridLayout(m_inputs);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -133,11 +134,9 @@ void TOrbFindBase::showEvent(QShowEvent *event)
                                         : f.Caption);
         ComboBox_Field->setCurrentIndex(-1);
     }
-    QPalette p = palette();
-    p.setColor(QPalette::Base, m_settings.Color);
     for (QWidget *w : {static_cast<QWidget *>(Edit_Value), static_cast<QWidget *>(Edit_Year),
                        static_cast<QWidget *>(Edit_Month)})
-        w->setPalette(p);
+        SetWidgetColor(w, m_settings.Color);
     if (m_settings.FieldIndex >= 0 && m_settings.FieldIndex < ComboBox_Field->count())
         ComboBox_Field->setCurrentIndex(m_settings.FieldIndex);
     if (m_settings.ConnectionIndex >= 0
@@ -209,7 +208,7 @@ void TOrbFindBase::fieldChanged()
     m_id.clear();
     m_picked.clear();
     Edit_Value->setValidator(nullptr);
-    Edit_Value->setAttribute(Qt::WA_InputMethodEnabled, true);
+    setInputMethod(Edit_Value, true);
     const TFieldsData *f = currentField();
     const QString k = f ? f->FindKind.toUpper() : QString();
     fillOperators(f);
@@ -230,7 +229,7 @@ void TOrbFindBase::fieldChanged()
         styleValue(Qt::blue, true);
     if (DateKind(k) || (f && f->DataKind.toUpper() == QLatin1String("N")
                         && KindIn(k, {"T", "LS", "LT"}))) {
-        Edit_Value->setAttribute(Qt::WA_InputMethodEnabled, false);
+        setInputMethod(Edit_Value, false);
         if (!DateKind(k))
             Edit_Value->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[-+]?[0-9,]*(\\.[0-9]*)?")), Edit_Value));
@@ -300,6 +299,40 @@ FindCondition TOrbFindBase::buildCondition()
         ShowWarningOn(this, c.error);
     }
     return c;
+}
+
+QList<QWidget *> TOrbFindBase::inputs() const
+{
+    return {ComboBox_Field, ComboBox_Connection, Edit_Value, Edit_Year, Edit_Month,
+            ComboBox_Value};
+}
+
+void TOrbFindBase::setInputMethod(QWidget *input, bool on)
+{
+    input->setAttribute(Qt::WA_InputMethodEnabled, on);
+    // The name rides on the widget for the platform integration (Qt cannot
+    // choose an input method per box).
+    input->setProperty("ImeName", on ? m_settings.ImeName : QString());
+}
+
+bool TOrbFindBase::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *input = qobject_cast<QWidget *>(watched);
+    if (!input || !inputs().contains(input))
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        SetWidgetColor(input, m_settings.ColorOnFocus);
+    else if (event->type() == QEvent::FocusOut)
+        SetWidgetColor(input, m_settings.ColorNotOnFocus);
+    else if (event->type() == QEvent::KeyPress && watched == ComboBox_Value) {
+        // The drop-down list takes no Left/Right of its own: they move between inputs.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            key == Qt::Key_Left ? focusPreviousChild() : focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TOrbFindBase::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 
 #include "components/RecordRules.h"
 #include "forms/FindCondition.h"
+#include "forms/LanguageFont.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,8 +17,6 @@ class QPushButton;
 
 namespace Orb {
 
-enum TLanguage { GB, BIG5 };
-
 using TFindPopupWindow = std::function<void(QString &value, QString &id, QString &fieldName)>;
 using TFindSelectSQL = std::function<void(QString &value, QComboBox *comboBox)>;
 
@@ -27,6 +26,7 @@ struct TFindSettings {
     QColor Color = Qt::white;
     QColor ColorOnFocus = QColor(0xFF, 0xFF, 0xC0);
     QColor ColorNotOnFocus = Qt::white;
+    QString ImeName = Orb::ImeName;   // input method of the text inputs
     TLanguage Language = GB;
     int FieldIndex = -1;
     int ConnectionIndex = -1;
@@ -64,6 +64,7 @@ protected:
     bool operatorFixed() const;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QWidget *inputsPanel() const { return m_inputs; }
     virtual void okClick() = 0;
     const TFindSettings m_settings;
@@ -75,6 +76,9 @@ private:
     void popup();
     void valueEdited(const QString &text);
     void styleValue(const QColor &text, bool readOnly);
+    // The inputs that take the focus colours.
+    QList<QWidget *> inputs() const;
+    void setInputMethod(QWidget *input, bool on);
     QList<TFieldsData> m_fields;       // the offered entries, in list order
     TFindConnectNamearray m_connections;
     QWidget *m_inputs;

@@ -259,7 +259,7 @@ bool TOrbChild::handleClose(QEvent *event)
     if (!event->isAccepted())
         return true;
     for (QObject *o : objects) {
-        if (auto *ds = dynamic_cast<IOrbDataSet *>(o))
+        if (auto *ds = dynamic_cast<IOrbDataSet *>(o); ds && CloseDataSets)
             ds->CloseDataSet();
         if (auto *grid = dynamic_cast<IOrbLayoutSaver *>(o))
             grid->SaveLayout();

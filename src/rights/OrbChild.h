@@ -36,6 +36,9 @@ public:
     unsigned ColorOnFocus = kColorOnFocus;
     QString Language;
     TSqlType SqlType = urStandard;
+    // Closing closes the window's data sets; a pick list that is only hidden
+    // keeps them, so its opener can read the chosen row.
+    bool CloseDataSets = true;
 
     void Attach();
     // Shows and places the window; its id, or 0 after a failure.

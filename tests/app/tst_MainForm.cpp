@@ -11,6 +11,10 @@
 #include "app/SelectReportForm.h"
 #include "app/SetAutoIDForm.h"
 #include "app/SingleInstance.h"
+#include "app/WindowCatalog.h"
+#include "cashier/MoneyAccountForm.h"
+#include "cashier/MoneyIntoOutTypeForm.h"
+#include "rights/RightsModel.h"
 #include "common/TestDb.h"
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
@@ -281,6 +285,28 @@ private slots:
         }
         QVERIFY2(shown.startsWith("台账数据核对发现"), qPrintable(shown));
         QVERIFY2(shown.contains("现金") && shown.contains("2009-01-05"), qPrintable(shown));
+    }
+
+    void cashierWindowsFromTheMenu()
+    {
+        ClearWindowRegistry();
+        RegisterAllWindows();
+        m_main->UpdateCommands();
+        const int group = ComposeIdOf("基本数据录入编辑");
+        for (const char *program : {"资金借贷科目录入编辑", "资金账号录入编辑"})
+            SetRight("A01", group, "是", rkBrowse, ProgramIdOf(program, group));
+        m_main->Item("N14")->trigger();
+        m_main->Item("N27")->trigger();
+        auto *types = qobject_cast<TMoneyIntoOutTypeForm *>(
+            m_main->OrbMain->ChildWindow("MoneyIntoOutTypeForm"));
+        auto *accounts =
+            qobject_cast<TMoneyAccountForm *>(m_main->OrbMain->ChildWindow("MoneyAccountForm"));
+        QVERIFY(types && types->isVisible() && accounts && accounts->isVisible());
+        QCOMPARE(types->windowTitle(), QString("资金借贷科目录入编辑窗口"));
+        QCOMPARE(m_main->OrbMain->ChildCount(), 2);
+        QVERIFY(m_sink->texts().isEmpty());
+        QVERIFY(types->close() && accounts->close());
+        QTRY_COMPARE(m_main->OrbMain->ChildCount(), 0);
     }
 
     void passwordWindowFromTheMenu()

@@ -1,6 +1,7 @@
 // The find windows driven through their named inputs: the condition and
 // description they hand back, the refusals, the pop-up and date inputs,
-// the operator rules of the kinds, "全部数据", and a screenshot.
+// the operator rules of the kinds, "全部数据", the inputs' focus colours,
+// input method and arrow keys, and a screenshot.
 
 #include "data/DateForm.h"
 #include "data/DialogRunner.h"
@@ -83,6 +84,9 @@ private slots:
     void cleaning();
     void fullConditions();
     void allData();
+    void focusColours();
+    void inputMethods();
+    void valueListArrows();
     void screenshot();
 };
 
@@ -276,6 +280,63 @@ void tst_FindForms::allData()
     QVERIFY(shown);
     QVERIFY(dialog.AllData());
     QVERIFY(dialog.Conditions().isEmpty());
+}
+
+void tst_FindForms::focusColours()
+{
+    TFindSettings settings;
+    settings.Color = QColor(1, 1, 1);
+    settings.ColorOnFocus = QColor(2, 2, 2);
+    settings.ColorNotOnFocus = QColor(3, 3, 3);
+    TOrbFindSimpleForm form(settings, Fields(), DefaultConnections());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Choose(&form, 0, QStringLiteral("等于"));
+    auto base = [](QWidget *w) { return w->palette().color(QPalette::Base); };
+    QCOMPARE(base(form.Edit_Value), settings.Color);
+    form.Edit_Value->setFocus();
+    QCOMPARE(base(form.Edit_Value), settings.ColorOnFocus);
+    form.ComboBox_Connection->setFocus();
+    QCOMPARE(base(form.Edit_Value), settings.ColorNotOnFocus);
+    QCOMPARE(base(form.ComboBox_Connection), settings.ColorOnFocus);
+}
+
+void tst_FindForms::inputMethods()
+{
+    TFindSettings settings;
+    settings.ImeName = QStringLiteral("fcitx5");
+    TOrbFindForm form(settings, Fields(), DefaultConnections());
+    form.show();
+    auto ime = [](QWidget *w) {
+        return w->testAttribute(Qt::WA_InputMethodEnabled) ? w->property("ImeName").toString()
+                                                           : QStringLiteral("off");
+    };
+    Choose(&form, 0, QString());    // text
+    QCOMPARE(ime(form.Edit_Value), QStringLiteral("fcitx5"));
+    QCOMPARE(ime(form.Edit_Year), QStringLiteral("off"));
+    QCOMPARE(ime(form.Edit_Month), QStringLiteral("off"));
+    Choose(&form, 1, QString());    // number
+    QCOMPARE(ime(form.Edit_Value), QStringLiteral("off"));
+    Choose(&form, 2, QString());    // date
+    QCOMPARE(ime(form.Edit_Value), QStringLiteral("off"));
+    Choose(&form, 3, QString());    // picked text
+    QCOMPARE(ime(form.Edit_Value), QStringLiteral("fcitx5"));
+}
+
+void tst_FindForms::valueListArrows()
+{
+    TOrbFindSimpleForm form(TFindSettings(), Fields(), DefaultConnections());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Choose(&form, 5, QStringLiteral("等于"));    // B: the drop-down value list
+    form.ComboBox_Value->setCurrentIndex(1);
+    form.ComboBox_Value->setFocus();
+    QTest::keyClick(form.ComboBox_Value, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), form.ComboBox_Connection);
+    form.ComboBox_Value->setFocus();
+    QTest::keyClick(form.ComboBox_Value, Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), form.button_ok);
+    QCOMPARE(form.ComboBox_Value->currentText(), QStringLiteral("银行"));   // the choice kept
 }
 
 void tst_FindForms::screenshot()

@@ -1,9 +1,11 @@
 // The small input windows: year and month checks through the windows'
-// buttons, the start value of the month window, the widths of 数据选择窗口.
+// buttons, the start value of the month window, the widths of 数据选择窗口,
+// the directory choice.
 
 #include "data/DialogRunner.h"
 #include "data/TestSupport.h"
 #include "forms/ChoiceLookups.h"
+#include "forms/DirOpenForm.h"
 #include "forms/PickerRules.h"
 #include "forms/SelectItemForm.h"
 #include "forms/SelectMonthForm.h"
@@ -17,8 +19,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Orb;
@@ -42,6 +46,10 @@ private slots:
     void sortOrder();
     void oneOfTwo();
     void picture();
+    void dirDialog_data();
+    void dirDialog();
+    void dirEmptyRefused();
+    void dirBrowsing();
 };
 
 void tst_Pickers::monthChecks_data()
@@ -306,6 +314,92 @@ void tst_Pickers::picture()
     QCOMPARE(shownTitle, QStringLiteral("张三的照片"));
     QVERIFY(!ShowPictureFile(QStringLiteral("t"), broken));
     QCOMPARE(sink.texts(), QStringList{"图片文件打开错误"});
+}
+
+void tst_Pickers::dirDialog_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("dirName");
+    QTest::newRow("open, the selected one") << int(TDialogType::Open) << "选择要保存的目录"
+                                            << "" << "%1/";
+    QTest::newRow("save, typed with blanks") << int(TDialogType::Save) << "选择要存放的目录"
+                                             << "  /srv/backup  " << "/srv/backup/";
+    QTest::newRow("typed with the separator") << int(TDialogType::Save) << "选择要存放的目录"
+                                              << "/srv/" << "/srv/";
+}
+
+void tst_Pickers::dirDialog()
+{
+    QFETCH(int, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    QFETCH(QString, dirName);
+    QTemporaryDir dir;
+    TOpenDirDialog dialog;
+    dialog.DialogType = TDialogType(type);
+    dialog.InitialDir = dir.path();
+    QString title, shown;
+    ScopedDialogHandler handler([&](QDialog *d) {
+        auto *form = static_cast<TDirOpenForm *>(d);
+        title = d->windowTitle();
+        shown = form->Edit1->text();
+        if (!typed.isEmpty())
+            form->Edit1->setText(typed);
+        form->button_ok->click();
+        return d->result();
+    });
+    QVERIFY(dialog.Execute());
+    QCOMPARE(title, caption);
+    QCOMPARE(shown, dir.path());
+    QCOMPARE(dialog.DirName(), dirName.arg(dir.path()));
+}
+
+void tst_Pickers::dirEmptyRefused()
+{
+    RecordingMessageSink sink;
+    TOpenDirDialog dialog;
+    dialog.Language = BIG5;
+    QFont font;
+    bool stayed = false;
+    ScopedDialogHandler handler([&](QDialog *d) {
+        auto *form = static_cast<TDirOpenForm *>(d);
+        font = d->font();
+        form->Edit1->setText(QStringLiteral("  "));
+        form->button_ok->click();
+        stayed = d->isVisible() && d->result() != QDialog::Accepted;
+        form->button_close->click();
+        return d->result();
+    });
+    QVERIFY(!dialog.Execute());
+    QCOMPARE(sink.texts(), QStringList{"必须选择一个目录"});
+    QVERIFY(stayed);
+    QCOMPARE(dialog.DirName(), QString());
+    QCOMPARE(font.family(), QStringLiteral("新細明體"));
+    QCOMPARE(font.pointSize(), 11);
+}
+
+void tst_Pickers::dirBrowsing()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
+    TDirOpenForm form;
+    form.setDirectory(dir.path() + QStringLiteral("/sub"));
+    QCOMPARE(form.Edit1->text(), dir.path() + QStringLiteral("/sub"));
+    // The opened path from "/" down, then the sub-directory.
+    const int depth = int(dir.path().count(QLatin1Char('/'))) + 1;
+    QCOMPARE(form.DirectoryListBox1->count(), depth + 2);
+    QListWidgetItem *deeper = form.DirectoryListBox1->item(depth + 1);
+    QCOMPARE(deeper->data(Qt::UserRole).toString(), dir.path() + QStringLiteral("/sub/deeper"));
+    form.DirectoryListBox1->setCurrentItem(deeper);      // selecting shows it in the path box
+    QCOMPARE(form.Edit1->text(), dir.path() + QStringLiteral("/sub/deeper"));
+    form.button_up->click();                             // the parent of the opened one
+    QCOMPARE(form.directory(), dir.path());
+    QCOMPARE(form.Edit1->text(), dir.path());
+    QCOMPARE(form.DirectoryListBox1->item(0)->data(Qt::UserRole).toString(), QStringLiteral("/"));
+    QVERIFY(form.DriveComboBox1->findText(QStringLiteral("/")) >= 0);
+    QVERIFY(form.DriveComboBox1->findText(QDir::homePath()) >= 0);
 }
 
 QTEST_MAIN(tst_Pickers)

@@ -1,0 +1,107 @@
+#include "cashier/MoneyAccountForm.h"
+
+#include "components/OrbComboBoxes.h"
+#include "components/OrbComboEdits.h"
+#include "components/OrbEdits.h"
+#include "components/OrbQueryUnit.h"
+#include "data/ErrorTranslation.h"
+#include "data/OrbFun.h"
+
+namespace Orb {
+
+namespace {
+
+TCodeTreeSettings AccountSettings()
+{
+    TCodeTreeSettings s;
+    s.table = QStringLiteral("ORB_MONEY_ACCOUNT_TABLE");
+    s.idField = QStringLiteral("MONEY_ACCOUNT_ID");
+    s.nameField = QStringLiteral("MONEY_ACCOUNT_NAME");
+    s.rootCaption = QStringLiteral("资金账号");
+    s.maxLevel = 1;
+    s.levelRefusal = QStringLiteral("资金账号只能有一级");
+    s.childrenRefusal = QStringLiteral("请先删除该资金账号的下级资金账号");
+    const QString ledgerRows = QStringLiteral("有该资金账号的收支台账记录，该资金账号不能删除");
+    s.usages = {{QStringLiteral("SELECT COUNT(MONEY_ACCOUNT_ID) FROM ORB_INTO_OUT_MONEY_TABLE "
+                                "WHERE MONEY_ACCOUNT_ID ='"),
+                 QStringLiteral("有该资金账号的借贷记录，该资金账号不能删除")},
+                {QStringLiteral("SELECT COUNT(MONEY_ACCOUNT_ID) FROM ORB_MONEY_DAY_TABLE "
+                                "WHERE MONEY_ACCOUNT_ID ='"),
+                 ledgerRows},
+                {QStringLiteral("SELECT COUNT(MONEY_ACCOUNT_ID) FROM ORB_MONEY_MONTH_TABLE "
+                                "WHERE MONEY_ACCOUNT_ID ='"),
+                 ledgerRows}};
+    return s;
+}
+
+} // namespace
+
+TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSettings(), owner)
+{
+    setObjectName(QStringLiteral("MoneyAccountForm"));
+    setWindowTitle(QStringLiteral("资金账号录入编辑窗口"));
+    ComposeName = QStringLiteral("基本数据录入编辑");
+    ProgramName = QStringLiteral("资金账号录入编辑");
+
+    OrbDBEdit5 = BoundEdit("OrbDBEdit5", "MONEY_ACCOUNT_NAME");
+    OrbDBComboBox1 = new TOrbDBComboBox(RecordPanel);
+    OrbDBComboBox1->setObjectName(QStringLiteral("OrbDBComboBox1"));
+    OrbDBComboBox1->addItems({QStringLiteral("现金账"), QStringLiteral("银行账")});
+    OrbDBComboBox1->setDataSource(DS, QStringLiteral("MONEY_ACCOUNT_TYPE"));
+    OrbDBEdit1 = BoundEdit("OrbDBEdit1", "START_MONEY_ACCOUNT", etFloat);
+    OrbDBEdit2 = BoundEdit("OrbDBEdit2", "START_MONEY_ACCOUNT_INTO", etFloat);
+    OrbDBEdit4 = BoundEdit("OrbDBEdit4", "START_MONEY_ACCOUNT_OUT", etFloat);
+    for (TOrbDBEdit *e : {OrbDBEdit1, OrbDBEdit2, OrbDBEdit4})
+        e->setMaxLength(16);
+    OrbDBComboEdit1 = new TOrbDBComboEdit(RecordPanel);
+    OrbDBComboEdit1->setObjectName(QStringLiteral("OrbDBComboEdit1"));
+    OrbDBComboEdit1->setEditType(etDate);
+    OrbDBComboEdit1->setGlyphKind(gkEllipsis);
+    OrbDBComboEdit1->setDataSource(DS, QStringLiteral("START_MONEY_ACCOUNT_DATE"));
+    OrbDBComboEdit1->OnButtonClick = [this](QObject *) {
+        Guarded([this] { pickStartDate(); }, this);
+    };
+    OrbDBEdit3 = BoundEdit("OrbDBEdit3", "ORDER_ID", etInteger);
+    OrbDBEdit6 = BoundEdit("OrbDBEdit6", "NOTE");
+
+    AddRow(QStringLiteral("账号名称"), OrbDBEdit5);
+    AddRow(QStringLiteral("账号类别"), OrbDBComboBox1);
+    AddRow(QStringLiteral("启动期初余额"), OrbDBEdit1);
+    AddRow(QStringLiteral("期初借方累计"), OrbDBEdit2);
+    AddRow(QStringLiteral("期初贷方累计"), OrbDBEdit4);
+    AddRow(QStringLiteral("启用日期"), OrbDBComboEdit1);
+    AddRow(QStringLiteral("序号"), OrbDBEdit3);
+    AddRow(QStringLiteral("备注"), OrbDBEdit6);
+    AddStampStrip();
+    NameEdit = OrbDBEdit5;
+    Query->ActiveControl = QStringLiteral("OrbDBEdit1");
+
+    Query->SetFieldsData(TreeFieldsData(QStringLiteral("MONEY_ACCOUNT_ID"),
+                                        QStringLiteral("MONEY_ACCOUNT_NAME"),
+                                        QStringLiteral("资金账号")));
+    QList<TCheckData> checks = TreeChecks(
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID FROM ORB_MONEY_ACCOUNT_TABLE WHERE "),
+        QStringLiteral("MONEY_ACCOUNT_ID"), OrbDBEdit3);
+    TCheckData name;
+    name.Conditions[0] = {QStringLiteral("MONEY_ACCOUNT_NAME"), QStringLiteral("MONEY_ACCOUNT_NAME"),
+                          {}, {}, QStringLiteral("C")};
+    name.Message = QStringLiteral("资金账号名称重复");
+    name.FieldName = QStringLiteral("MONEY_ACCOUNT_NAME");
+    name.Control = OrbDBEdit5;
+    name.BaseSQL = QStringLiteral("SELECT MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE WHERE ");
+    checks << name;
+    Query->SetCheckData(MakeArray(checks));
+    OpenTree();
+}
+
+void TMoneyAccountForm::pickStartDate()
+{
+    if (!Query->isEditing())
+        return;
+    const QString picked = PickDate(OrbDBComboEdit1->text(), WorkDate);
+    if (!picked.isEmpty())
+        Query->setText(QStringLiteral("START_MONEY_ACCOUNT_DATE"),
+                       QString(picked).replace(QLatin1Char('/'), QLatin1Char('-')));
+}
+
+} // namespace Orb

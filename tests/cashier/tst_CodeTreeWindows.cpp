@@ -1,0 +1,309 @@
+// The money type and fund account windows driven through their tree, tool
+// bar and edits, on both engines: generated codes and serials, the level
+// limits, saving names into the tree, and every delete refusal.
+#include "LedgerFixture.h"
+#include "cashier/MoneyAccountForm.h"
+#include "cashier/MoneyIntoOutTypeForm.h"
+#include "common/TestDb.h"
+#include "components/OrbComboBoxes.h"
+#include "components/OrbEdits.h"
+#include "components/OrbQueryUnit.h"
+#include "components/OrbTreeView.h"
+#include "data/OrbFun.h"
+#include "data/TestSupport.h"
+#include "rights/RightsModel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QInputMethodEvent>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Orb;
+using OrbTest::AddAccount;
+using OrbTest::AddEntry;
+using OrbTest::Rows;
+
+namespace {
+
+void GrantAdd(const QString &program)
+{
+    const int group = ComposeIdOf(QStringLiteral("基本数据录入编辑"));
+    const int id = ProgramIdOf(program, group);
+    for (int kind : {rkAdd, rkBrowse})
+        QVERIFY(SetRight(LogonUserID, group, QStringLiteral("是"), kind, id));
+}
+
+QTreeWidgetItem *Node(TOrbTreeView *tree, const QString &code)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (tree->NodeCode(*it) == code)
+            return *it;
+    return nullptr;
+}
+
+void Select(TOrbTreeView *tree, const QString &code)
+{
+    QTreeWidgetItem *node = Node(tree, code);
+    QVERIFY2(node, qPrintable(code));
+    tree->setCurrentItem(node);
+}
+
+// Types the text as a user would: Chinese through the input method.
+void Type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
+}
+
+template <class W>
+void Show(W &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// Adds a child of the selected node named `name`, saved with F8.
+void AddNamed(TCodeTreeForm &w, QLineEdit *nameEdit, const QString &name)
+{
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(w.Query->state(), DataSetState::Insert);
+    Type(nameEdit, name);
+    QTest::keyClick(nameEdit, Qt::Key_F8);
+    QCOMPARE(w.Query->state(), DataSetState::Browse);
+}
+
+QStringList Captions(QTreeWidgetItem *node)
+{
+    QStringList out;
+    for (int i = 0; i < node->childCount(); ++i)
+        out << node->child(i)->text(0);
+    return out;
+}
+
+} // namespace
+
+class TestCodeTreeWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit TestCodeTreeWindows(SqlEngine engine) : m_engine(engine) {}
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
+        QVERIFY(m_db->ok());
+        LogonUserID = QStringLiteral("U01");
+        LogonUserName = QStringLiteral("张三");
+        GrantAdd(QStringLiteral("资金借贷科目录入编辑"));
+        GrantAdd(QStringLiteral("资金账号录入编辑"));
+        m_sink = std::make_unique<RecordingMessageSink>();
+    }
+    void cleanup()
+    {
+        m_sink.reset();
+        m_db.reset();
+    }
+
+    void typeCodesGrowByLevelUpToFour()
+    {
+        TMoneyIntoOutTypeForm w;
+        Show(w);
+        QCOMPARE(w.windowTitle(), QStringLiteral("资金借贷科目录入编辑窗口"));
+        QVERIFY(!w.button_find->isVisible() && !w.button_print->isVisible());
+        QCOMPARE(w.CurrentCode(), QStringLiteral("G001"));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("收入"));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("支出"));
+        QTreeWidgetItem *root = w.OrbTreeView->topLevelItem(0);
+        QCOMPARE(Captions(root), (QStringList{"收入", "支出"}));
+
+        QString parent = QStringLiteral("001");
+        for (const char *name : {"销售", "产品", "甲型"}) {
+            Select(w.OrbTreeView, parent);
+            AddNamed(w, w.OrbDBEdit1, QString::fromUtf8(name));
+            parent += QStringLiteral("001");
+        }
+        QCOMPARE(Rows("SELECT MONEY_TYPE_ID, PRIOR_ID, ORDER_ID, MONEY_TYPE_NAME, CREATE_NAME "
+                      "FROM ORB_MONEY_INTO_OUT_TYPE_TABLE ORDER BY MONEY_TYPE_ID"),
+                 (QStringList{"001 G001 1 收入 张三", "001001 001 1 销售 张三",
+                              "001001001 001001 1 产品 张三",
+                              "001001001001 001001001 1 甲型 张三", "002 G001 2 支出 张三"}));
+
+        Select(w.OrbTreeView, QStringLiteral("001001001001"));
+        QCOMPARE(w.OrbDBEdit1->text(), QStringLiteral("甲型"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(m_sink->texts(), QStringList{"借贷科目只能有四级"});
+        QCOMPARE(w.Query->state(), DataSetState::Browse);
+    }
+
+    void savedNamesReachTheTree()
+    {
+        TMoneyIntoOutTypeForm w;
+        Show(w);
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("O'Brien往来"));
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        QTest::keyClick(&w, Qt::Key_F6);
+        QVERIFY(!w.TreePanel->isEnabled());   // no other record while this one is edited
+        Type(w.OrbDBEdit1, QStringLiteral("往来'款"));
+        w.OrbDBComboBox1->setCurrentIndex(2);
+        QTest::keyClick(w.OrbDBEdit1, Qt::Key_F8);
+        QVERIFY(w.TreePanel->isEnabled());
+        QCOMPARE(Node(w.OrbTreeView, "001")->text(0), QStringLiteral("往来'款"));
+        QCOMPARE(Rows("SELECT MONEY_TYPE_NAME, CASH_FLOWS, EDIT_NAME "
+                      "FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"),
+                 QStringList{"往来'款 4收到的其他与经营活动有关的现金 张三"});
+        QCOMPARE(CashFlowItems().size(), 22);
+        QVERIFY(m_sink->texts().isEmpty());
+    }
+
+    void typeDeleteRefusals()
+    {
+        TMoneyIntoOutTypeForm w;
+        Show(w);
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("收入"));
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("销售"));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("租金"));
+
+        w.OrbTreeView->setCurrentItem(w.OrbTreeView->topLevelItem(0));
+        w.button_delete->click();
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        w.button_delete->click();
+        AddEntry("R1", "001", QDate(2009, 1, 5), 10, 0);
+        ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_TYPE_ID = '001002'");
+        Select(w.OrbTreeView, QStringLiteral("001002"));
+        w.button_delete->click();
+        w.OrbTreeView->setCurrentItem(nullptr);
+        w.button_delete->click();
+        w.button_add->click();
+        w.button_edit->click();
+        QCOMPARE(m_sink->texts(),
+                 (QStringList{"根节点不能删除", "请先删除该借贷科目的下级借贷科目",
+                              "有该借贷科目的收支记录，该借贷科目不能删除", "必须选择一个节点",
+                              "必须选择一个节点", "必须选择一个节点"}));
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"), QStringList{"3"});
+
+        // A parent whose children were never expanded cannot go either.
+        TMoneyIntoOutTypeForm again;
+        Show(again);
+        m_sink->clear();
+        QVERIFY(!Node(again.OrbTreeView, "001")->isExpanded());
+        Select(again.OrbTreeView, QStringLiteral("001"));
+        again.button_delete->click();
+        QCOMPARE(m_sink->texts(), QStringList{"请先删除该借贷科目的下级借贷科目"});
+    }
+
+    void deletedCodesAreReused()
+    {
+        TMoneyIntoOutTypeForm w;
+        Show(w);
+        for (const char *name : {"收入", "支出", "往来"})
+            AddNamed(w, w.OrbDBEdit1, QString::fromUtf8(name));
+        Select(w.OrbTreeView, QStringLiteral("003"));
+        m_sink->answers = {false};
+        w.button_delete->click();   // not confirmed: row and node stay
+        QVERIFY(Node(w.OrbTreeView, "003"));
+        w.button_delete->click();
+        QVERIFY(!Node(w.OrbTreeView, "003"));
+        QCOMPARE(m_sink->texts(), (QStringList{"请确认是否删除 ?", "请确认是否删除 ?"}));
+        w.OrbTreeView->setCurrentItem(w.OrbTreeView->topLevelItem(0));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("借款"));
+        QCOMPARE(Rows("SELECT MONEY_TYPE_ID, ORDER_ID, MONEY_TYPE_NAME FROM "
+                      "ORB_MONEY_INTO_OUT_TYPE_TABLE ORDER BY MONEY_TYPE_ID"),
+                 (QStringList{"001 1 收入", "002 2 支出", "003 3 借款"}));
+    }
+
+    void accountsHaveOneLevel()
+    {
+        TMoneyAccountForm w;
+        Show(w);
+        QCOMPARE(w.windowTitle(), QStringLiteral("资金账号录入编辑窗口"));
+        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        Type(w.OrbDBEdit5, QStringLiteral("工行"));
+        w.OrbDBComboBox1->setCurrentIndex(1);
+        w.OrbDBEdit1->setFocus();
+        QTest::keyClicks(w.OrbDBEdit1, "-1250.5");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(w.Query->state(), DataSetState::Browse);
+        QCOMPARE(Captions(w.OrbTreeView->topLevelItem(0)), (QStringList{"现金", "工行"}));
+        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_ID, PRIOR_ID, ORDER_ID, MONEY_ACCOUNT_NAME, "
+                      "MONEY_ACCOUNT_TYPE, COALESCE(START_MONEY_ACCOUNT, 0) FROM ORB_MONEY_ACCOUNT_TABLE "
+                      "ORDER BY MONEY_ACCOUNT_ID"),
+                 (QStringList{"001 G001 1 现金  0", "002 G001 2 工行 银行账 -1250.5"}));
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(m_sink->texts(), QStringList{"资金账号只能有一级"});
+        // The opening balance feeds no ledger.
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE"), QStringList{"0"});
+    }
+
+    void accountNamesAreUnique()
+    {
+        TMoneyAccountForm w;
+        Show(w);
+        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        Type(w.OrbDBEdit5, QStringLiteral("现金"));
+        QTest::keyClick(w.OrbDBEdit5, Qt::Key_F8);
+        QCOMPARE(m_sink->texts(), QStringList{"资金账号名称重复"});
+        QCOMPARE(w.Query->state(), DataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.OrbDBEdit5));
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(Captions(w.OrbTreeView->topLevelItem(0)), QStringList{"现金"});
+    }
+
+    void accountsInUseStay()
+    {
+        AddAccount("001", QStringLiteral("现金"), 1);
+        AddAccount("002", QStringLiteral("工行"), 2);
+        AddAccount("003", QStringLiteral("农行"), 3);
+        AddEntry("R1", "001", QDate(2009, 1, 5), 10, 0);
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_MONTH_TABLE(MONEY_MONTH,MONEY_ACCOUNT_ID,STATUS) "
+                        "VALUES('2009年01月','002','未审核')"));
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_DAY_DATE,MONEY_ACCOUNT_ID,STATUS) "
+                        "VALUES('01/05/2009','003','未审核')"));
+        TMoneyAccountForm w;
+        Show(w);
+        for (const char *code : {"001", "002", "003"}) {
+            Select(w.OrbTreeView, QLatin1String(code));
+            w.button_delete->click();
+        }
+        QCOMPARE(m_sink->texts(),
+                 (QStringList{"有该资金账号的借贷记录，该资金账号不能删除",
+                              "有该资金账号的收支台账记录，该资金账号不能删除",
+                              "有该资金账号的收支台账记录，该资金账号不能删除"}));
+        QCOMPARE(w.OrbTreeView->topLevelItem(0)->childCount(), 3);
+    }
+
+    void screenshots()
+    {
+        TMoneyIntoOutTypeForm w;
+        Show(w);
+        for (const char *name : {"收入", "支出"})
+            AddNamed(w, w.OrbDBEdit1, QString::fromUtf8(name));
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        AddNamed(w, w.OrbDBEdit1, QStringLiteral("销售收入"));
+        QVERIFY(w.grab().save(QDir::tempPath() + "/orb-types-browse.png"));
+        w.button_edit->click();
+        QVERIFY(w.grab().save(QDir::tempPath() + "/orb-types-edit.png"));
+        w.button_cancel->click();
+        TMoneyAccountForm a;
+        Show(a);
+        AddNamed(a, a.OrbDBEdit5, QStringLiteral("现金"));
+        Select(a.OrbTreeView, QStringLiteral("001"));
+        QVERIFY(a.grab().save(QDir::tempPath() + "/orb-accounts.png"));
+    }
+
+private:
+    SqlEngine m_engine;
+    std::unique_ptr<OrbTest::TestDatabase> m_db;
+    std::unique_ptr<RecordingMessageSink> m_sink;
+};
+
+ORB_TEST_BOTH_ENGINES(TestCodeTreeWindows)
+#include "tst_CodeTreeWindows.moc"

@@ -1,0 +1,127 @@
+// The edit controls as the window's guard sees them: Enter runs the control's
+// select event first (a picker opens instead of moving on), and only text
+// kinds take the input method.
+#include "components/OrbComboBoxes.h"
+#include "components/OrbComboEdits.h"
+#include "components/OrbEdits.h"
+#include "data/Messages.h"
+#include "rights/ImeName.h"
+#include "rights/OrbChild.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Orb;
+
+Q_DECLARE_METATYPE(std::function<QWidget *(QWidget *, TSelectEvent)>)
+
+namespace {
+
+using MakeControl = std::function<QWidget *(QWidget *, TSelectEvent)>;
+
+template <class T>
+MakeControl Make()
+{
+    return [](QWidget *parent, TSelectEvent onSelect) {
+        auto *c = new T(parent);
+        c->OnSelect = std::move(onSelect);
+        return static_cast<QWidget *>(c);
+    };
+}
+
+} // namespace
+
+class TestEditControls : public QObject {
+    Q_OBJECT
+private slots:
+    void enterRunsSelect_data()
+    {
+        QTest::addColumn<MakeControl>("make");
+        QTest::addColumn<int>("answer");     // 0 not handled, 1 handled, 2 aborted
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("edit, handled") << Make<TOrbEdit>() << 1 << true;
+        QTest::newRow("edit, not handled") << Make<TOrbEdit>() << 0 << false;
+        QTest::newRow("edit, refused") << Make<TOrbEdit>() << 2 << true;
+        QTest::newRow("combo edit, handled") << Make<TOrbComboEdit>() << 1 << true;
+        QTest::newRow("data combo edit, not handled") << Make<TOrbDBComboEdit>() << 0 << false;
+        QTest::newRow("mask edit, handled") << Make<TOrbMEdit>() << 1 << true;
+        QTest::newRow("combo box, handled") << Make<TOrbComboBox>() << 1 << true;
+    }
+    void enterRunsSelect()
+    {
+        QFETCH(MakeControl, make);
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        QObject *selected = nullptr;
+        QWidget *control = make(&window, [&](QObject *sender) {
+            selected = sender;
+            if (answer == 2)
+                Abort();   // a picker that refused after showing its message
+            return answer == 1;
+        });
+        auto *next = new QLineEdit(&window);
+        layout->addWidget(control);
+        layout->addWidget(next);
+        auto *child = new TOrbChild(&window);
+        child->Attach();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        control->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(selected, control);
+        QCOMPARE(QApplication::focusWidget() == next, !stays);
+    }
+
+    void noSelectEventMovesOn()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *edit = new TOrbEdit(&window);
+        auto *next = new TOrbEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        (new TOrbChild(&window))->Attach();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    void inputMethodByKind()
+    {
+        QWidget window;
+        auto *text = new TOrbEdit(&window);
+        auto *amount = new TOrbEdit(&window);
+        amount->setEditType(etFloat);
+        auto *phone = new TOrbEdit(&window);
+        phone->setEditType(etPhone);
+        auto *count = new TOrbDBEdit(&window);
+        count->setEditType(etInteger);
+        auto *dateBox = new TOrbComboBox(&window);
+        dateBox->setEditable(true);
+        dateBox->setEditType(etDate);
+        auto *dateEdit = new TOrbComboEdit(&window);   // combo edits take it whatever the kind
+        dateEdit->setEditType(etDate);
+        auto *lookup = new TOrbDBLookupComboBox(&window);
+        auto *mask = new TOrbMEdit(&window);
+        // Each starts the other way round, so the result is ApplyImeName's.
+        for (QWidget *w : window.findChildren<QWidget *>())
+            w->setAttribute(Qt::WA_InputMethodEnabled,
+                            !w->testAttribute(Qt::WA_InputMethodEnabled));
+        ApplyImeName(&window, QStringLiteral("fcitx5"));
+        const QList<QPair<QWidget *, bool>> expected{
+            {text, true},      {amount, false},  {phone, true},  {count, false},
+            {dateBox, false},  {dateEdit, true}, {lookup, true}, {mask, true}};
+        for (const auto &[w, ime] : expected)
+            QVERIFY2(w->testAttribute(Qt::WA_InputMethodEnabled) == ime,
+                     w->metaObject()->className());
+    }
+};
+
+QTEST_MAIN(TestEditControls)
+#include "tst_EditControls.moc"
