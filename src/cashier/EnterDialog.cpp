@@ -18,19 +18,12 @@ void TEnterDialog::keyPressEvent(QKeyEvent *event)
         focusNextChild();
 }
 
-QPushButton *TEnterDialog::NamedButton(const QString &name, const QString &caption)
+QWidget *TEnterDialog::ButtonRow()
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    return button;
-}
-
-QHBoxLayout *TEnterDialog::ButtonRow(std::initializer_list<QPushButton *> buttons)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *button : buttons)
-        row->addWidget(button);
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
     return row;
 }
 

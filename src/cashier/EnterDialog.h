@@ -1,13 +1,9 @@
 #pragma once
 // The base of the cashier's small modal dialogs: Enter on a button presses
 // that button, elsewhere it moves to the next control instead of pressing a
-// default button. Also builds their named buttons and the button row.
+// default button.
 
 #include <QDialog>
-#include <initializer_list>
-
-class QHBoxLayout;
-class QPushButton;
 
 namespace Orb {
 
@@ -19,10 +15,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
-    // A button whose objectName is its component name.
-    QPushButton *NamedButton(const QString &name, const QString &caption);
-    // The buttons right-aligned in one row, in the given order.
-    static QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
+    // A right-aligned row for the dialog's buttons (PopButton adds them).
+    QWidget *ButtonRow();
 };
 
 } // namespace Orb

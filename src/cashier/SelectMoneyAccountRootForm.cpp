@@ -4,8 +4,8 @@
 #include "components/OrbTreeView.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "forms/FormButtons.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Orb {
@@ -17,15 +17,16 @@ TSelectMoneyAccountRootForm::TSelectMoneyAccountRootForm(QWidget *parent) : TEnt
     OrbTreeView = new TOrbTreeView(this);
     OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
     OrbTreeView->setRootIsDecorated(false);
-    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
+    QWidget *buttons = ButtonRow();
+    Button_ok = PopButton(buttons, "Button_ok", QStringLiteral("确定"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(OrbTreeView);
-    layout->addLayout(ButtonRow({Button_ok}));
+    layout->addWidget(buttons);
     resize(300, 360);
 
-    connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });
-    connect(OrbTreeView, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guarded([this] { okClick(); }); });
+    ConnectStep(Button_ok, this, &TSelectMoneyAccountRootForm::okClick);
+    // A double click on a node acts as OK.
+    connect(OrbTreeView, &QTreeWidget::itemDoubleClicked, Button_ok, &QPushButton::click);
     Guarded([this] { fill(); }, this);
 }
 

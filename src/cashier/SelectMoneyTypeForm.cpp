@@ -5,8 +5,8 @@
 #include "components/OrbTreeView.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "forms/FormButtons.h"
 
-#include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -35,17 +35,18 @@ TSelectMoneyTypeForm::TSelectMoneyTypeForm(QWidget *parent)
     OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
     PrepareMoneyTypeTree(OrbTreeView, kRootName);
     OrbTreeView->OnChange = [this](TOrbTreeView *, QTreeWidgetItem *node) { choose(node); };
-    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
-    Button_Close = NamedButton(QStringLiteral("Button_Close"), QStringLiteral("关闭"));
+    QWidget *buttons = ButtonRow();
+    Button_ok = PopButton(buttons, "Button_ok", QStringLiteral("确定"));
+    Button_Close = PopButton(buttons, "Button_Close", QStringLiteral("关闭"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(OrbTreeView);
-    layout->addLayout(ButtonRow({Button_ok, Button_Close}));
+    layout->addWidget(buttons);
     resize(320, 420);
 
-    connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });
+    ConnectStep(Button_ok, this, &TSelectMoneyTypeForm::okClick);
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(OrbTreeView, &QTreeWidget::itemDoubleClicked, this,
-            [this] { Guarded([this] { okClick(); }); });
+    // A double click on a node acts as OK.
+    connect(OrbTreeView, &QTreeWidget::itemDoubleClicked, Button_ok, &QPushButton::click);
 }
 
 void TSelectMoneyTypeForm::showEvent(QShowEvent *event)

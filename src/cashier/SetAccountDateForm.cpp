@@ -4,10 +4,10 @@
 #include "components/OrbComboBoxes.h"
 #include "data/ErrorTranslation.h"
 #include "data/Settings.h"
+#include "forms/FormButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Orb {
@@ -35,8 +35,9 @@ TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
         OrbComboBox1->addItem(QString::number(day) + kDaySuffix);
     OrbComboBox1->addItems({QString(), QString()});
     OrbComboBox1->setCurrentIndex(-1);
-    Button_ok = NamedButton(QStringLiteral("Button_ok"), QStringLiteral("确定"));
-    Button_Close = NamedButton(QStringLiteral("Button_Close"), QStringLiteral("关闭"));
+    QWidget *buttons = ButtonRow();
+    Button_ok = PopButton(buttons, "Button_ok", QStringLiteral("确定"));
+    Button_Close = PopButton(buttons, "Button_Close", QStringLiteral("关闭"));
 
     auto *choice = new QHBoxLayout;
     auto *caption = NamedLabel(QStringLiteral("Label1"), QStringLiteral("日期选择"), this);
@@ -55,9 +56,9 @@ TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
     layout->addSpacing(8);
     layout->addLayout(notes);
     layout->addSpacing(8);
-    layout->addLayout(ButtonRow({Button_ok, Button_Close}));
+    layout->addWidget(buttons);
 
-    connect(Button_ok, &QPushButton::clicked, this, [this] { Guarded([this] { okClick(); }); });
+    ConnectStep(Button_ok, this, &TSetAccountDateForm::okClick);
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
