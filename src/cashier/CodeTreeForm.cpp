@@ -1,5 +1,6 @@
 #include "cashier/CodeTreeForm.h"
 
+#include "cashier/CodeTree.h"
 #include "cashier/MoneyTypes.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbEdits.h"
@@ -56,23 +57,11 @@ TCodeTreeForm::TCodeTreeForm(const TCodeTreeSettings &settings, QWidget *owner)
     // The tree cannot move to another record while one is being edited.
     DS->OnStateChange = [this](TOrbDataSource *ds) { TreePanel->setEnabled(ds->browsing()); };
 
-    const QString id = settings.idField;
-    const QString table = settings.table;
-    OrbTreeView->RootID = kTreeRoot;
-    OrbTreeView->RootName = settings.rootCaption;
-    OrbTreeView->SetTreeSQL(0,
-                            QStringLiteral("SELECT ") + id + QLatin1Char(',') + settings.nameField
-                                + QStringLiteral(",ORDER_ID FROM ") + table
-                                + QStringLiteral(" WHERE PRIOR_ID = "),
-                            0, QString(), QStringLiteral("C"), kOrder.trimmed());
-    OrbTreeView->SetTreeSQL(1,
-                            QStringLiteral("SELECT Count(") + id + QStringLiteral(") FROM ") + table
-                                + QStringLiteral(" WHERE PRIOR_ID = "),
-                            0, QString(), QStringLiteral("C"), QString());
+    m_table = {settings.table, settings.idField, settings.nameField, 4};
+    PrepareCodeTree(OrbTreeView, m_table, settings.rootCaption);
     OrbTreeView->OnChange = [this](TOrbTreeView *, QTreeWidgetItem *node) {
         Guarded([this, node] { nodeSelected(node); }, this);
     };
-    OrbTreeView->Hook();
 }
 
 void TCodeTreeForm::AddRow(const QString &label, QWidget *control)
@@ -165,7 +154,7 @@ QList<TCheckData> TCodeTreeForm::TreeChecks(const QString &probe, const QString 
 void TCodeTreeForm::OpenTree()
 {
     m_node = nullptr;
-    QTreeWidgetItem *root = OrbTreeView->BuildRoot();
+    QTreeWidgetItem *root = BuildCodeTreeRoot(OrbTreeView, m_table);
     if (!root)
         return;
     OrbTreeView->loadChildren(root);
@@ -194,7 +183,8 @@ void TCodeTreeForm::installRecordDefaults()
                                              LogonUserName),
                                        entry(QStringLiteral("CREATE_DATE"), QStringLiteral("A"), 0,
                                              WorkDate),
-                                       entry(QStringLiteral("ORDER_ID"), QStringLiteral("C"), 0, {})});
+                                       entry(QStringLiteral("ORDER_ID"), QStringLiteral("C"), 0,
+                                             {})});
     Query->SetInsertData(m_insert);
     m_stamps = MakeArray<TEditData>({TEditData{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
                                      TEditData{QStringLiteral("EDIT_DATE"), {}, WorkDate}});

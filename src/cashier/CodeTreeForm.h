@@ -5,6 +5,7 @@
 // children and the next ORDER_ID; the tree follows a save or delete only
 // after the query reports success.
 
+#include "cashier/CodeTree.h"
 #include "components/KeyFilter.h"
 #include "components/RecordRules.h"
 #include "forms/OrbDForm.h"
@@ -83,6 +84,7 @@ private:
     static int level(const QTreeWidgetItem *node);
 
     TCodeTreeSettings m_settings;
+    TCodeTreeTable m_table;
     QGridLayout *m_rows;
     TInsertDataArray m_insert;
     TEditDataArray m_stamps;

@@ -83,7 +83,8 @@ TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSett
         QStringLiteral("SELECT MONEY_ACCOUNT_ID FROM ORB_MONEY_ACCOUNT_TABLE WHERE "),
         QStringLiteral("MONEY_ACCOUNT_ID"), OrbDBEdit3);
     TCheckData name;
-    name.Conditions[0] = {QStringLiteral("MONEY_ACCOUNT_NAME"), QStringLiteral("MONEY_ACCOUNT_NAME"),
+    name.Conditions[0] = {QStringLiteral("MONEY_ACCOUNT_NAME"),
+                          QStringLiteral("MONEY_ACCOUNT_NAME"),
                           {}, {}, QStringLiteral("C")};
     name.Message = QStringLiteral("资金账号名称重复");
     name.FieldName = QStringLiteral("MONEY_ACCOUNT_NAME");

@@ -237,7 +237,8 @@ private slots:
         QCOMPARE(w.Query->state(), DataSetState::Browse);
         QCOMPARE(Captions(w.OrbTreeView->topLevelItem(0)), (QStringList{"现金", "工行"}));
         QCOMPARE(Rows("SELECT MONEY_ACCOUNT_ID, PRIOR_ID, ORDER_ID, MONEY_ACCOUNT_NAME, "
-                      "MONEY_ACCOUNT_TYPE, COALESCE(START_MONEY_ACCOUNT, 0) FROM ORB_MONEY_ACCOUNT_TABLE "
+                      "MONEY_ACCOUNT_TYPE, COALESCE(START_MONEY_ACCOUNT, 0) "
+                      "FROM ORB_MONEY_ACCOUNT_TABLE "
                       "ORDER BY MONEY_ACCOUNT_ID"),
                  (QStringList{"001 G001 1 现金  0", "002 G001 2 工行 银行账 -1250.5"}));
         Select(w.OrbTreeView, QStringLiteral("001"));

@@ -73,7 +73,8 @@ public:
         SetWidgetTag(Code, 4);
         Order = edit("OrbDBEdit3", "ORDER_ID");
         Query->setTableName(QStringLiteral("ORB_MONEY_INTO_OUT_TYPE_TABLE"));
-        Query->SQL = QStringLiteral("SELECT * FROM ORB_MONEY_INTO_OUT_TYPE_TABLE ORDER BY ORDER_ID");
+        Query->SQL =
+            QStringLiteral("SELECT * FROM ORB_MONEY_INTO_OUT_TYPE_TABLE ORDER BY ORDER_ID");
         Query->OpenQuery();
     }
     void AddClick() override
