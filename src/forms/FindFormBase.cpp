@@ -5,6 +5,7 @@
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "forms/FormButtons.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -41,14 +42,6 @@ bool Offered(const TFieldsData &f, bool simple)
     if (k.isEmpty())
         return false;
     return !simple || !KindIn(k, {"LT", "LDT", "LBS", "ESB", "BT"});
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -104,9 +97,9 @@ TOrbFindBase::TOrbFindBase(const TFindSettings &settings, const QList<TFieldsDat
     grid->addWidget(Edit_Month, 3, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    button_ok = Button(this, "button_ok", QStringLiteral("确定[F3]"));
-    button_close = Button(this, "button_close", QStringLiteral("关闭[F12]"));
-    button_all = Button(this, "button_all", QStringLiteral("全部数据"));
+    button_ok = PopButton(this, "button_ok", QStringLiteral("确定[F3]"));
+    button_close = PopButton(this, "button_close", QStringLiteral("关闭[F12]"));
+    button_all = PopButton(this, "button_all", QStringLiteral("全部数据"));
     button_all->setVisible(!settings.AllDataSQL.isEmpty());
 
     connect(ComboBox_Field, &QComboBox::currentIndexChanged, this,

@@ -8,6 +8,7 @@
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "forms/FormButtons.h"
 #include "data/Schema.h"
 #include "forms/PickerWidgets.h"
 #include "rights/OrbColors.h"
@@ -71,14 +72,6 @@ TFieldsData Shown(const QString &field, const QString &caption, const char *kind
     return f;
 }
 
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TSelectEditForm::TSelectEditForm(QWidget *parent) : QDialog(parent)
@@ -101,14 +94,14 @@ TSelectEditForm::TSelectEditForm(QWidget *parent) : QDialog(parent)
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setDataSource(DS);
 
-    button_add = Button(this, "button_add", QStringLiteral("增加[F5]"));
-    button_edit = Button(this, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = Button(this, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = Button(this, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = Button(this, "button_cancel", QStringLiteral("取消[F9]"));
-    button_Ok = Button(this, "button_Ok", QStringLiteral("确定[F3]"));
-    button_close = Button(this, "button_close", QStringLiteral("关闭[F12]"));
-    button_All = Button(this, "button_All", QStringLiteral("全部数据"));
+    button_add = PopButton(this, "button_add", QStringLiteral("增加[F5]"));
+    button_edit = PopButton(this, "button_edit", QStringLiteral("编辑[F6]"));
+    button_delete = PopButton(this, "button_delete", QStringLiteral("删除[F7]"));
+    button_save = PopButton(this, "button_save", QStringLiteral("保存[F8]"));
+    button_cancel = PopButton(this, "button_cancel", QStringLiteral("取消[F9]"));
+    button_Ok = PopButton(this, "button_Ok", QStringLiteral("确定[F3]"));
+    button_close = PopButton(this, "button_close", QStringLiteral("关闭[F12]"));
+    button_All = PopButton(this, "button_All", QStringLiteral("全部数据"));
     DS->Button_Add = button_add;
     DS->Button_Edit = button_edit;
     DS->Button_Delete = button_delete;
