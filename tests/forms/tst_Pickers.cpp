@@ -353,7 +353,10 @@ void tst_Pickers::dirDialog()
     QVERIFY(dialog.Execute());
     QCOMPARE(title, caption);
     QCOMPARE(shown, dir.path());
-    QCOMPARE(dialog.DirName(), dirName.arg(dir.path()));
+    // "%1" stands for the temporary directory the dialog opened on.
+    const QString expected = dirName.contains(QLatin1String("%1")) ? dirName.arg(dir.path())
+                                                                    : dirName;
+    QCOMPARE(dialog.DirName(), expected);
 }
 
 void tst_Pickers::dirEmptyRefused()
