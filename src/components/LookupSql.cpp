@@ -4,7 +4,9 @@
 
 namespace Orb {
 
-QString ContainsPattern(const QString &typed)
+namespace {
+
+QString LikePattern(const QString &before, const QString &typed)
 {
     QString escaped;
     bool needsEscape = false;
@@ -15,8 +17,20 @@ QString ContainsPattern(const QString &typed)
         }
         escaped += c;
     }
-    return QuotedStr(QStringLiteral("%") + escaped + QStringLiteral("%"))
+    return QuotedStr(before + escaped + QStringLiteral("%"))
            + (needsEscape ? QStringLiteral(" ESCAPE '\\'") : QString());
+}
+
+} // namespace
+
+QString ContainsPattern(const QString &typed)
+{
+    return LikePattern(QStringLiteral("%"), typed);
+}
+
+QString StartsWithPattern(const QString &text)
+{
+    return LikePattern(QString(), text);
 }
 
 QString LookupTextSql(const QString &table, const QString &column, const QString &typed)

@@ -12,5 +12,7 @@ QString LookupTextSql(const QString &table, const QString &column, const QString
 // The LIKE pattern "%fragment%" as a quoted SQL text, with " ESCAPE '\'"
 // appended when the fragment holds a wildcard or the escape character.
 QString ContainsPattern(const QString &typed);
+// The same for "text%": the values that start with the text.
+QString StartsWithPattern(const QString &text);
 
 } // namespace Orb

@@ -1,5 +1,6 @@
 #include "forms/FindCondition.h"
 
+#include "components/LookupSql.h"
 #include "data/Gbk.h"
 #include "data/OrbFun.h"
 
@@ -43,16 +44,6 @@ QString Column(const TFieldsData &f, const QString &kind)
 bool IsLike(const QString &op)
 {
     return op.compare(QLatin1String("Like"), Qt::CaseInsensitive) == 0;
-}
-
-QString Quoted(const QString &v)
-{
-    return QLatin1Char('\'') + SqlEscape(v) + QLatin1Char('\'');
-}
-
-QString LikeQuoted(const QString &v)
-{
-    return QStringLiteral("'%") + SqlEscape(v) + QStringLiteral("%'");
 }
 
 FindCondition Refuse(const char *message, FindCondition::Focus focus)
@@ -128,7 +119,7 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
             return Refuse("错误的月份,正确的月份如8月是:“08”", FindCondition::Month);
         out.shown = in.year + QStringLiteral("年") + in.month + QStringLiteral("月");
         if (dataKind == QLatin1String("C")) {
-            out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + Quoted(out.shown);
+            out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + QuotedStr(out.shown);
         } else {
             QString ym;
             if (type == urSql_Server)
@@ -154,7 +145,7 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
         QString sql;
         if (dataKind == QLatin1String("D")) {
             if (type == urSql_Server)
-                sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + Quoted(text);
+                sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + QuotedStr(text);
             else if (type == urAccess)
                 sql = QStringLiteral("(10000 * YEAR(%1) +100 * MONTH(%1)) + DAY(%1)").arg(c)
                       + QLatin1Char(' ') + op + QLatin1Char(' ') + DateNumber(d);
@@ -165,7 +156,7 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
                           .arg(c)
                       + QLatin1Char(' ') + op + QLatin1Char(' ') + DateNumber(d);
         } else {
-            sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + Quoted(text);
+            sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + QuotedStr(text);
         }
         // DLS: the field's text opens the expression, which the date closes.
         out.sql = kind == QLatin1String("DLS") ? f.FieldName + sql + QLatin1Char(')') : sql;
@@ -178,8 +169,7 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
         if (in.value != in.pickedValue)
             return Refuse("选择出来的值不能改变", FindCondition::Value);
         out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ')
-                  + (IsLike(opSymbol) ? QLatin1Char('\'') + SqlEscape(in.id) + QStringLiteral("%'")
-                                      : Quoted(in.id));
+                  + (IsLike(opSymbol) ? StartsWithPattern(in.id) : QuotedStr(in.id));
         if (kind == QLatin1String("ELS"))
             out.sql += QLatin1Char(')');
         return out;
@@ -195,7 +185,7 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
         return out;
     }
     if (kind == QLatin1String("BT")) {
-        out.sql = c + QStringLiteral(" LIKE ") + LikeQuoted(in.value);
+        out.sql = c + QStringLiteral(" LIKE ") + ContainsPattern(in.value);
         return out;
     }
     if (kind == QLatin1String("BF")) {
@@ -218,9 +208,9 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
     if (kind == QLatin1String("DS")) {
         QString v;
         if (IsLike(opSymbol))
-            v = LikeQuoted(in.value);
+            v = ContainsPattern(in.value);
         else if (dataKind == QLatin1String("C") || dataKind == QLatin1String("D"))
-            v = Quoted(in.value);
+            v = QuotedStr(in.value);
         else {
             bool ok = false;
             v = BareNumber(in.value, &ok);
@@ -237,9 +227,9 @@ FindCondition BuildFindCondition(TSqlType type, const TFieldsData *field, const 
     // T, LS, LT, B, BLS, S and the box kinds DT, LDT, DSF.
     const QString &v = in.value;
     if (IsLike(opSymbol)) {
-        out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + LikeQuoted(v);
+        out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + ContainsPattern(v);
     } else if (dataKind == QLatin1String("C")) {
-        out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + Quoted(v);
+        out.sql = c + QLatin1Char(' ') + op + QLatin1Char(' ') + QuotedStr(v);
     } else {
         bool ok = false;
         const QString number = BareNumber(v, &ok);

@@ -1,6 +1,8 @@
 #pragma once
 // The SQL conditions of the find dialogs, built from a field's find settings
 // (its TFieldsData entry), the chosen operator and the entered value.
+// Typed text is quoted and, after "Like", its wildcards are escaped, so a
+// condition finds the typed text and nothing else.
 
 #include "components/RecordRules.h"
 #include "data/RunTime.h"

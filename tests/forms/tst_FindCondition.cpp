@@ -115,6 +115,8 @@ void tst_FindCondition::text_data()
     row("T equals text", st, "T", "C", "=", "王", "", "A.NAME =  '王'");
     row("T quote doubled", st, "T", "C", "=", "O'Brien", "", "A.NAME =  'O''Brien'");
     row("T like quote", ss, "T", "C", "Like", "O'B", "", "A.NAME Like  '%O''B%'");
+    row("T like wildcard", st, "T", "C", "Like", "50%", "",
+        "A.NAME Like  '%50\\%%' ESCAPE '\\'");
     row("T number standard", st, "T", "N", ">=", "100", "", "A.NAME >=  100");
     row("T number server", ss, "T", "N", ">=", "100", "", "ISNULL(A.NAME,0) >=  100");
     row("T number access", ac, "T", "N", "<>", "1,250.5", "", "A.NAME <>  1250.5");
@@ -142,6 +144,8 @@ void tst_FindCondition::text_data()
         "A.VAL IN (SELECT K FROM SUBT WHERE SK =  12) ");
     row("ES id", st, "ES", "C", "=", "张三", "001", "A.VAL =  '001'");
     row("ES like prefix", st, "ES", "C", "Like", "张三", "00'1", "A.VAL Like  '00''1%'");
+    row("ES like wildcard", st, "ES", "C", "Like", "张三", "0_1",
+        "A.VAL Like  '0\\_1%' ESCAPE '\\'");
     row("ELS closes", st, "ELS", "C", "=", "张三", "001", "A.VAL =  '001')");
     row("BS id", st, "BS", "C", "=", "部门", "DEPT_ID LIKE '01%'", "DEPT_ID LIKE '01%'");
     row("LBS", st, "LBS", "C", "=", "部门", " = '01'", "NAME = '01')");
@@ -287,6 +291,8 @@ void tst_FindCondition::finds_data()
                                 << QStringList{"O'Brien"};
     QTest::newRow("doubled quote") << "T" << "NAME" << "C" << "=" << "O''Brien"
                                    << QStringList{"O''Brien"};
+    QTest::newRow("like wildcard is text") << "T" << "NAME" << "C" << "Like" << "O_B"
+                                           << QStringList{};
     QTest::newRow("number >=") << "T" << "AMOUNT" << "N" << ">=" << "100"
                                << QStringList{"O''Brien", "O'Brien"};
     QTest::newRow("negative number") << "T" << "AMOUNT" << "N" << "=" << "-3"
