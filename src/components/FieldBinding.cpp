@@ -56,6 +56,10 @@ void FieldBinding::write(const QString &text)
 {
     if (!canModify() || query()->text(m_field) == text)
         return;
+    if (!m_typed) {
+        m_before = query()->text(m_field);
+        m_typed = true;
+    }
     m_writing = true;
     try {
         query()->setText(m_field, text);
@@ -66,4 +70,12 @@ void FieldBinding::write(const QString &text)
     m_writing = false;
 }
 
+void FieldBinding::restore()
+{
+    if (m_typed)
+        write(m_before);
+    m_typed = false;
+}
+
 } // namespace Orb
+

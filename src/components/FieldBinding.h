@@ -22,15 +22,22 @@ public:
     QString text() const;
     // True while the query edits or inserts and has the field.
     bool canModify() const;
-    // Writes the text into the record when it can be modified.
+    // Writes the text into the record when it can be modified. The field's
+    // text before the first write is kept until settle(), for restore().
     void write(const QString &text);
     bool writing() const { return m_writing; }
+    // Puts back the field's text from before the typing (Escape).
+    void restore();
+    // The typing is over (the control was left or shows another record).
+    void settle() { m_typed = false; }
 
 private:
     QPointer<TOrbDataSource> m_source;
     EntryControl *m_control = nullptr;
     QString m_field;
     bool m_writing = false;
+    bool m_typed = false;
+    QString m_before;
 };
 
 } // namespace Orb

@@ -159,6 +159,7 @@ void TOrbCustomComboEdit::inputMethodEvent(QInputMethodEvent *e)
 bool DBComboEditBinding::dbKey(QLineEdit *edit, QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && m_binding.canModify()) {
+        Guarded([&] { m_binding.restore(); });
         dbRefresh(edit);
         e->ignore();
         return true;
@@ -174,12 +175,14 @@ bool DBComboEditBinding::dbKey(QLineEdit *edit, QKeyEvent *e)
 void DBComboEditBinding::dbLeave(QLineEdit *edit)
 {
     Guarded([&] { m_binding.write(edit->text()); });
+    m_binding.settle();
 }
 
 void DBComboEditBinding::dbRefresh(QLineEdit *edit)
 {
     if (m_binding.writing())
         return;
+    m_binding.settle();
     const QString t = m_binding.text();
     if (t != edit->text())
         edit->setText(t);

@@ -5,8 +5,9 @@
 //   TOrbComboEdit / TOrbDBComboEdit     glyph button, ClickKey Alt+Down
 //   TOrbLComboEdit / TOrbLDBComboEdit   caption button, no ClickKey, no input-method rule
 // The data-aware ones behave like TOrbDBEdit: they show their field's text,
-// write it back as it is typed and on leaving, Escape restores the field's
-// text, and cut and paste are refused while the field cannot be modified.
+// write it back as it is typed and on leaving, Escape puts back the text the
+// field had before the typing, and cut and paste are refused while the field
+// cannot be modified.
 
 #include "components/OrbEdits.h"
 

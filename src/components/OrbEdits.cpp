@@ -81,6 +81,7 @@ void TOrbDBEdit::refreshFromField()
 {
     if (m_binding.writing())
         return;
+    m_binding.settle();
     const QString t = m_binding.text();
     if (t != text())
         setText(t);
@@ -89,12 +90,14 @@ void TOrbDBEdit::refreshFromField()
 void TOrbDBEdit::focusOutEvent(QFocusEvent *e)
 {
     Guarded([&] { m_binding.write(text()); });
+    m_binding.settle();
     TOrbEdit::focusOutEvent(e);
 }
 
 void TOrbDBEdit::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && m_binding.canModify()) {
+        Guarded([&] { m_binding.restore(); });
         refreshFromField();
         e->ignore();
         return;

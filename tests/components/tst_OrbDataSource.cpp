@@ -277,6 +277,38 @@ private slots:
                  QStringLiteral("AB类"));
     }
 
+    void escapeRestoresTheFieldsText()
+    {
+        TestWindow w;
+        w.combo->OnButtonClick = [&](QObject *) { w.combo->setText(QStringLiteral("选来的")); };
+        w.start();
+        w.query.EditRecord();
+        w.name->setFocus();
+        w.name->selectAll();
+        QTest::keyClicks(w.name, "AB");
+        QCOMPARE(w.query.text("MONEY_TYPE_NAME"), QStringLiteral("AB"));
+        QTest::keyClick(w.name, Qt::Key_Escape);
+        QCOMPARE(w.name->text(), QStringLiteral("收入"));
+        QCOMPARE(w.query.text("MONEY_TYPE_NAME"), QStringLiteral("收入"));
+
+        // What was typed and left stays; a later Escape goes back to that.
+        QTest::keyClicks(w.name, "X");
+        w.combo->setFocus();
+        w.name->setFocus();
+        w.name->end(false);
+        QTest::keyClicks(w.name, "Y");
+        QTest::keyClick(w.name, Qt::Key_Escape);
+        QCOMPARE(w.query.text("MONEY_TYPE_NAME"), QStringLiteral("收入X"));
+
+        w.combo->setFocus();
+        QTest::keyClick(w.combo, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(w.query.text("NOTE"), QStringLiteral("选来的"));
+        QTest::keyClick(w.combo, Qt::Key_Escape);
+        QCOMPARE(w.combo->text(), QString());
+        QCOMPARE(w.query.text("NOTE"), QString());
+        w.query.CancelRecord();
+    }
+
     void validationFocusesTheBoundControl()
     {
         TestWindow w;
