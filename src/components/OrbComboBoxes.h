@@ -38,6 +38,11 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override;
     void setEntryColors(const QColor &color, const QColor &focus) override;
+    bool SetLookColors(const QColor &color, const QColor &focus) override
+    {
+        setEntryColors(color, focus);
+        return true;
+    }
     bool isReadOnly() const { return m_readOnly; }
 
 protected:

@@ -40,6 +40,11 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
     void setEntryColors(const QColor &color, const QColor &focus) override;
+    bool SetLookColors(const QColor &color, const QColor &focus) override
+    {
+        setEntryColors(color, focus);
+        return true;
+    }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -86,6 +91,11 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
     void setEntryColors(const QColor &color, const QColor &focus) override;
+    bool SetLookColors(const QColor &color, const QColor &focus) override
+    {
+        setEntryColors(color, focus);
+        return true;
+    }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;

@@ -6,6 +6,7 @@
 
 #include "data/RunTime.h"
 
+#include <QColor>
 #include <QString>
 
 namespace Orb {
@@ -36,6 +37,10 @@ public:
     virtual ~IOrbEditControl() = default;
     virtual bool HandleEnter() { return false; }
     virtual bool IsStringEdit() const { return true; }
+    // The look's normal and focus colours. True when the control keeps them
+    // itself: it then gets no style sheet, which would hide the colours its
+    // data source gives it by state.
+    virtual bool SetLookColors(const QColor &, const QColor &) { return false; }
 };
 
 } // namespace Orb

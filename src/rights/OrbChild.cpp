@@ -135,6 +135,9 @@ void TOrbChild::ApplyStyle()
             normal = EditColor;
             focus = ColorOnFocus;
         }
+        if (auto *own = dynamic_cast<IOrbEditControl *>(w);
+            own && own->SetLookColors(FromTColor(normal), FromTColor(focus)))
+            return;
         w->setStyleSheet(QStringLiteral("%1{background-color:%2;} %1:focus{background-color:%3;}")
                              .arg(QLatin1String(kind), Css(normal), Css(focus)));
     };

@@ -15,6 +15,7 @@
 #include "forms/OrbBasePopEditShowForm.h"
 #include "forms/OrbDForm.h"
 #include "forms/OrbPageControl.h"
+#include "rights/OrbColors.h"
 #include "rights/RightsModel.h"
 #include "rights/WidgetTag.h"
 
@@ -197,6 +198,25 @@ private slots:
         QVERIFY(!(w.Code->focusPolicy() & Qt::TabFocus));
         w.button_cancel->click();
         QVERIFY(w.Name->isReadOnly());
+    }
+
+    void entriesShowTheColourOfTheState()
+    {
+        Grant(LogonUserID, {rkAdd, rkBrowse});
+        TTypeForm w;
+        Activate(&w);
+        // The colour as painted, inside the box's frame and right of its text.
+        auto painted = [](QWidget *e) {
+            return e->grab().toImage().pixelColor(e->width() - 6, e->height() / 2);
+        };
+        QCOMPARE(painted(w.Name), FromTColor(kChildColor));
+        w.button_edit->click();
+        QCOMPARE(painted(w.Name), FromTColor(kEditColor));
+        w.Name->setFocus();
+        QCOMPARE(painted(w.Name), FromTColor(kColorOnFocus));
+        QCOMPARE(painted(w.Code), FromTColor(kChildColor));    // tag 4: left alone
+        w.button_cancel->click();
+        QCOMPARE(painted(w.Name), FromTColor(kChildColor));
     }
 
     void closeIsRefusedWhileEditing()
