@@ -111,7 +111,10 @@ bool EntryBehaviour::filterKey(QKeyEvent *event, QLineEdit *edit)
     if (!edit || t.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     const QChar key = t.at(0);
-    if (key.unicode() < 32 && key != QChar(8) && key != QChar(13))
+    // Control characters other than backspace and Enter edit rather than type;
+    // the desktop sends Delete with the text "\x7f".
+    const bool control = key.unicode() < 32 || key.unicode() == 127;
+    if (control && key != QChar(8) && key != QChar(13))
         return false;
     const int max = edit->maxLength() == 32767 ? 0 : edit->maxLength();
     const int selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();

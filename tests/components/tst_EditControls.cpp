@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), next);
     }
 
+    void numberBoxesKeepTheirEditingKeys()
+    {
+        // The desktop sends Delete with the text "\x7f"; it edits, it is not typed.
+        for (TEditTypes type : {etInteger, etFloat, etDate}) {
+            TOrbEdit edit;
+            edit.setEditType(type);
+            edit.setText(QStringLiteral("123"));
+            edit.setCursorPosition(0);
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+            QApplication::sendEvent(&edit, &del);
+            QCOMPARE(edit.text(), QStringLiteral("23"));
+            edit.end(false);
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+            QCOMPARE(edit.text(), QStringLiteral("2"));
+            QTest::keyClicks(&edit, "a!");
+            QCOMPARE(edit.text(), QStringLiteral("2"));
+        }
+    }
+
     void inputMethodByKind()
     {
         QWidget window;
