@@ -84,6 +84,15 @@ void TOrbFindForm::addClick()
     ListBox_Conditions->addItem(shown);
 }
 
+void TOrbFindForm::setConditions(const QStringList &conditions,
+                                 const QStringList &descriptions)
+{
+    m_conditions = conditions;
+    m_descriptions = descriptions;
+    ListBox_Conditions->clear();
+    ListBox_Conditions->addItems(descriptions);
+}
+
 void TOrbFindForm::clearClick()
 {
     const int row = ListBox_Conditions->currentRow();
@@ -130,10 +139,13 @@ void TFindFormDialog::Clear()
 bool TFindFormDialog::Execute(QWidget *parent)
 {
     TOrbFindForm form(Settings, m_fields, m_connections, parent);
+    form.setConditions(m_conditions, m_descriptions);
     const bool ok = RunModal(&form) == QDialog::Accepted;
     m_allData = ok && form.AllData();
-    m_conditions = ok && !m_allData ? form.conditions() : QStringList();
-    m_descriptions = ok && !m_allData ? form.descriptions() : QStringList();
+    if (ok) {
+        m_conditions = m_allData ? QStringList() : form.conditions();
+        m_descriptions = m_allData ? QStringList() : form.descriptions();
+    }
     return ok;
 }
 

@@ -18,6 +18,8 @@ public:
                  const TFindConnectNamearray &connections, QWidget *parent = nullptr);
     QStringList conditions() const { return m_conditions; }
     QStringList descriptions() const { return m_descriptions; }
+    // Lists the conditions the window searches with now, to be changed.
+    void setConditions(const QStringList &conditions, const QStringList &descriptions);
 
     QRadioButton *RadioButton_And;
     QRadioButton *RadioButton_Or;
@@ -43,6 +45,8 @@ public:
     void SetFieldsData(const QList<TFieldsData> &fields) { m_fields = fields; }
     void SetConnections(const TFindConnectNamearray &c) { m_connections = c; }
     void Clear();
+    // Shows the window with the conditions of the last search listed; they
+    // change only when it closes with OK ("全部数据" empties them).
     bool Execute(QWidget *parent = nullptr);
     bool AllData() const { return m_allData; }
     // The first without a joining word, the others starting " and " or " or ".

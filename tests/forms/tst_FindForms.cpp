@@ -83,6 +83,7 @@ private slots:
     void datePicker();
     void cleaning();
     void fullConditions();
+    void conditionsStayForTheNextFind();
     void allData();
     void focusColours();
     void inputMethods();
@@ -250,6 +251,64 @@ void tst_FindForms::fullConditions()
     QString description;
     dialog.Description(description);
     QCOMPARE(description, QStringLiteral(" 金额 大于等于 100"));
+}
+
+void tst_FindForms::conditionsStayForTheNextFind()
+{
+    TFindFormDialog dialog;
+    dialog.SetFieldsData(Fields());
+    QStringList listed;
+    // Lists what the window shows, adds one condition ("并且" after the first).
+    auto add = [&](int field, const char *op, const char *value, int result) {
+        return [&listed, field, op, value, result](QDialog *d) {
+            auto *form = static_cast<TOrbFindForm *>(d);
+            listed.clear();
+            for (int i = 0; i < form->ListBox_Conditions->count(); ++i)
+                listed << form->ListBox_Conditions->item(i)->text();
+            Choose(d, field, QString::fromUtf8(op));
+            form->Edit_Value->setText(QString::fromUtf8(value));
+            form->RadioButton_And->setChecked(true);
+            form->button_add->click();
+            result == QDialog::Accepted ? form->button_ok->click() : form->button_close->click();
+            return d->result();
+        };
+    };
+    {
+        ScopedDialogHandler h(add(0, "相似", "王", QDialog::Accepted));
+        QVERIFY(dialog.Execute());
+    }
+    {
+        ScopedDialogHandler h(add(1, "大于等于", "100", QDialog::Accepted));
+        QVERIFY(dialog.Execute());
+    }
+    QCOMPARE(listed, QStringList{" 姓名 相似 王"});
+    const QStringList both{"NAME Like  '%王%'", " and AMOUNT >=  100"};
+    QCOMPARE(dialog.Conditions(), both);
+    QString description;
+    dialog.Description(description);
+    QCOMPARE(description, QStringLiteral(" 姓名 相似 王 并且  金额 大于等于 100"));
+    {
+        ScopedDialogHandler h(add(0, "等于", "李", QDialog::Rejected));
+        QVERIFY(!dialog.Execute());           // a cancelled find changes nothing
+    }
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(dialog.Conditions(), both);
+    {
+        ScopedDialogHandler h([](QDialog *d) {
+            Child<QPushButton>(d, "button_all")->click();
+            return d->result();
+        });
+        dialog.Settings.AllDataSQL = QStringLiteral("SELECT * FROM T ");
+        QVERIFY(dialog.Execute());
+    }
+    {
+        ScopedDialogHandler h(add(0, "等于", "李", QDialog::Accepted));
+        QVERIFY(dialog.Execute());
+    }
+    QVERIFY(listed.isEmpty());
+    QCOMPARE(dialog.Conditions(), QStringList{"NAME =  '李'"});
+    dialog.Clear();
+    QVERIFY(dialog.Conditions().isEmpty());
 }
 
 void tst_FindForms::allData()
