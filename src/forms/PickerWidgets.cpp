@@ -1,5 +1,6 @@
 #include "forms/PickerWidgets.h"
 
+#include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 
@@ -10,15 +11,16 @@
 
 namespace Orb {
 
-QLineEdit *DigitEdit(QWidget *parent, const char *name, int maxLength)
+TOrbEdit *DigitEdit(QWidget *parent, const char *name, int maxLength)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new TOrbEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setEditType(etInteger);
+    edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit->setMaxLength(maxLength);
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxLength)), edit));
     edit->setInputMethodHints(Qt::ImhDigitsOnly);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     return edit;
 }
 

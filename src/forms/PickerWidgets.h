@@ -5,15 +5,15 @@
 
 #include <QString>
 
-class QLineEdit;
 class QWidget;
 
 namespace Orb {
 
+class TOrbEdit;
 class TOrbNDBGrid;
 
 // A number box of maxLength digits, named, with the input method off.
-QLineEdit *DigitEdit(QWidget *parent, const char *name, int maxLength);
+TOrbEdit *DigitEdit(QWidget *parent, const char *name, int maxLength);
 
 // Captions and hidden columns of the fields data on the grid's open query.
 // The query and the grid apply them only to results of two or more columns;

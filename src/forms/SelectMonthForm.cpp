@@ -1,9 +1,11 @@
 #include "forms/SelectMonthForm.h"
 
+#include "components/OrbEdits.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "forms/PickerRules.h"
 #include "forms/PickerWidgets.h"
+#include "rights/OrbColors.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,8 +20,12 @@ TSelectMonthForm::TSelectMonthForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SelectMonthForm"));
     setWindowTitle(QStringLiteral("收支年月输入窗口"));
-    YearEdit = DigitEdit(this, "YearEdit", 4);
-    MonthEdit = DigitEdit(this, "MonthEdit", 2);
+    TOrbEdit *year = DigitEdit(this, "YearEdit", 4);
+    TOrbEdit *month = DigitEdit(this, "MonthEdit", 2);
+    for (TOrbEdit *e : {year, month})
+        e->setEntryColors(FromTColor(kEditColor), FromTColor(kColorOnFocus));
+    YearEdit = year;
+    MonthEdit = month;
     Button_ok = new QPushButton(QStringLiteral("确定[F3]"), this);
     Button_ok->setObjectName(QStringLiteral("Button_ok"));
     Button_Close = new QPushButton(QStringLiteral("关闭[F12]"), this);

@@ -1,5 +1,6 @@
 #include "forms/YearForm.h"
 
+#include "components/OrbEdits.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "forms/PickerRules.h"

@@ -12,6 +12,7 @@
 #include "forms/SetStatusForm.h"
 #include "forms/ShowPictureForm.h"
 #include "forms/YearForm.h"
+#include "rights/OrbColors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -113,6 +114,11 @@ void tst_Pickers::initMonth()
     QCOMPARE(form.YearEdit->text(), year);
     QCOMPARE(form.MonthEdit->text(), month);
     QCOMPARE(form.windowTitle(), QStringLiteral("收支年月输入窗口"));
+    // The colours of the logon: the focused edit in the focus colour.
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.YearEdit->palette().color(QPalette::Base), FromTColor(kColorOnFocus));
+    QCOMPARE(form.MonthEdit->palette().color(QPalette::Base), FromTColor(kEditColor));
 }
 
 void tst_Pickers::yearForm_data()
