@@ -32,18 +32,34 @@ TShowPictureForm::TShowPictureForm(QWidget *parent) : QDialog(parent)
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-bool TShowPictureForm::LoadPicture(const QString &fileName, const QString &nameForExtension)
+namespace {
+
+// The reader's format by the extension, compared in upper case; empty for
+// the extensions the viewer does not load.
+QByteArray PictureFormat(const QString &nameForExtension)
 {
     const QString ext = QFileInfo(nameForExtension).suffix().toUpper();
-    QByteArray format;
     if (ext == QLatin1String("BMP"))
-        format = "BMP";
-    else if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG"))
-        format = "JPEG";
-    else
-        return true;
+        return "BMP";
+    if (ext == QLatin1String("JPG") || ext == QLatin1String("JPEG"))
+        return "JPEG";
+    return {};
+}
+
+QImage ReadPicture(const QString &fileName, const QByteArray &format)
+{
     QImageReader reader(fileName, format);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+} // namespace
+
+bool TShowPictureForm::LoadPicture(const QString &fileName, const QString &nameForExtension)
+{
+    const QByteArray format = PictureFormat(nameForExtension);
+    if (format.isEmpty())
+        return true;
+    const QImage image = ReadPicture(fileName, format);
     if (image.isNull()) {
         ShowWarningOn(this, QStringLiteral("图形文件装载过程发生错误"));
         return false;
@@ -86,16 +102,11 @@ bool ShowPictureFile(const QString &title, const QString &fileName, QWidget *par
 {
     TShowPictureForm form(parent);
     form.setWindowTitle(title);
-    const QString ext = QFileInfo(fileName).suffix().toUpper();
-    const bool known = ext == QLatin1String("BMP") || ext == QLatin1String("JPG")
-                       || ext == QLatin1String("JPEG");
-    {
-        // The viewer's own loading message is replaced by the one of this call.
-        QImageReader probe(fileName);
-        if (!known || probe.read().isNull()) {
-            ShowWarningOn(parent, QStringLiteral("图片文件打开错误"));
-            return false;
-        }
+    // Read the way the viewer reads it, so the viewer's own message never shows.
+    const QByteArray format = PictureFormat(fileName);
+    if (format.isEmpty() || ReadPicture(fileName, format).isNull()) {
+        ShowWarningOn(parent, QStringLiteral("图片文件打开错误"));
+        return false;
     }
     form.LoadPicture(fileName, fileName);
     RunModal(&form);

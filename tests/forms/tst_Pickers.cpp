@@ -320,6 +320,13 @@ void tst_Pickers::picture()
     QCOMPARE(shownTitle, QStringLiteral("张三的照片"));
     QVERIFY(!ShowPictureFile(QStringLiteral("t"), broken));
     QCOMPARE(sink.texts(), QStringList{"图片文件打开错误"});
+    sink.clear();
+    const QString png = dir.filePath(QStringLiteral("c.jpg"));     // a PNG named .jpg
+    QVERIFY(image.save(png, "PNG"));
+    shownTitle.clear();
+    QVERIFY(!ShowPictureFile(QStringLiteral("t"), png));
+    QCOMPARE(sink.texts(), QStringList{"图片文件打开错误"});
+    QVERIFY(shownTitle.isEmpty());                                 // no empty viewer
 }
 
 void tst_Pickers::dirDialog_data()
