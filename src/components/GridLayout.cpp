@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QVariant>
 #include <cmath>
+#include <exception>
 
 namespace Orb {
 
@@ -181,7 +182,12 @@ void TGridLayout::SaveLayout()
             if (unchanged(i))
                 continue;
             const QString &f = Names[i];
-            const QVariant row = GetSqlRow(SelectOneSql(f));
+            QVariant row;
+            try {
+                row = GetSqlRow(SelectOneSql(f));
+            } catch (const std::exception &) {
+                continue;   // saving runs as the window closes: failures are ignored
+            }
             if (row.isNull() || !row.isValid()) {
                 ExecSql(InsertSql(f, Widths[i], Orders[i]));
                 continue;

@@ -320,6 +320,25 @@ private slots:
         QVERIFY(w.grid->DropSavedColumn("MONEY_ID"));
     }
 
+    void layoutTableFailuresAreIgnored()
+    {
+        AddRows(2);
+        GridWindow w("01");
+        w.grid->Layout.LayoutTable = "SYS_NO_SUCH_LAYOUT_TABLE";
+        w.open();                                         // the window's defaults
+        QVERIFY(w.grid->columnShown("MONEY_TEXT_NOTE"));
+        w.grid->setColumnWidth("MONEY_TEXT_NOTE", 150);
+        RecordingMessageSink sink;
+        bool thrown = false;
+        try {
+            w.close();      // runs inside the window's close: nothing may escape
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(!thrown);
+        QVERIFY(sink.entries.isEmpty());
+    }
+
     void savedOrder()
     {
         AddRows(2);
