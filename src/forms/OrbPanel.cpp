@@ -19,6 +19,27 @@ QRect TOrbPanel::faceRect() const
                                                                 half - ShadowWidth);
 }
 
+void TOrbPanel::keepChildrenOnTheFace()
+{
+    const QRect face = faceRect();
+    const int bevel = BorderLine == blNone ? 0 : 1;
+    setContentsMargins(qMax(0, face.left()) + bevel, qMax(0, face.top()) + bevel,
+                       qMax(0, width() - 1 - face.right()) + bevel,
+                       qMax(0, height() - 1 - face.bottom()) + bevel);
+}
+
+void TOrbPanel::showEvent(QShowEvent *event)
+{
+    keepChildrenOnTheFace();
+    QFrame::showEvent(event);
+}
+
+void TOrbPanel::resizeEvent(QResizeEvent *event)
+{
+    keepChildrenOnTheFace();
+    QFrame::resizeEvent(event);
+}
+
 void TOrbPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

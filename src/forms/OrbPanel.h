@@ -23,11 +23,17 @@ public:
     Qt::Alignment Alignment = Qt::AlignHCenter;
     bool Locked = false;
     QString Caption;
-    // The face, where child controls are placed.
+    // The face, where child controls are placed (a layout keeps them inside
+    // it, within the bevel).
     QRect faceRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void keepChildrenOnTheFace();
 };
 
 } // namespace Orb

@@ -5,6 +5,7 @@
 #include "forms/OrbPanel.h"
 
 #include <QDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace Orb;
@@ -14,6 +15,7 @@ class tst_OrbPanel : public QObject {
 private slots:
     void shadowAndBevel();
     void noShadow();
+    void childrenOnTheFace();
     void labelShadow();
 };
 
@@ -46,6 +48,20 @@ void tst_OrbPanel::noShadow()
     QCOMPARE(img.pixelColor(184, 40), QColor(Qt::white));
     QCOMPARE(img.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(panel.faceRect(), panel.rect());
+}
+
+void tst_OrbPanel::childrenOnTheFace()
+{
+    TOrbPanel panel;
+    panel.ShadowWidth = 4;
+    auto *child = new QWidget(&panel);
+    auto *layout = new QVBoxLayout(&panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    // Inside the face and its one-pixel bevel, clear of the shadow.
+    QCOMPARE(child->geometry(), panel.faceRect().adjusted(1, 1, -1, -1));
 }
 
 // The shadow copy is the only red ink: where it lies against the text
