@@ -43,14 +43,13 @@ QString NumberingSql(TSqlType type, const NumberingRequest &r)
               + QStringLiteral(") From ") + r.table;
         if (l > 0) {
             sql += QStringLiteral(" WHERE ") + SubStringSql(type, r.field, p + 1, l)
-                   + QStringLiteral("= '") + d;
+                   + QStringLiteral("= ") + QuotedStr(d);
             if (p > 0)
-                sql += QStringLiteral("' AND  ") + SubStringSql(type, r.field, 1, p)
-                       + QStringLiteral(" = '") + r.prefix;
-            sql += QLatin1Char('\'');
+                sql += QStringLiteral(" AND  ") + SubStringSql(type, r.field, 1, p)
+                       + QStringLiteral(" = ") + QuotedStr(r.prefix);
         } else if (p > 0) {
             sql += QStringLiteral(" WHERE ") + SubStringSql(type, r.field, 1, p)
-                   + QStringLiteral(" = '") + r.prefix + QLatin1Char('\'');
+                   + QStringLiteral(" = ") + QuotedStr(r.prefix);
         }
     }
     if (!r.where.isEmpty())
