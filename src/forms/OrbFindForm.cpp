@@ -128,6 +128,13 @@ TFindFormDialog::TFindFormDialog(QObject *parent)
 {
 }
 
+void TFindFormDialog::SetFieldsData(const QList<TFieldsData> &fields)
+{
+    m_fields = fields;
+    m_conditions.clear();
+    m_descriptions.clear();
+}
+
 void TFindFormDialog::Clear()
 {
     m_fields.clear();

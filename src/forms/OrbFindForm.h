@@ -42,7 +42,8 @@ class TFindFormDialog : public QObject {
 public:
     explicit TFindFormDialog(QObject *parent = nullptr);
     TFindSettings Settings;
-    void SetFieldsData(const QList<TFieldsData> &fields) { m_fields = fields; }
+    // New fields drop the remembered conditions, which were built on the old ones.
+    void SetFieldsData(const QList<TFieldsData> &fields);
     void SetConnections(const TFindConnectNamearray &c) { m_connections = c; }
     void Clear();
     // Shows the window with the conditions of the last search listed; they

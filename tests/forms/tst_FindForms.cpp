@@ -307,7 +307,7 @@ void tst_FindForms::conditionsStayForTheNextFind()
     }
     QVERIFY(listed.isEmpty());
     QCOMPARE(dialog.Conditions(), QStringList{"NAME =  '李'"});
-    dialog.Clear();
+    dialog.SetFieldsData(Fields());           // a new field layout
     QVERIFY(dialog.Conditions().isEmpty());
 }
 
