@@ -15,6 +15,7 @@
 #include "rights/OrbColors.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -119,6 +120,8 @@ void tst_Pickers::initMonth()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.YearEdit->palette().color(QPalette::Base), FromTColor(kColorOnFocus));
     QCOMPARE(form.MonthEdit->palette().color(QPalette::Base), FromTColor(kEditColor));
+    if (!year.isEmpty())
+        QVERIFY(form.grab().save(QDir::tempPath() + QStringLiteral("/orb-select-month.png")));
 }
 
 void tst_Pickers::yearForm_data()
