@@ -1,4 +1,5 @@
 // PostMovement and the verify step on both engines.
+#include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "common/TestDb.h"
@@ -135,6 +136,33 @@ private slots:
         QVERIFY(Post(QDate(2008, 9, 20), 7, 0));
         QVERIFY(Post(QDate(2008, 9, 20), 7, 0, false));
         QCOMPARE(DayRows().at(1), QString("2008-09-20 100 0 0 100 未审核"));
+    }
+
+    // Amounts enter the statements as plain decimals, never in exponent form.
+    void amountsAsPlainDecimals_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("million") << 1e6 << "1000000";
+        QTest::newRow("ten billion") << 1e10 << "10000000000";
+        QTest::newRow("tiny") << 0.00001 << "0.00001";
+        QTest::newRow("cents") << 12.345 << "12.345";
+        QTest::newRow("negative") << -2500000.5 << "-2500000.5";
+        QTest::newRow("negative zero") << -0.0 << "0";
+    }
+    void amountsAsPlainDecimals()
+    {
+        QFETCH(double, amount);
+        QTEST(AmountSql(amount), "text");
+    }
+
+    void largeAmountsPost()
+    {
+        QVERIFY(Post(QDate(2008, 9, 10), 1e6, 0.00001));
+        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1000000 0.00001 1000000 未审核"});
+        QVERIFY(Post(QDate(2008, 9, 1), 2e7, 0));
+        QCOMPARE(MonthRows(),
+                 QStringList{"2008年09月 2008-09-01 2008-09-30 0 21000000 0.00001 21000000 未审核"});
     }
 
     void zeroEntryStillCreatesTheRows()
