@@ -1,4 +1,5 @@
 // PostMovement and the verify step on both engines.
+#include "cashier/LedgerCheck.h"
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
@@ -255,6 +256,20 @@ private slots:
         QCOMPARE(VerifyEntry("R1", kStatusUnverified), VerifyResult::Changed);
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
         QCOMPARE(DayRows(), QStringList{"2008-09-10 0 0 0 0 未审核"});
+    }
+
+    // An amount kept as text (a row imported into SQLite) is read with the
+    // amount parser: "￥" and thousands commas do not make it 0.
+    void amountTextIsParsed()
+    {
+        if (m_engine == SqlEngine::Postgres)
+            QSKIP("PostgreSQL keeps amounts as numbers only");
+        AddEntry("R1", "001", QDate(2008, 9, 10), 0, 0);
+        QVERIFY(ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = '￥1,234.50',"
+                        "MONEY_OUT_NUMBER = '1,000'"));
+        QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Changed);
+        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1234.5 1000 234.5 未审核"});
+        QCOMPARE(CheckLedgers().size(), 0);
     }
 
     void verifyEntryRefusals()
