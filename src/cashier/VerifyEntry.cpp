@@ -73,6 +73,8 @@ VerifyResult VerifyEntry(QSqlDatabase db, const QString &moneyRecordId, const QS
         return VerifyResult::Refused;
     }
     const bool apply = status == kStatusVerified;
+    // Shown once the transaction has ended, so that no box keeps the entry locked.
+    HeldMessages held;
     try {
         Transaction transaction(db, TransactionMode::Immediate);
         Entry entry;

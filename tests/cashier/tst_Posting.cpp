@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
+#include <utility>
 
 using namespace Orb;
 using namespace OrbTest;
@@ -30,6 +32,32 @@ bool Post(const QDate &d, double in, double out, bool apply = true,
 {
     return PostMovement(d, account, kCash, in, out, apply);
 }
+
+// Records the texts; the first warning also runs `whileShown`, as if the
+// user were still reading the box.
+class ReadingSink final : public MessageSink {
+public:
+    explicit ReadingSink(std::function<void()> whileShown)
+        : m_whileShown(std::move(whileShown)), m_previous(CurrentMessageSink())
+    {
+        SetMessageSink(this);
+    }
+    ~ReadingSink() override { SetMessageSink(m_previous); }
+    void warning(QWidget *, const QString &text) override
+    {
+        texts << text;
+        if (auto run = std::exchange(m_whileShown, {}))
+            run();
+    }
+    void error(QWidget *, const QString &text) override { texts << text; }
+    bool question(QWidget *, const QString &) override { return false; }
+
+    QStringList texts;
+
+private:
+    std::function<void()> m_whileShown;
+    MessageSink *m_previous;
+};
 
 } // namespace
 
@@ -241,6 +269,35 @@ private slots:
         QCOMPARE(sink.last(),
                  QString("资金账号:O'Brien 银行\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal));
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
+    }
+
+    // While the cashier reads a refusal, another workstation still posts to
+    // the same account: the box is shown after the transaction has ended.
+    void refusalBoxHoldsNoLock()
+    {
+        AddEntry("R1", "001", QDate(2008, 9, 10), 5, 0);
+        AddEntry("R2", "001", QDate(2008, 9, 20), 7, 0);
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,STATUS,"
+                        "PRIOR_DAY_MONEY,INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY) "
+                        "VALUES('001','09/10/2008','已审核',0,0,0,0)"));
+        {
+            QSqlDatabase other = Database::OpenExtraConnection(QStringLiteral("workstation2"));
+            // A test cannot wait for a user: give up on a held lock at once.
+            QSqlQuery(other).exec(m_engine == SqlEngine::Postgres
+                                      ? QStringLiteral("SET lock_timeout = '300ms'")
+                                      : QStringLiteral("PRAGMA busy_timeout = 300"));
+            VerifyResult second = VerifyResult::Unchanged;
+            ReadingSink sink([&] { second = VerifyEntry(other, "R2", kStatusVerified); });
+            QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
+            QCOMPARE(sink.texts,
+                     QStringList{"资金账号:现金\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal});
+            QCOMPARE(second, VerifyResult::Changed);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
+        QCOMPARE(EntryStatus("R1"), QString("未审核"));
+        QCOMPARE(EntryStatus("R2"), QString("已审核"));
+        QCOMPARE(DayRows(), (QStringList{"2008-09-10 0 0 0 0 已审核", "2008-09-20 0 7 0 7 未审核"}));
     }
 
     void verifyEntryWritesStatusAndStamps()
