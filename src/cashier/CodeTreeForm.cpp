@@ -296,6 +296,16 @@ void TCodeTreeForm::SaveClick()
     }
 }
 
+// Children another workstation added after this tree was read have no node
+// here; deleting their parent would leave them out of every tree.
+bool TCodeTreeForm::hasChildRows(const QString &code) const
+{
+    return GetSqlNumber(QStringLiteral("SELECT COUNT(") + m_settings.idField
+                        + QStringLiteral(") FROM ") + m_settings.table
+                        + QStringLiteral(" WHERE PRIOR_ID = ") + QuotedStr(code))
+           > 0;
+}
+
 void TCodeTreeForm::DeleteClick()
 {
     if (!m_node) {
@@ -306,7 +316,7 @@ void TCodeTreeForm::DeleteClick()
         ShowWarning(QStringLiteral("根节点不能删除"));
         Abort();
     }
-    if (m_node->childCount() > 0) {
+    if (m_node->childCount() > 0 || hasChildRows(m_code)) {
         ShowWarning(m_settings.childrenRefusal);
         Abort();
     }

@@ -81,6 +81,7 @@ private:
     void nodeSelected(QTreeWidgetItem *node);
     void loadRecord(const QString &code);
     void installRecordDefaults();
+    bool hasChildRows(const QString &code) const;
     static int level(const QTreeWidgetItem *node);
 
     TCodeTreeSettings m_settings;

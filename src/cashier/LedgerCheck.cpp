@@ -3,6 +3,7 @@
 #include "cashier/AccountPeriod.h"
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
+#include "components/RecordRules.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
 
@@ -62,9 +63,10 @@ bool Same(double a, double b)
     return std::fabs(a - b) < 0.005;
 }
 
+// Read as the posting reads it.
 double Amount(const QVariant &value)
 {
-    return TextToNumber(FieldText(value));
+    return LenientNumber(FieldText(value));
 }
 
 StoredRow ReadRow(const QSqlQuery &q, int from)

@@ -25,7 +25,8 @@ QDate WorkingDate()
 
 QString AmountSql(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // 'g' would write 1e+06 for a million; 'f' keeps every amount a plain decimal.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace Orb

@@ -11,7 +11,7 @@ namespace Orb {
 QDate FieldDate(const QVariant &value);
 // The working date (WorkDate), or today when it is not set.
 QDate WorkingDate();
-// An amount in its shortest decimal form, as it enters a statement.
+// An amount in its shortest plain decimal form, as it enters a statement.
 QString AmountSql(double value);
 
 } // namespace Orb

@@ -261,6 +261,8 @@ bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,
         return false;
     }
     const QString *failure = &kMonthError;
+    // Shown once the transaction has ended, so that no box keeps the ledgers locked.
+    HeldMessages held;
     try {
         // One transaction: a failure part-way rolls back the statements already run.
         Transaction transaction(db, TransactionMode::Immediate);

@@ -15,7 +15,9 @@ inline const QString kStatusUnverified = QStringLiteral("未审核");
 
 // True when the whole posting succeeded. A refusal shows its warning, a failed
 // statement its error; then nothing of the posting is kept. Runs in one
-// transaction (joining the caller's), holding the account's posting lock.
+// transaction (joining the caller's), holding the account's posting lock. The
+// message waits for the transaction's end: a caller with a transaction of its
+// own declares HeldMessages before it.
 bool PostMovement(const QDate &date, const QString &accountId, const QString &accountName,
                   double into, double out, bool apply);
 bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,

@@ -2,6 +2,7 @@
 
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
+#include "components/RecordRules.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
 
@@ -33,8 +34,9 @@ bool ReadEntry(QSqlDatabase db, const QString &id, Entry *entry)
         return false;
     entry->date = FieldDate(q.value(0));
     entry->accountId = FieldText(q.value(1));
-    entry->into = TextToNumber(FieldText(q.value(2)));
-    entry->out = TextToNumber(FieldText(q.value(3)));
+    // An amount kept as text may carry "￥" and thousands commas.
+    entry->into = LenientNumber(FieldText(q.value(2)));
+    entry->out = LenientNumber(FieldText(q.value(3)));
     entry->verified = FieldText(q.value(4)) == kStatusVerified;
     return true;
 }
@@ -71,6 +73,8 @@ VerifyResult VerifyEntry(QSqlDatabase db, const QString &moneyRecordId, const QS
         return VerifyResult::Refused;
     }
     const bool apply = status == kStatusVerified;
+    // Shown once the transaction has ended, so that no box keeps the entry locked.
+    HeldMessages held;
     try {
         Transaction transaction(db, TransactionMode::Immediate);
         Entry entry;

@@ -1,9 +1,12 @@
 #include "data/Messages.h"
 
 #include <QApplication>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <cstdio>
+#include <utility>
 
 namespace Orb {
 
@@ -50,6 +53,34 @@ private:
 DefaultSink g_defaultSink;
 MessageSink *g_sink = nullptr;
 
+class HoldingSink final : public MessageSink {
+public:
+    struct Held {
+        bool error;
+        QPointer<QWidget> owner;
+        QString text;
+    };
+
+    void warning(QWidget *owner, const QString &text) override
+    {
+        held.append({false, owner, text});
+    }
+    void error(QWidget *owner, const QString &text) override
+    {
+        held.append({true, owner, text});
+    }
+    bool question(QWidget *owner, const QString &text) override
+    {
+        return previous->question(owner, text);
+    }
+
+    MessageSink *previous = nullptr;
+    int depth = 0;
+    QList<Held> held;
+};
+
+HoldingSink g_holding;
+
 } // namespace
 
 void SetMessageSink(MessageSink *sink)
@@ -85,6 +116,33 @@ void ShowWarningOn(QWidget *window, const QString &text)
 void ShowErrorOn(QWidget *window, const QString &text)
 {
     CurrentMessageSink()->error(window, text);
+}
+
+HeldMessages::HeldMessages()
+{
+    if (g_holding.depth++ > 0)
+        return;
+    g_holding.previous = CurrentMessageSink();
+    g_sink = &g_holding;
+}
+
+HeldMessages::~HeldMessages()
+{
+    if (--g_holding.depth > 0)
+        return;
+    if (g_sink == &g_holding)
+        g_sink = g_holding.previous;
+    MessageSink *sink = g_holding.previous;
+    for (const HoldingSink::Held &m : std::exchange(g_holding.held, {})) {
+        try {
+            if (m.error)
+                sink->error(m.owner, m.text);
+            else
+                sink->warning(m.owner, m.text);
+        } catch (...) {
+            // A destructor lets nothing out; the sink's own failure is not the caller's.
+        }
+    }
 }
 
 void Abort()

@@ -31,6 +31,18 @@ void ShowError(const QString &text);
 void ShowWarningOn(QWidget *window, const QString &text);
 void ShowErrorOn(QWidget *window, const QString &text);
 
+// Holds back the warnings and errors shown while it lives and shows them when
+// the outermost one ends; questions are asked at once. Declared before a
+// transaction, it keeps a message box from holding the transaction's locks
+// open while the user reads it.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages &) = delete;
+    HeldMessages &operator=(const HeldMessages &) = delete;
+};
+
 // A refused operation: its message has been shown; the handler that started
 // the operation swallows this silently.
 struct EAbort : std::exception {

@@ -200,6 +200,16 @@ private slots:
         Select(again.OrbTreeView, QStringLiteral("001"));
         again.button_delete->click();
         QCOMPARE(m_sink->texts(), QStringList{"请先删除该借贷科目的下级借贷科目"});
+
+        // Nor one whose child another workstation added after the tree was read.
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,"
+                        "MONEY_TYPE_NAME,ORDER_ID) VALUES('001001001','001001','零售',1)"));
+        m_sink->clear();
+        Select(w.OrbTreeView, QStringLiteral("001001"));
+        QCOMPARE(w.OrbTreeView->currentItem()->childCount(), 0);
+        w.button_delete->click();
+        QCOMPARE(m_sink->texts(), QStringList{"请先删除该借贷科目的下级借贷科目"});
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"), QStringList{"4"});
     }
 
     void deletedCodesAreReused()

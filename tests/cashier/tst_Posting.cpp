@@ -1,4 +1,6 @@
 // PostMovement and the verify step on both engines.
+#include "cashier/LedgerCheck.h"
+#include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "common/TestDb.h"
@@ -13,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
+#include <utility>
 
 using namespace Orb;
 using namespace OrbTest;
@@ -28,6 +32,32 @@ bool Post(const QDate &d, double in, double out, bool apply = true,
 {
     return PostMovement(d, account, kCash, in, out, apply);
 }
+
+// Records the texts; the first warning also runs `whileShown`, as if the
+// user were still reading the box.
+class ReadingSink final : public MessageSink {
+public:
+    explicit ReadingSink(std::function<void()> whileShown)
+        : m_whileShown(std::move(whileShown)), m_previous(CurrentMessageSink())
+    {
+        SetMessageSink(this);
+    }
+    ~ReadingSink() override { SetMessageSink(m_previous); }
+    void warning(QWidget *, const QString &text) override
+    {
+        texts << text;
+        if (auto run = std::exchange(m_whileShown, {}))
+            run();
+    }
+    void error(QWidget *, const QString &text) override { texts << text; }
+    bool question(QWidget *, const QString &) override { return false; }
+
+    QStringList texts;
+
+private:
+    std::function<void()> m_whileShown;
+    MessageSink *m_previous;
+};
 
 } // namespace
 
@@ -137,6 +167,33 @@ private slots:
         QCOMPARE(DayRows().at(1), QString("2008-09-20 100 0 0 100 未审核"));
     }
 
+    // Amounts enter the statements as plain decimals, never in exponent form.
+    void amountsAsPlainDecimals_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("million") << 1e6 << "1000000";
+        QTest::newRow("ten billion") << 1e10 << "10000000000";
+        QTest::newRow("tiny") << 0.00001 << "0.00001";
+        QTest::newRow("cents") << 12.345 << "12.345";
+        QTest::newRow("negative") << -2500000.5 << "-2500000.5";
+        QTest::newRow("negative zero") << -0.0 << "0";
+    }
+    void amountsAsPlainDecimals()
+    {
+        QFETCH(double, amount);
+        QTEST(AmountSql(amount), "text");
+    }
+
+    void largeAmountsPost()
+    {
+        QVERIFY(Post(QDate(2008, 9, 10), 1e6, 0.00001));
+        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1000000 0.00001 1000000 未审核"});
+        QVERIFY(Post(QDate(2008, 9, 1), 2e7, 0));
+        QCOMPARE(MonthRows(),
+                 QStringList{"2008年09月 2008-09-01 2008-09-30 0 21000000 0.00001 21000000 未审核"});
+    }
+
     void zeroEntryStillCreatesTheRows()
     {
         QVERIFY(Post(QDate(2008, 9, 10), 0, 0));
@@ -214,6 +271,35 @@ private slots:
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
     }
 
+    // While the cashier reads a refusal, another workstation still posts to
+    // the same account: the box is shown after the transaction has ended.
+    void refusalBoxHoldsNoLock()
+    {
+        AddEntry("R1", "001", QDate(2008, 9, 10), 5, 0);
+        AddEntry("R2", "001", QDate(2008, 9, 20), 7, 0);
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,STATUS,"
+                        "PRIOR_DAY_MONEY,INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY) "
+                        "VALUES('001','09/10/2008','已审核',0,0,0,0)"));
+        {
+            QSqlDatabase other = Database::OpenExtraConnection(QStringLiteral("workstation2"));
+            // A test cannot wait for a user: give up on a held lock at once.
+            QSqlQuery(other).exec(m_engine == SqlEngine::Postgres
+                                      ? QStringLiteral("SET lock_timeout = '300ms'")
+                                      : QStringLiteral("PRAGMA busy_timeout = 300"));
+            VerifyResult second = VerifyResult::Unchanged;
+            ReadingSink sink([&] { second = VerifyEntry(other, "R2", kStatusVerified); });
+            QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
+            QCOMPARE(sink.texts,
+                     QStringList{"资金账号:现金\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal});
+            QCOMPARE(second, VerifyResult::Changed);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("workstation2"));
+        QCOMPARE(EntryStatus("R1"), QString("未审核"));
+        QCOMPARE(EntryStatus("R2"), QString("已审核"));
+        QCOMPARE(DayRows(), (QStringList{"2008-09-10 0 0 0 0 已审核", "2008-09-20 0 7 0 7 未审核"}));
+    }
+
     void verifyEntryWritesStatusAndStamps()
     {
         AddEntry("R1", "001", QDate(2008, 9, 10), 100, 0);
@@ -227,6 +313,20 @@ private slots:
         QCOMPARE(VerifyEntry("R1", kStatusUnverified), VerifyResult::Changed);
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
         QCOMPARE(DayRows(), QStringList{"2008-09-10 0 0 0 0 未审核"});
+    }
+
+    // An amount kept as text (a row imported into SQLite) is read with the
+    // amount parser: "￥" and thousands commas do not make it 0.
+    void amountTextIsParsed()
+    {
+        if (m_engine == SqlEngine::Postgres)
+            QSKIP("PostgreSQL keeps amounts as numbers only");
+        AddEntry("R1", "001", QDate(2008, 9, 10), 0, 0);
+        QVERIFY(ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = '￥1,234.50',"
+                        "MONEY_OUT_NUMBER = '1,000'"));
+        QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Changed);
+        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1234.5 1000 234.5 未审核"});
+        QCOMPARE(CheckLedgers().size(), 0);
     }
 
     void verifyEntryRefusals()

@@ -1,6 +1,7 @@
 // The text and number utilities of the helper library.
 #include "data/Gbk.h"
 #include "data/OrbFun.h"
+#include "data/TestSupport.h"
 
 #include <QtTest>
 
@@ -101,6 +102,28 @@ private slots:
         const QByteArray g = ToGbk(QStringLiteral("a资金"));
         QCOMPARE(GbkTruncate(g, 2), QByteArray("a"));
         QCOMPARE(GbkTruncate(g, 3), ToGbk(QStringLiteral("a资")));
+    }
+
+    // Held warnings and errors appear, in order, when the outermost hold ends;
+    // a question cannot wait for its answer.
+    void heldMessagesWaitForTheOutermostEnd()
+    {
+        RecordingMessageSink sink;
+        sink.answers = {false};
+        {
+            HeldMessages outer;
+            ShowWarning(QStringLiteral("一"));
+            {
+                HeldMessages inner;
+                ShowError(QStringLiteral("二"));
+                QVERIFY(!AskYesNo(QStringLiteral("三")));
+            }
+            QCOMPARE(sink.texts(), QStringList{"三 ?"});
+        }
+        QCOMPARE(sink.texts(), (QStringList{"三 ?", "一", "二"}));
+        QCOMPARE(sink.entries.at(2).kind, RecordingMessageSink::Error);
+        ShowWarning(QStringLiteral("四"));
+        QCOMPARE(sink.last(), QString("四"));
     }
 };
 
