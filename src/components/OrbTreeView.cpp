@@ -58,6 +58,19 @@ TOrbTreeView::~TOrbTreeView()
     ClearTree();
 }
 
+void TOrbTreeView::paintEvent(QPaintEvent *event)
+{
+    // SelectColor is a plain field: the palette catches up before painting,
+    // so the whole selected row, branch area included, shows one colour.
+    if (palette().color(QPalette::Highlight) != SelectColor) {
+        QPalette p = palette();
+        p.setColor(QPalette::Highlight, SelectColor);
+        p.setColor(QPalette::HighlightedText, Qt::white);
+        setPalette(p);
+    }
+    QTreeWidget::paintEvent(event);
+}
+
 void TOrbTreeView::SetTreeSQL(int which, const QString &sql, int digits, const QString &suffix,
                               const QString &kind, const QString &tail)
 {

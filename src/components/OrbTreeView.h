@@ -83,6 +83,10 @@ public:
     // Expands the node and reads its children when they were not read yet.
     void loadChildren(QTreeWidgetItem *node);
 
+protected:
+    // The branch area of the selected row is painted from the view's palette.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QTreeWidgetItem *addItem(QTreeWidgetItem *parent, const QString &caption,
                              const QString &code, const QString &name);

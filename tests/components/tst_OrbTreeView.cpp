@@ -105,10 +105,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&t.view));
         const QImage shot = t.view.grab().toImage();
         const QRect r = t.view.visualItemRect(out->child(0));
-        const QColor selected = shot.pixelColor(r.right() - 2, r.center().y());
-        QVERIFY2(qAbs(selected.red() - 0x00) < 6 && qAbs(selected.green() - 0x80) < 6
-                     && qAbs(selected.blue() - 0xC0) < 6,
-                 qPrintable(selected.name()));
+        // The text area and the branch area left of it both take SelectColor.
+        for (const int x : {r.right() - 2, r.left() - 3}) {
+            const QColor selected = shot.pixelColor(x, r.center().y());
+            QVERIFY2(qAbs(selected.red() - 0x00) < 6 && qAbs(selected.green() - 0x80) < 6
+                         && qAbs(selected.blue() - 0xC0) < 6,
+                     qPrintable(selected.name()));
+        }
         if (!dir.isEmpty())
             shot.save(QDir(dir).filePath("tree.png"));
     }
