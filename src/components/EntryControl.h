@@ -3,6 +3,8 @@
 // its kind, read-only switch, colours and (for combo edits) the button. The
 // controls of OrbEdits.h and the grids implement it.
 
+#include "rights/ChildInterfaces.h"
+
 #include <QColor>
 #include <QString>
 
@@ -43,5 +45,16 @@ public:
 };
 
 EntryControl *AsEntryControl(QObject *object);
+
+// An entry control the window's guard also styles. It keeps the look's colours
+// itself, so no style sheet hides the colours its data source gives it by state.
+class StyledEntryControl : public EntryControl, public IOrbEditControl {
+public:
+    bool SetLookColors(const QColor &color, const QColor &focus) override
+    {
+        setEntryColors(color, focus);
+        return true;
+    }
+};
 
 } // namespace Orb

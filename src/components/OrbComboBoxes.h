@@ -18,7 +18,7 @@ namespace Orb {
 
 class TOrbQuery;
 
-class TOrbComboBox : public QComboBox, public EntryControl, public IOrbEditControl {
+class TOrbComboBox : public QComboBox, public StyledEntryControl {
     Q_OBJECT
 public:
     explicit TOrbComboBox(QWidget *parent = nullptr);
@@ -38,11 +38,6 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override;
     void setEntryColors(const QColor &color, const QColor &focus) override;
-    bool SetLookColors(const QColor &color, const QColor &focus) override
-    {
-        setEntryColors(color, focus);
-        return true;
-    }
     bool isReadOnly() const { return m_readOnly; }
 
 protected:

@@ -19,7 +19,7 @@
 
 namespace Orb {
 
-class TOrbEdit : public QLineEdit, public EntryControl, public IOrbEditControl {
+class TOrbEdit : public QLineEdit, public StyledEntryControl {
     Q_OBJECT
 public:
     explicit TOrbEdit(QWidget *parent = nullptr);
@@ -40,11 +40,6 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
     void setEntryColors(const QColor &color, const QColor &focus) override;
-    bool SetLookColors(const QColor &color, const QColor &focus) override
-    {
-        setEntryColors(color, focus);
-        return true;
-    }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -76,7 +71,7 @@ private:
     FieldBinding m_binding;
 };
 
-class TOrbMEdit : public QLineEdit, public EntryControl, public IOrbEditControl {
+class TOrbMEdit : public QLineEdit, public StyledEntryControl {
     Q_OBJECT
 public:
     explicit TOrbMEdit(QWidget *parent = nullptr);
@@ -91,11 +86,6 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
     void setEntryColors(const QColor &color, const QColor &focus) override;
-    bool SetLookColors(const QColor &color, const QColor &focus) override
-    {
-        setEntryColors(color, focus);
-        return true;
-    }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;

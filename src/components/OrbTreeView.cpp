@@ -16,18 +16,14 @@ constexpr int PlaceholderRole = Qt::UserRole + 2;
 constexpr int ImageRole = Qt::UserRole + 3;
 const QString kPlaceholder = QStringLiteral("temp");
 
-class SelectDelegate : public QStyledItemDelegate {
+class DrawDelegate : public QStyledItemDelegate {
 public:
-    explicit SelectDelegate(TOrbTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+    explicit DrawDelegate(TOrbTreeView *tree) : QStyledItemDelegate(tree), m_tree(tree) {}
     void paint(QPainter *p, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyleOptionViewItem o(option);
-        if (o.state & QStyle::State_Selected) {
-            o.palette.setColor(QPalette::Highlight, m_tree->SelectColor);
-            o.palette.setColor(QPalette::HighlightedText, Qt::white);
-        }
-        QStyledItemDelegate::paint(p, o, index);
+        // The selection colours come from the view's palette (see paintEvent).
+        QStyledItemDelegate::paint(p, option, index);
         if (m_tree->OnCustomDrawItem)
             m_tree->OnCustomDrawItem(m_tree, m_tree->itemFromIndex(index), p, option.rect);
     }
@@ -50,7 +46,7 @@ TOrbTreeView::TOrbTreeView(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
-    setItemDelegate(new SelectDelegate(this));
+    setItemDelegate(new DrawDelegate(this));
 }
 
 TOrbTreeView::~TOrbTreeView()
