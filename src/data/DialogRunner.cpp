@@ -1,21 +1,46 @@
 #include "data/DialogRunner.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <exception>
 
 namespace Orb {
 
 namespace {
+
 DialogHandler g_handler;
+
+void RunScript(QDialog *dialog, const DialogHandler &script)
+{
+    QPointer<QDialog> guard(dialog);
+    int expected = QDialog::Rejected;
+    try {
+        expected = script(dialog);
+    } catch (const std::exception &e) {
+        qCritical("Dialog script of %s threw: %s", qPrintable(dialog->objectName()), e.what());
+    } catch (...) {
+        qCritical("Dialog script of %s threw", qPrintable(dialog->objectName()));
+    }
+    if (!guard || !dialog->isVisible())
+        return;
+    if (expected != QDialog::Rejected)
+        qCritical("Dialog script of %s expected result %d but left the dialog open",
+                  qPrintable(dialog->objectName()), expected);
+    dialog->reject();
+    // A window that refuses even a rejection must not hang the caller.
+    if (guard && dialog->isVisible())
+        dialog->done(QDialog::Rejected);
 }
+
+} // namespace
 
 int RunModal(QDialog *dialog)
 {
     if (g_handler) {
-        dialog->show();
-        const int result = g_handler(dialog);
-        dialog->setResult(result);
-        dialog->hide();
-        return result;
+        // The script runs from the dialog's own event loop, after exec() has
+        // shown it; a copy, since the script may replace the handler.
+        QTimer::singleShot(0, dialog, [dialog, script = g_handler] { RunScript(dialog, script); });
     }
     return dialog->exec();
 }

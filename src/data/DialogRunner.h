@@ -1,7 +1,9 @@
 #pragma once
 // Every modal exec() of the system goes through RunModal, so tests can script
-// dialogs: a handler sees the dialog before it would block, may fill and press
-// its controls, and returns the dialog's result.
+// dialogs. A script runs inside the dialog's own exec(): once the dialog is
+// shown and its event loop runs, the script acts on the dialog's controls as
+// a user would (types into its fields, clicks its buttons, closes it), so
+// accept, reject, close and the window's guard run exactly as for a user.
 
 #include <functional>
 
@@ -9,12 +11,16 @@ class QDialog;
 
 namespace Orb {
 
+// A script for a modal dialog. It returns the result it expects; when the
+// dialog is still open after the script, the runner ends it: a Rejected
+// result as the user's cancel (reject()), any other result is a script that
+// did not finish its dialog, which is reported and rejected.
 using DialogHandler = std::function<int(QDialog *dialog)>;
 
 int RunModal(QDialog *dialog);
 
-// Installs a handler for the coming modal dialogs (tests). The handler is
-// called instead of exec(); an empty handler restores exec().
+// Installs the script for the coming modal dialogs (tests); every dialog,
+// nested ones included, is handed to it. An empty handler restores plain exec().
 void SetDialogHandler(DialogHandler handler);
 
 // RAII form for tests.

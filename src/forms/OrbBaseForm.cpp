@@ -85,21 +85,8 @@ void TOrbBaseForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TOrbBaseForm::done(int result)
-{
-    m_doneResult = result;
-    QDialog::done(result);
-    m_doneResult = -1;
-}
-
 void TOrbBaseForm::closeEvent(QCloseEvent *event)
 {
-    // Closing with a result: the caller checked CanClose, and the dialog's own
-    // close handling would turn the result into a rejection.
-    if (m_doneResult >= 0) {
-        event->accept();
-        return;
-    }
     if (!CanClose()) {
         event->ignore();
         return;

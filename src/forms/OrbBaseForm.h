@@ -53,9 +53,9 @@ public:
     bool ReadRights();
 
     // The window's own close refusal (shows its message); the guard of the
-    // window's data sets runs before it.
+    // window's data sets runs before it. A dialog that ends itself (accept,
+    // reject, done) has decided already and is not asked.
     virtual bool CanClose() { return true; }
-    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -84,7 +84,6 @@ protected:
 private:
     QHash<int, QAbstractButton *> m_keys;
     bool m_shown = false;
-    int m_doneResult = -1;   // the result being closed with, -1 for a user's close
 };
 
 } // namespace Orb

@@ -43,6 +43,17 @@ QString Css(unsigned c)
 
 } // namespace
 
+class TOrbChild::WindowWatcher : public QObject {
+public:
+    explicit WindowWatcher(TOrbChild *child) : QObject(child), m_child(child) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return m_child->windowEvent(event); }
+
+private:
+    TOrbChild *m_child;
+};
+
 TOrbChild::TOrbChild(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("OrbChild"));
@@ -63,7 +74,7 @@ void TOrbChild::Attach()
         return;
     m_attached = true;
     m_windowId = ChildMessages::instance().nextWindowId();
-    m_window->installEventFilter(this);
+    m_window->installEventFilter(new WindowWatcher(this));
     qApp->installEventFilter(this);
     ApplyStyle();
 }
@@ -170,39 +181,53 @@ void TOrbChild::ApplyStyle()
     }
 }
 
-bool TOrbChild::eventFilter(QObject *watched, QEvent *event)
+bool TOrbChild::windowEvent(QEvent *event)
 {
     if (!m_window)
         return false;
-    if (watched == m_window) {
-        if (event->type() == QEvent::Close)
-            return handleClose(event);
-        if (event->type() == QEvent::WindowStateChange && m_windowId != -1) {
-            // The platform may report one change twice: act on real changes only.
-            if (m_window->isMinimized() == m_minimized)
-                return false;
-            m_minimized = m_window->isMinimized();
-            if (m_window->isMinimized()) {
-                QWidget *main = ChildMessages::instance().mainWindow();
-                if (MainMenuChange && main)
-                    for (QToolBar *bar : main->findChildren<QToolBar *>())
-                        bar->setVisible(true);
-                Post(&ChildMessages::TOrbHideFormMessage, m_windowId);
-            } else {
-                Post(&ChildMessages::TOrbShowFormMessage, m_windowId);
-            }
-        }
+    switch (event->type()) {
+    case QEvent::Close:
+        return refuseClose(event);
+    case QEvent::Show:
+        m_closed = false;
+        return false;
+    case QEvent::Hide:
+        // Closing hides the window after its own close handling agreed (or
+        // after a dialog ended itself); the platform hides a minimised one.
+        if (!event->spontaneous() && !m_window->isMinimized())
+            closed();
+        return false;
+    case QEvent::WindowStateChange:
+        break;
+    default:
         return false;
     }
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+    if (m_windowId == -1)
+        return false;
+    // The platform may report one change twice: act on real changes only.
+    if (m_window->isMinimized() == m_minimized)
+        return false;
+    m_minimized = m_window->isMinimized();
+    if (m_window->isMinimized()) {
+        QWidget *main = ChildMessages::instance().mainWindow();
+        if (MainMenuChange && main)
+            for (QToolBar *bar : main->findChildren<QToolBar *>())
+                bar->setVisible(true);
+        Post(&ChildMessages::TOrbHideFormMessage, m_windowId);
+    } else {
+        Post(&ChildMessages::TOrbShowFormMessage, m_windowId);
+    }
+    return false;
+}
+
+bool TOrbChild::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_window || event->type() != QEvent::KeyPress)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w != QApplication::focusWidget() || !m_window->isAncestorOf(w))
         return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (event->type() == QEvent::ShortcutOverride)
-        return false;
-    return handleKey(w, key);
+    return handleKey(w, static_cast<QKeyEvent *>(event)->key());
 }
 
 bool TOrbChild::handleKey(QWidget *focus, int key)
@@ -246,10 +271,9 @@ void TOrbChild::moveFocus(QWidget *from, bool forward)
     }
 }
 
-bool TOrbChild::handleClose(QEvent *event)
+bool TOrbChild::refuseClose(QEvent *event)
 {
-    const auto objects = m_window->findChildren<QObject *>();
-    for (QObject *o : objects) {
+    for (QObject *o : m_window->findChildren<QObject *>()) {
         auto *ds = dynamic_cast<IOrbDataSet *>(o);
         if (ds && WidgetTag(o) == 0 && ds->IsEditing()) {
             ShowWarningOn(m_window, QStringLiteral("必须先保存或取消新增的数据或修改后的数据"));
@@ -257,11 +281,15 @@ bool TOrbChild::handleClose(QEvent *event)
             return true;
         }
     }
-    // The window's own close handling may still refuse.
-    static_cast<QObject *>(m_window.data())->event(event);
-    if (!event->isAccepted())
-        return true;
-    for (QObject *o : objects) {
+    return false;   // the window's own close handling decides next
+}
+
+void TOrbChild::closed()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    for (QObject *o : m_window->findChildren<QObject *>()) {
         if (auto *ds = dynamic_cast<IOrbDataSet *>(o); ds && CloseDataSets)
             ds->CloseDataSet();
         if (auto *grid = dynamic_cast<IOrbLayoutSaver *>(o))
@@ -271,7 +299,6 @@ bool TOrbChild::handleClose(QEvent *event)
         Post(&ChildMessages::TOrbCloseFormMessage, m_windowId);
         m_windowId = -1;
     }
-    return true;
 }
 
 } // namespace Orb

@@ -56,17 +56,27 @@ public:
     void ApplyStyle();
 
 protected:
+    // Application-wide: the keys typed into the window's controls.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class WindowWatcher;
+    friend class WindowWatcher;
+
+    // The window's own events, seen through its own filter only: a dialog
+    // that closes itself (accept, reject, done) eats its close event before
+    // this filter, so its result stands.
+    bool windowEvent(QEvent *event);
     bool handleKey(QWidget *focus, int key);
-    bool handleClose(QEvent *event);
+    bool refuseClose(QEvent *event);
+    void closed();
     void moveFocus(QWidget *from, bool forward);
 
     QPointer<QWidget> m_window;
     int m_windowId = -1;
     bool m_attached = false;
     bool m_minimized = false;
+    bool m_closed = false;
 };
 
 } // namespace Orb

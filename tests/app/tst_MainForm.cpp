@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -348,6 +349,7 @@ private slots:
             dialogs << d->metaObject()->className();
             if (auto *c = qobject_cast<QColorDialog *>(d)) {
                 c->setCurrentColor(QColor(0x11, 0x22, 0x33));
+                c->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                 return int(QDialog::Accepted);
             }
             if (auto *s = qobject_cast<TSelectReportForm *>(d)) {
@@ -358,7 +360,7 @@ private slots:
                 s->Button_ok->click();
                 return s->result();
             }
-            return int(QDialog::Accepted);
+            return int(QDialog::Rejected);   // the about box is closed again
         });
         m.Item("N44")->trigger();
         QCOMPARE(m_sink->last(), QString("如果有主窗口图像，只有在\"改变主窗口图像\"菜单里"
@@ -386,6 +388,7 @@ private slots:
             if (!f || d->windowTitle() != "输入法选择窗口")
                 return int(QDialog::Rejected);
             f->OrbComboBox1->setCurrentIndex(f->OrbComboBox1->count() - 1);   // an empty entry
+            f->Button_ok->click();
             return int(QDialog::Accepted);
         });
         ImeName = "old";

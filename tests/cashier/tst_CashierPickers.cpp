@@ -78,15 +78,16 @@ void DoubleClick(TOrbTreeView *tree, QTreeWidgetItem *node)
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
 }
 
-constexpr int kStillOpen = -1;
+// Whether the last steps left their dialog open (the runner then cancels it).
+bool g_leftOpen = false;
 
-// Runs the steps on the shown dialog; answers its result, or kStillOpen when
-// the steps left it open.
+// Runs the steps inside the dialog's exec(); answers the result they ended it with.
 DialogHandler Steps(std::function<void(QDialog *)> steps)
 {
     return [steps](QDialog *d) {
         steps(d);
-        return d->isVisible() ? kStillOpen : d->result();
+        g_leftOpen = d->isVisible();
+        return g_leftOpen ? int(QDialog::Rejected) : d->result();
     };
 }
 
@@ -265,7 +266,8 @@ private slots:
             form.OrbTreeView->clearSelection();
             form.Button_ok->click();
         }));
-        QCOMPARE(RunModal(&form), kStillOpen);
+        QCOMPARE(RunModal(&form), int(QDialog::Rejected));
+        QVERIFY(g_leftOpen);
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("必须选择一个资金账号节点")});
         QCOMPARE(form.AccountIndex(), -1);
         QCOMPARE(form.AccountID(), QString());
@@ -362,7 +364,8 @@ private slots:
             form.Button_ok->click();
             QVERIFY(ExecSql("ALTER TABLE SYS_ID_TABLE_AWAY RENAME TO SYS_ID_TABLE"));
         }));
-        QCOMPARE(RunModal(&form), kStillOpen);
+        QCOMPARE(RunModal(&form), int(QDialog::Rejected));
+        QVERIFY(g_leftOpen);
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("参数保存过程发生错误")});
         QCOMPARE(ReadSetting(kClosingDaySetting), QString("28"));
     }

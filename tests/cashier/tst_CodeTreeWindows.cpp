@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -314,6 +315,7 @@ private slots:
                     if (!view->isColumnHidden(c))
                         shown << view->model()->headerData(c, Qt::Horizontal).toString();
                 form->Query_Select->MoveTo(0);
+                form->Button_OK->click();
                 return int(QDialog::Accepted);
             });
             QVERIFY(!PickMoneyAccount(name, id));

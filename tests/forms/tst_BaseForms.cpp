@@ -3,6 +3,7 @@
 // what is being typed, the close guards, the moves, the record editor, the
 // pick list and the page control.
 #include "common/TestDb.h"
+#include "common/UserSteps.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
@@ -334,25 +335,35 @@ private slots:
         pick.Query->SQL =
             QStringLiteral("SELECT * FROM ORB_MONEY_INTO_OUT_TYPE_TABLE ORDER BY ORDER_ID");
         pick.Query->OpenQuery();
-        Activate(&pick);
-        QVERIFY(pick.button_add->isEnabled() && pick.button_edit->isEnabled());
-        QVERIFY(!pick.Button_Print->isEnabled() && !pick.button_save->isEnabled());
-        QVERIFY(pick.DBGrid->isAncestorOf(QApplication::focusWidget()));
-
-        QTest::keyClick(&pick, Qt::Key_F6);
-        QCOMPARE(pick.Query->state(), DataSetState::Edit);
-        QVERIFY(!pick.close());
+        bool stayedOpen = false;
+        // The list runs in its own exec(), driven by its keys as a user would.
+        ScopedDialogHandler user(OrbTest::UserSteps([&](QDialog *d) {
+            QVERIFY2(QTest::qWaitForWindowActive(d), "the pick list is not active");
+            QVERIFY(pick.button_add->isEnabled() && pick.button_edit->isEnabled());
+            QVERIFY(!pick.Button_Print->isEnabled() && !pick.button_save->isEnabled());
+            QVERIFY(pick.DBGrid->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(d, Qt::Key_F6);
+            QCOMPARE(pick.Query->state(), DataSetState::Edit);
+            QVERIFY(!pick.button_close->isEnabled());
+            d->close();   // the window's close box: the guard refuses while editing
+            stayedOpen = d->isVisible();
+            QTest::keyClick(d, Qt::Key_F9);
+            pick.Query->Last();
+            QTest::keyClick(d, Qt::Key_F3);
+        }));
+        QCOMPARE(RunModal(&pick), int(QDialog::Accepted));
+        QVERIFY(stayedOpen);
         QCOMPARE(sink.texts(),
                  QStringList{QStringLiteral("必须先保存或取消新增的数据或修改后的数据")});
-        QTest::keyClick(&pick, Qt::Key_F9);
-        pick.Query->Last();
-        {
-            ScopedDialogHandler none([](QDialog *) { return 0; });
-            QTest::keyClick(&pick, Qt::Key_F3);
-        }
-        QCOMPARE(pick.result(), int(QDialog::Accepted));
         // The opener reads the chosen row after the list closed.
         QCOMPARE(pick.Query->text("MONEY_TYPE_NAME"), QStringLiteral("支出"));
+
+        // Closed with F12 once nothing is edited: a cancel.
+        ScopedDialogHandler close(OrbTest::UserSteps([](QDialog *d) {
+            QTest::keyClick(d, Qt::Key_F12);
+        }));
+        QCOMPARE(RunModal(&pick), int(QDialog::Rejected));
+        QCOMPARE(sink.texts().size(), 1);
     }
 
     void pageControlRefusesWhileEditingOrWithoutMaster()

@@ -194,6 +194,7 @@ void tst_FindForms::datePicker()
         if (!date)
             return int(QDialog::Rejected);
         date->setDate(QDate(2006, 12, 31));
+        QTest::keyClick(date, Qt::Key_F3);
         return int(QDialog::Accepted);
     });
     form.Button_Value->click();

@@ -183,8 +183,9 @@ private slots:
     {
         RecordingMessageSink sink;
         bool shown = false;
-        ScopedDialogHandler handler([&](QDialog *) {
+        ScopedDialogHandler handler([&](QDialog *d) {
             shown = true;
+            qobject_cast<TSelectForm *>(d)->Button_OK->click();
             return int(QDialog::Accepted);
         });
         AddValues("ORB_EMPLOYEE_TEXT_FIELD12_TABLE", "EMPLOYEE_TEXT_FIELD12", {"本科"});

@@ -6,6 +6,7 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/OrbBackupFile.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -463,7 +464,9 @@ private slots:
         ScopedDialogHandler handler([&](QDialog *dialog) {
             auto *box = qobject_cast<QMessageBox *>(dialog);
             asked << box->windowTitle() + "|" + box->text();
-            return answers.takeFirst();
+            const int answer = answers.takeFirst();
+            box->button(QMessageBox::StandardButton(answer))->click();
+            return answer;
         });
         TOrbBackupFile a;
         a.Threads = 1;
