@@ -5,15 +5,15 @@
 #include "app/Startup.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QScreen>
 #include <memory>
 
 namespace Orb {
 
-namespace {
-std::unique_ptr<TDM> g_dm;
-}
+StartupResult::StartupResult() = default;
+StartupResult::StartupResult(StartupResult &&) noexcept = default;
+StartupResult &StartupResult::operator=(StartupResult &&) noexcept = default;
+StartupResult::~StartupResult() = default;
 
 StartupResult RunStartup()
 {
@@ -28,15 +28,14 @@ StartupResult RunStartup()
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Orb出纳记账管理系统"));
 
-    g_dm = std::make_unique<TDM>();
-    if (g_dm->Terminate())
+    result.dm = std::make_unique<TDM>();
+    if (result.dm->Terminate())
         return result;
 
-    g_dm->Connect();
-    InitAfterConnect(g_dm->Link().dataDir);
+    result.dm->Connect();
+    InitAfterConnect(result.dm->Link().dataDir);
 
-    while (splash->timerRunning())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    splash->WaitForTimer();
     splash.reset();
 
     result.terminate = false;

@@ -3,6 +3,7 @@
 #include "data/RunTime.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@ TShowForm::TShowForm(QWidget *parent)
     tmMainTimer->setObjectName(QStringLiteral("tmMainTimer"));
     tmMainTimer->setInterval(3000);
     tmMainTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early.
+    tmMainTimer->setTimerType(Qt::PreciseTimer);
 }
 
 bool TShowForm::timerRunning() const
@@ -43,8 +46,22 @@ bool TShowForm::timerRunning() const
     return tmMainTimer->isActive();
 }
 
+void TShowForm::WaitForTimer()
+{
+    const qint64 kMinimum = tmMainTimer->interval();
+    while (tmMainTimer->isActive() || (m_shown.isValid() && m_shown.elapsed() < kMinimum)) {
+        if (!tmMainTimer->isActive())
+            tmMainTimer->start(int(kMinimum - m_shown.elapsed()));
+        QEventLoop loop;
+        connect(tmMainTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 void TShowForm::showEvent(QShowEvent *event)
 {
+    if (!m_shown.isValid())
+        m_shown.start();
     tmMainTimer->start();
     QWidget::showEvent(event);
 }

@@ -1,7 +1,9 @@
 // The program entry of Orb出纳记账管理系统.
 #include "app/LogonSequence.h"
 #include "app/MainForm.h"
+#include "app/DataModule.h"
 #include "app/ProgramEntry.h"
+#include "app/Translations.h"
 #include "app/SetServerLinkForm.h"
 #include "app/WindowCatalog.h"
 
@@ -21,11 +23,15 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--server-settings"))) {
+        Orb::InstallTranslations(app);
         Orb::TSetServerLinkForm form;
         return Orb::RunModal(&form) == QDialog::Accepted ? 0 : 1;
     }
     Orb::RegisterAllWindows();
 
+    Orb::InstallTranslations(app);
+    // Declared after the application object, so the data module and its
+    // connection are released before it.
     Orb::StartupResult start;
     if (!Orb::Guarded([&] { start = Orb::RunStartup(); }) || start.terminate)
         return 0;
