@@ -101,7 +101,9 @@ void TLogonForm::okClick()
     if (m_failures < 3) {
         ++m_failures;
         ShowWarning(QStringLiteral("错误的用户编号或错误的口令"));
+        // Selected, so the id typed again replaces the wrong one.
         UserIDBox->setFocus();
+        UserIDBox->lineEdit()->selectAll();
         return;
     }
     ShowWarning(QStringLiteral("您可能是非法的用户,不能登陆系统"));

@@ -3,8 +3,10 @@
 #include "app/BackupOffer.h"
 #include "app/EnrolForm.h"
 #include "app/LogonForm.h"
+#include "app/LogonSequence.h"
 #include "app/SetAutoIDForm.h"
 #include "common/TestDb.h"
+#include "common/UserSteps.h"
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
@@ -95,6 +97,45 @@ private slots:
             QCOMPARE(LogonUserID, QString("A02"));
             QVERIFY(!LogonSysUser);
         }
+    }
+
+    // The logon as the program runs it: its own exec(), keys typed into the
+    // focused box, F3 and F4 pressing their buttons.
+    void logonThroughItsOwnExec()
+    {
+        AddUser("A01", "张三", "pw1", true);
+        RecordingMessageSink sink;
+        QString retyped;
+        ScopedDialogHandler user(OrbTest::UserSteps([&](QDialog *d) {
+            auto *f = qobject_cast<TLogonForm *>(d);
+            QVERIFY(f && QTest::qWaitForWindowActive(d));
+            auto type = [](const char *text) {
+                QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+            };
+            type("A01");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f->PasswordEdit);
+            type("bad");
+            QTest::keyClick(d, Qt::Key_F3);
+            QVERIFY(d->isVisible());
+            // The id typed again replaces the one that is there.
+            type("A01");
+            retyped = f->UserIDBox->currentText();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            type("pw1");
+            QTest::keyClick(d, Qt::Key_F3);
+        }));
+        QVERIFY(RunLogonOrEnrolment(1, nullptr));
+        QCOMPARE(retyped, QString("A01"));
+        QCOMPARE(sink.texts(), QStringList{"错误的用户编号或错误的口令"});
+        QCOMPARE(LogonUserID, QString("A01"));
+
+        ScopedDialogHandler cancel(OrbTest::UserSteps([](QDialog *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::keyClick(d, Qt::Key_F4);
+            QVERIFY(!d->isVisible());
+        }));
+        QVERIFY(!RunLogonOrEnrolment(1, nullptr));
     }
 
     void serverSettingsFromTheLogon()
