@@ -1,5 +1,6 @@
 #include "components/OrbComboBoxes.h"
 
+#include "components/GbkLimit.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
 #include "data/ErrorTranslation.h"
@@ -106,6 +107,8 @@ void TOrbDBComboBox::refreshFromField()
 {
     if (m_binding.writing())
         return;
+    if (isEditable())
+        LimitToField(lineEdit(), m_binding);
     const QString t = m_binding.text();
     if (t == currentText())
         return;

@@ -1,5 +1,6 @@
 #include "components/OrbComboEdits.h"
 
+#include "components/GbkLimit.h"
 #include "components/OrbDataSource.h"
 #include "data/ErrorTranslation.h"
 
@@ -183,6 +184,7 @@ void DBComboEditBinding::dbRefresh(QLineEdit *edit)
     if (m_binding.writing())
         return;
     m_binding.settle();
+    LimitToField(edit, m_binding);
     const QString t = m_binding.text();
     if (t != edit->text())
         edit->setText(t);

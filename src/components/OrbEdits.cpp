@@ -1,5 +1,6 @@
 #include "components/OrbEdits.h"
 
+#include "components/GbkLimit.h"
 #include "components/OrbDataSource.h"
 #include "data/ErrorTranslation.h"
 
@@ -82,6 +83,7 @@ void TOrbDBEdit::refreshFromField()
     if (m_binding.writing())
         return;
     m_binding.settle();
+    LimitToField(this, m_binding);
     const QString t = m_binding.text();
     if (t != text())
         setText(t);

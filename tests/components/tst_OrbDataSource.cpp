@@ -277,6 +277,29 @@ private slots:
                  QStringLiteral("AB类"));
     }
 
+    // A text column holds its width in GBK bytes: a Chinese character takes two.
+    void textStopsAtTheColumnsGbkWidth()
+    {
+        TestWindow w;
+        w.start();
+        w.query.EditRecord();
+        w.name->setFocus();
+        w.name->selectAll();
+        QTest::keyClicks(w.name, "AB");
+        const QString seventeen = QStringLiteral("中华人民共和国工商银行北京东城支行");
+        for (const QChar c : seventeen)
+            Commit(w.name, QString(c));
+        QCOMPARE(w.name->text(), QStringLiteral("AB中华人民共和国工商"));
+        QTest::keyClicks(w.name, "C");   // 20 bytes already
+        w.name->selectAll();
+        Commit(w.name, seventeen);       // a whole word that does not fit is refused
+        QCOMPARE(w.name->text(), QStringLiteral("AB中华人民共和国工商"));
+        w.query.SaveRecord();
+        QCOMPARE(GetSqlText("SELECT MONEY_TYPE_NAME FROM ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE "
+                            "MONEY_TYPE_ID = '001'"),
+                 QStringLiteral("AB中华人民共和国工商"));
+    }
+
     void escapeRestoresTheFieldsText()
     {
         TestWindow w;
