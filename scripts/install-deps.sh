@@ -10,6 +10,7 @@ PACKAGES=(
     postgresql
     fonts-noto-cjk fonts-wqy-zenhei fontconfig
     libreoffice-calc-nogui poppler-utils xvfb xauth
+    qt6-translations-l10n openbox xdotool xclip imagemagick
 )
 
 missing=()

@@ -44,6 +44,9 @@ private:
             std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
             return QMessageBox::No;
         }
+        // A trail of what the user was told, for support and the end-to-end test.
+        if (qEnvironmentVariableIsSet("ORB_LOG_MESSAGES"))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
         QMessageBox box(icon, caption, text, buttons, owner);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         return box.exec();

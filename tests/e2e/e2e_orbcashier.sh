@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program: orbcashier runs under Xvfb with a window
+# manager and is driven only by synthetic keys, as a user would: enrolment on
+# an empty data directory, logon with a wrong and a right password, every
+# enabled menu command opened and closed, and every way out ending with exit 0.
+#
+#   e2e_orbcashier.sh ORBCASHIER ORBCASHIER-CLI
+#
+# On a step that does not happen it prints the step, the program's stderr and
+# the path of a screenshot, and fails. ORB_E2E_SHOTS names a directory that
+# keeps the screenshots of every step.
+set -u
+gui=$1
+cli=$2
+for tool in Xvfb openbox xdotool xclip import; do
+    command -v $tool >/dev/null || { echo "e2e: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/orb-e2e.XXXXXX)
+shots=${ORB_E2E_SHOTS:-$work/shots}
+mkdir -p "$shots" "$work/run" "$work/home"
+chmod 700 "$work/run"
+export HOME=$work/home XDG_CONFIG_HOME=$work/cfg XDG_RUNTIME_DIR=$work/run
+export ORB_LOG_MESSAGES=1
+unset QT_QPA_PLATFORM SESSION_MANAGER
+data=$work/data
+log=$work/program.log
+pid=
+win=
+step=start
+shot_no=0
+keep=0
+
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+cleanup() {
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+    kill "$wm" "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    if [ "$keep" = 0 ] && [ -z "${ORB_E2E_SHOTS:-}" ]; then rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+shot() {
+    shot_no=$((shot_no + 1))
+    last_shot=$shots/$(printf '%02d' $shot_no)-$1.png
+    import -window root "$last_shot" 2>/dev/null
+}
+
+fail() {
+    keep=1
+    shot failed
+    {
+        echo "e2e FAILED at step: $step"
+        echo "  $*"
+        echo "  screenshot: $last_shot"
+        echo "--- program stderr ---"
+        cat "$log" 2>/dev/null
+    } >&2
+    exit 1
+}
+
+say() { step=$*; echo "e2e: $step"; }
+
+# Waits up to $2 s for the visible window whose title is exactly $1, activates
+# it and leaves its id in $win.
+wait_window() {
+    local title=$1 limit=${2:-20}
+    win=
+    for _ in $(seq $((limit * 5))); do
+        win=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+        if [ -n "$win" ]; then
+            xdotool windowactivate --sync "$win" >/dev/null 2>&1
+            sleep 0.3
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "no window titled \"$title\" within $limit s"
+}
+
+wait_no_window() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    fail "the window \"$1\" did not close"
+}
+
+# Waits until the program has told the user $1 (its message trail on stderr).
+wait_message() {
+    for _ in $(seq 50); do
+        grep -qF -- "$1" "$log" && return 0
+        sleep 0.2
+    done
+    fail "the message \"$1\" was not shown"
+}
+
+# ASCII is typed key by key. Chinese text comes as from an input method, in
+# one piece: xdotool's remapped keys lose characters, so it is pasted.
+type_text() {
+    if LC_ALL=C.UTF-8 grep -qP '[^\x00-\x7f]' <<<"$1"; then
+        printf '%s' "$1" | xclip -selection clipboard -i
+        sleep 0.2
+        xdotool key ctrl+v
+    else
+        xdotool type --delay 40 -- "$1"
+    fi
+    sleep 0.2
+}
+
+key() { xdotool key --delay 80 "$@"; sleep 0.3; }
+
+start_program() {
+    : >"$log"
+    "$gui" >>"$log" 2>&1 &
+    pid=$!
+}
+
+# Waits for the program to end and checks that its exit code is 0.
+wait_exit() {
+    for _ in $(seq 100); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            local rc=$?
+            pid=
+            [ $rc = 0 ] || fail "the program ended with exit code $rc"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "the program did not end"
+}
+
+# Chooses a menu command with the keyboard: Alt, Right to top-level menu $1
+# (from 0), Down to open it on its first item, Down $2 more times. Keyboard
+# navigation skips disabled and hidden items.
+choose_command() {
+    xdotool windowactivate --sync "$main" >/dev/null 2>&1
+    sleep 0.3
+    key alt
+    for _ in $(seq "$1"); do key Right; done
+    key Down
+    for _ in $(seq "$2"); do key Down; done
+    key Return
+}
+
+company=东方贸易公司
+user=A01
+password=pw01
+
+say "first start on an empty data directory"
+LC_ALL=C.UTF-8 "$cli" ensure-link --data "$data" >/dev/null || fail "ensure-link failed"
+start_program
+wait_window 注册窗口 30
+shot enrol
+say "enrolment typed and confirmed"
+for text in "$company" 200001 01088886666 01088886666 北京市东城区一号 "$user" 张会计 \
+            "$password"; do
+    type_text "$text"
+    key Return
+done
+type_text "$password"
+shot enrol-filled
+key F3
+wait_message "您的用户名称是：张会计"
+wait_window 提示信息
+key Return
+wait_window 编号方式设置窗口
+key Escape
+wait_window "${company}Orb出纳记账管理系统" 30
+shot main-after-enrolment
+
+say "closing the main window ends the program with exit 0"
+key alt+F4
+wait_exit
+
+say "second start: a wrong password"
+start_program
+wait_window 用户登陆窗口 30
+shot logon
+type_text "$user"
+key Return
+type_text wrong
+key F3
+wait_message "错误的用户编号或错误的口令"
+wait_window 提示信息
+key Return
+wait_no_window 提示信息
+say "the id typed again, Enter, the right password, F3"
+wait_window 用户登陆窗口
+type_text "$user"
+key Return
+type_text "$password"
+key F3
+wait_window "${company}Orb出纳记账管理系统" 20
+main=$win
+shot main
+
+say "a second instance says the program runs and ends with exit 0"
+"$gui" >"$work/second.log" 2>&1 &
+second=$!
+for _ in $(seq 50); do
+    grep -qF "程序已经运行" "$work/second.log" && break
+    kill -0 $second 2>/dev/null || break
+    sleep 0.2
+done
+if kill -0 $second 2>/dev/null; then
+    wait_window 提示信息
+    key Return
+fi
+for _ in $(seq 50); do kill -0 $second 2>/dev/null || break; sleep 0.2; done
+if kill -0 $second 2>/dev/null; then kill -9 $second; fail "the second instance did not end"; fi
+wait $second
+rc=$?
+[ $rc = 0 ] || { cat "$work/second.log" >&2; fail "the second instance ended with exit code $rc"; }
+grep -qF "程序已经运行" "$work/second.log" || { cat "$work/second.log" >&2; fail "no 程序已经运行"; }
+
+# Every enabled menu command: its place for choose_command, the title of the
+# window it opens, the key that closes that window, and for a command that
+# answers with a message box, the message.
+while IFS='|' read -r menu downs caption close message; do
+    [ -z "$menu" ] && continue
+    say "menu command → $caption${message:+ ($message)}"
+    choose_command "$menu" "$downs"
+    [ -n "$message" ] && wait_message "$message"
+    wait_window "$caption"
+    shot "$caption"
+    key "$close"
+    wait_no_window "$caption"
+done <<'COMMANDS'
+1|0|资金账号录入编辑窗口|F12|
+1|1|资金借贷科目录入编辑窗口|F12|
+2|0|用户口令修改窗口|F4|
+2|1|提示信息|Return|台账数据核对完毕
+2|2|编号方式设置窗口|Escape|
+3|1|关于|Escape|
+COMMANDS
+
+say "退出[T] ends the program with exit 0"
+choose_command 2 3
+wait_exit
+
+say "third start cancelled at the logon (F4)"
+start_program
+wait_window 用户登陆窗口 30
+key F4
+wait_exit
+
+say "the fourth wrong password ends the program with exit 0"
+start_program
+wait_window 用户登陆窗口 30
+for attempt in 1 2 3 4; do
+    type_text "$user"
+    key Return
+    type_text bad$attempt
+    key F3
+    wait_window 提示信息
+    key Return
+    if [ $attempt -lt 4 ]; then wait_window 用户登陆窗口; fi
+done
+wait_message "您可能是非法的用户,不能登陆系统"
+wait_exit
+
+echo "e2e: 1 passed, 0 failed"
