@@ -1,6 +1,7 @@
 // The start-up sequence up to the user count, and the command-line tool.
 #include "app/DataModule.h"
 #include "app/Enrolment.h"
+#include "app/ShowForm.h"
 #include "app/Startup.h"
 #include "common/TestDb.h"
 #include "data/ErrorTranslation.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+#include <ctime>
 
 using namespace Orb;
 
@@ -30,6 +32,23 @@ private slots:
         QVERIFY(m_db->ok());
     }
     void cleanup() { m_db.reset(); }
+
+    // The splash stays at least three seconds from its showing, sleeping
+    // rather than spinning while it waits.
+    void splashStaysThreeSeconds()
+    {
+        if (m_engine != SqlEngine::Sqlite)
+            QSKIP("needs no database");
+        TShowForm splash;
+        QElapsedTimer shown;
+        splash.show();
+        shown.start();
+        const std::clock_t cpu = std::clock();
+        splash.WaitForTimer();
+        QVERIFY2(shown.elapsed() >= 3000, qPrintable(QString::number(shown.elapsed())));
+        const double busy = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        QVERIFY2(busy < 0.5, qPrintable(QStringLiteral("%1 s of processor time").arg(busy)));
+    }
 
     void runTimeValuesOnAnEmptyDatabase()
     {
