@@ -1,6 +1,7 @@
 // orbcashier-cli export: the rows of a SELECT into a worksheet file.
 #include "app/CliCommands.h"
 
+#include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
 #include "forms/DatasetToExcel.h"
@@ -34,10 +35,18 @@ int RunExportCommand(const QStringList &args)
     const QString xlsx = CliOption(args, QStringLiteral("--xlsx"));
     if (sql.isEmpty() || xls.isEmpty() == xlsx.isEmpty())
         return Usage();
+    if (!IsQueryStatement(sql)) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("只能导出查询语句(SELECT)的结果，该语句没有执行")
+                         .toUtf8()
+                         .constData());
+        return 1;
+    }
     if (!CliOpenDatabase())
         return 1;
     TExportRows rows;
     try {
+        ReadOnlyScope readOnly;
         std::unique_ptr<QSqlQuery> query = OpenSql(sql);
         rows = TExportRows::FromQuery(*query);
     } catch (const std::exception &e) {

@@ -10,9 +10,12 @@
 #include "data/OrbFun.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 
 namespace Orb {
 
@@ -28,6 +31,40 @@ void Err(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
+}
+
+bool HasPasswordKey(const QString &linkText)
+{
+    static const QRegularExpression key(QStringLiteral("(^|;)\\s*password\\s*="),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return linkText.contains(key);
+}
+
+// The server password of init --pg: from PGPASSWORD, or typed at a prompt
+// without echo. Empty when neither gives one: libpq then looks in its own
+// password file.
+QString ServerPassword()
+{
+    const QString fromEnvironment = qEnvironmentVariable("PGPASSWORD");
+    if (!fromEnvironment.isEmpty() || !isatty(STDIN_FILENO))
+        return fromEnvironment;
+    std::fputs(QStringLiteral("数据库用户口令: ").toUtf8().constData(), stderr);
+    termios saved{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+    QString password = read ? QString::fromLocal8Bit(line) : QString();
+    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    return password;
 }
 
 } // namespace
@@ -64,9 +101,16 @@ int RunInitCommand(const QStringList &args)
         return 2;
     }
     const QString pg = CliOption(args, QStringLiteral("--pg"));
+    if (HasPasswordKey(pg)) {
+        // The process list would show it to every user of the machine.
+        Err(QStringLiteral("口令不能写在命令行上，请用环境变量 PGPASSWORD 或在提示时输入"));
+        return 2;
+    }
     LinkConfig link = pg.isEmpty() ? LinkConfig{} : ParsePostgresLink(pg);
     if (pg.isEmpty())
         link.driver = QStringLiteral("QSQLITE");
+    else
+        link.password = ServerPassword();
     link.dataDir = QDir(data).absolutePath();
     QDir().mkpath(link.dataDir);
     QString error;

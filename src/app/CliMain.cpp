@@ -23,7 +23,7 @@ struct Entry {
 
 const Entry kCommands[] = {
     {"init", Orb::RunInitCommand,
-     "init --data DIR [--pg \"host=…;port=…;user=…;password=…;database=…\"] "
+     "init --data DIR [--pg \"host=…;port=…;user=…;database=…\"] "
      "[--company NAME --user ID --name NAME --password PW]"},
     {"ensure-link", Orb::RunEnsureLinkCommand, "ensure-link --data DIR"},
     {"sql", Orb::RunSqlCommand, "sql \"<statement>\""},

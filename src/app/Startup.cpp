@@ -40,7 +40,9 @@ int CountSystemUsers()
 void InitAfterConnect(const QString &dataBaseDir)
 {
     DeriveDirectories(dataBaseDir);
-    CleanTableFiles(ProgramDir);
+    // No stray table files to clean: this engine keeps its tables in one file
+    // inside DataBaseDir and leaves nothing in ProgramDir, where every *.db
+    // is the user's own.
     RefreshWorkDate();
     ReadStartupValues();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The start-up work of the main window's creation that needs no window:
-// directories, the cleanup of stray table files and the run-time values read
-// from the database.
+// directories and the run-time values read from the database.
 
 #include <QString>
 
@@ -13,8 +12,8 @@ void DeriveDirectories(const QString &dataBaseDir);
 void ReadStartupValues();
 // The number of system users; 0 leads to the enrolment.
 int CountSystemUsers();
-// Everything of the above after a connection: directories, cleanup of
-// ProgramDir, run-time values, work date.
+// Everything of the above after a connection: directories, run-time values,
+// work date. Nothing outside DataBaseDir is touched.
 void InitAfterConnect(const QString &dataBaseDir);
 
 } // namespace Orb

@@ -3,6 +3,8 @@
 #include "cashier/AccountPeriod.h"
 #include "cashier/LedgerValues.h"
 #include "data/Database.h"
+#include "data/ErrorTranslation.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 #include <QSqlQuery>
@@ -15,10 +17,22 @@ const QString kMonthError = QStringLiteral("修改资金进出台帐数据库时
 const QString kDayError = QStringLiteral("修改资金进出日台帐数据库时发生错误");
 const QString kLfCr = QStringLiteral("\n\r");
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kPlus = QStringLiteral(" + ");
+const QString kMinus = QStringLiteral(" - ");
 
-QString Round2(double value)
+// "COL = ROUND(COL + x,2)": every stored amount is rounded to the cent in the
+// statement itself, so no binary residue is carried into later rows.
+QString Shift(const QString &column, const QString &sign, const QString &amount)
 {
-    return RoundToText(2, QString(), value);
+    return column + QStringLiteral(" = ") + RoundCentSql(column + sign + amount);
+}
+
+// A stored amount as the cents it names.
+Cents StoredCents(const QVariant &value)
+{
+    const QString text = FieldText(value);
+    const std::optional<Cents> cents = ParseCents(text);
+    return cents ? *cents : CentsOf(TextToNumber(text));
 }
 
 class Posting {
@@ -26,8 +40,10 @@ public:
     Posting(QSqlDatabase db, const QDate &date, const QString &account, const QString &name,
             double into, double out)
         : m_db(db), m_d(DateLiteral(date)), m_dText(DateText(date)),
-          m_a(QuotedStr(account)), m_name(name), m_in(AmountSql(into)), m_out(AmountSql(out)),
-          m_k(Round2(into - out)), m_period(AccountPeriod(date, ReadClosingDay(db)))
+          m_a(QuotedStr(account)), m_name(name), m_inCents(CentsOf(into)),
+          m_outCents(CentsOf(out)), m_in(CentsText(m_inCents)), m_out(CentsText(m_outCents)),
+          m_k(CentsText(m_inCents - m_outCents)),
+          m_period(AccountPeriod(date, ReadClosingDay(db)))
     {
     }
 
@@ -44,16 +60,34 @@ private:
     QString monthLine() const { return QStringLiteral("台帐年月:") + m_period.label; }
     // The closing balance of the account's latest earlier row: maxSql finds
     // its key (a date or a month label), valueSql + key + the account reads it.
-    double previousClosing(const QString &maxSql, const QString &valueSql, bool dateKey);
+    Cents previousClosing(const QString &maxSql, const QString &valueSql, bool dateKey);
+    // The closing balance of a new row: what it brings forward plus the change.
+    QString closing(Cents prior) const { return CentsText(prior + m_inCents - m_outCents); }
+    // The SET list that adds (sign "+") or takes out ("-") in, out and the change.
+    QString amounts(const char *into, const char *out, const char *today,
+                    const QString &sign) const
+    {
+        return Shift(QLatin1String(into), sign, m_in) + QLatin1Char(',')
+               + Shift(QLatin1String(out), sign, m_out) + QLatin1Char(',')
+               + Shift(QLatin1String(today), sign, m_k);
+    }
+    // The SET list that carries the change into every later row.
+    QString carry(const char *prior, const char *today, const QString &sign) const
+    {
+        return Shift(QLatin1String(prior), sign, m_k) + QLatin1Char(',')
+               + Shift(QLatin1String(today), sign, m_k);
+    }
 
     QSqlDatabase m_db;
     QString m_d;       // 'MM/DD/YYYY' with its quotes
     QString m_dText;   // MM/DD/YYYY for the messages
     QString m_a;       // the account id, quoted
     QString m_name;
+    Cents m_inCents;   // in and out are posted to the cent
+    Cents m_outCents;
     QString m_in;
     QString m_out;
-    QString m_k;       // round2(in - out)
+    QString m_k;       // in - out
     LedgerPeriod m_period;
     bool m_monthFound = false;
     bool m_dayFound = false;
@@ -109,7 +143,7 @@ bool Posting::checks()
     return true;
 }
 
-double Posting::previousClosing(const QString &maxSql, const QString &valueSql, bool dateKey)
+Cents Posting::previousClosing(const QString &maxSql, const QString &valueSql, bool dateKey)
 {
     QSqlQuery max = exec(maxSql);
     if (!max.next() || max.value(0).isNull())
@@ -118,17 +152,15 @@ double Posting::previousClosing(const QString &maxSql, const QString &valueSql, 
     const QString keyLiteral = dateKey ? DateLiteral(FieldDate(key)) : QuotedStr(FieldText(key));
     QSqlQuery value =
         exec(valueSql + keyLiteral + QStringLiteral(" AND MONEY_ACCOUNT_ID = ") + m_a);
-    return value.next() ? TextToNumber(FieldText(value.value(0))) : 0;
+    return value.next() ? StoredCents(value.value(0)) : 0;
 }
 
 bool Posting::applyMonth()
 {
     const QString where = QStringLiteral(" AND MONEY_ACCOUNT_ID = ") + m_a;
     if (m_monthFound) {
-        exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE "
-                            "SET INTO_MONTH_MONEY = INTO_MONTH_MONEY + ")
-             + m_in + QStringLiteral(",OUT_MONTH_MONEY = OUT_MONTH_MONEY + ") + m_out
-             + QStringLiteral(",TODAY_MONTH_MONEY = TODAY_MONTH_MONEY + ") + m_k
+        exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET ")
+             + amounts("INTO_MONTH_MONEY", "OUT_MONTH_MONEY", "TODAY_MONTH_MONEY", kPlus)
              + QStringLiteral(" WHERE MONEY_MONTH = ") + label() + where);
     } else {
         QSqlQuery same = exec(QStringLiteral("SELECT MONEY_START_DATE,MONEY_END_DATE FROM "
@@ -144,7 +176,7 @@ bool Posting::applyMonth()
                                          "请修改台帐里面的该台帐年月的日期范围"));
             return false;
         }
-        const double p = previousClosing(
+        const Cents p = previousClosing(
             QStringLiteral("SELECT MAX(MONEY_MONTH) FROM ORB_MONEY_MONTH_TABLE "
                            "WHERE MONEY_MONTH < ")
                 + label() + where,
@@ -157,28 +189,25 @@ bool Posting::applyMonth()
                             "OUT_MONTH_MONEY,TODAY_MONTH_MONEY,CREATE_NAME,CREATE_DATE) VALUES(")
              + QuotedStr(kStatusUnverified) + QLatin1Char(',') + label() + QLatin1Char(',') + m_a
              + QLatin1Char(',') + DateLiteral(m_period.first) + QLatin1Char(',')
-             + DateLiteral(m_period.last) + QLatin1Char(',') + AmountSql(p) + QLatin1Char(',')
-             + m_in + QLatin1Char(',') + m_out + QLatin1Char(',') + Round2(TextToNumber(m_k) + p)
+             + DateLiteral(m_period.last) + QLatin1Char(',') + CentsText(p) + QLatin1Char(',')
+             + m_in + QLatin1Char(',') + m_out + QLatin1Char(',') + closing(p)
              + QLatin1Char(',') + QuotedStr(LogonUserName) + QLatin1Char(',')
              + DateLiteral(WorkingDate()) + QLatin1Char(')'));
     }
-    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET PRIOR_MONTH_MONEY = PRIOR_MONTH_MONEY + "
-                        "")
-         + m_k + QStringLiteral(",TODAY_MONTH_MONEY = TODAY_MONTH_MONEY + ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET ")
+         + carry("PRIOR_MONTH_MONEY", "TODAY_MONTH_MONEY", kPlus)
          + QStringLiteral(" WHERE MONEY_MONTH > ") + label() + where);
     return true;
 }
 
 void Posting::removeMonth()
 {
-    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET INTO_MONTH_MONEY = INTO_MONTH_MONEY - ")
-         + m_in + QStringLiteral(",OUT_MONTH_MONEY = OUT_MONTH_MONEY - ") + m_out
-         + QStringLiteral(",TODAY_MONTH_MONEY = TODAY_MONTH_MONEY - ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET ")
+         + amounts("INTO_MONTH_MONEY", "OUT_MONTH_MONEY", "TODAY_MONTH_MONEY", kMinus)
          + QStringLiteral(" WHERE MONEY_MONTH = ") + label()
          + QStringLiteral(" AND MONEY_ACCOUNT_ID = ") + m_a);
-    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET PRIOR_MONTH_MONEY = PRIOR_MONTH_MONEY - "
-                        "")
-         + m_k + QStringLiteral(",TODAY_MONTH_MONEY = TODAY_MONTH_MONEY - ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_MONTH_TABLE SET ")
+         + carry("PRIOR_MONTH_MONEY", "TODAY_MONTH_MONEY", kMinus)
          + QStringLiteral(" WHERE MONEY_MONTH > ") + label()
          + QStringLiteral(" AND  MONEY_ACCOUNT_ID = ") + m_a);
 }
@@ -187,12 +216,11 @@ void Posting::applyDay()
 {
     const QString where = QStringLiteral(" AND MONEY_ACCOUNT_ID = ") + m_a;
     if (m_dayFound) {
-        exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET INTO_DAY_MONEY = INTO_DAY_MONEY + ")
-             + m_in + QStringLiteral(",OUT_DAY_MONEY = OUT_DAY_MONEY + ") + m_out
-             + QStringLiteral(",TODAY_DAY_MONEY = TODAY_DAY_MONEY + ") + m_k
+        exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET ")
+             + amounts("INTO_DAY_MONEY", "OUT_DAY_MONEY", "TODAY_DAY_MONEY", kPlus)
              + QStringLiteral(" WHERE MONEY_DAY_DATE = ") + m_d + where);
     } else {
-        const double p = previousClosing(
+        const Cents p = previousClosing(
             QStringLiteral("SELECT MAX(MONEY_DAY_DATE) FROM ORB_MONEY_DAY_TABLE WHERE "
                            "MONEY_DAY_DATE < ")
                 + m_d + where,
@@ -204,27 +232,24 @@ void Posting::applyDay()
                             "PRIOR_DAY_MONEY,INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY,"
                             "CREATE_NAME,CREATE_DATE) VALUES(")
              + QuotedStr(kStatusUnverified) + QLatin1Char(',') + m_d + QLatin1Char(',') + m_a
-             + QLatin1Char(',') + AmountSql(p) + QLatin1Char(',') + m_in + QLatin1Char(',') + m_out
-             + QLatin1Char(',') + Round2(TextToNumber(m_k) + p) + QLatin1Char(',')
+             + QLatin1Char(',') + CentsText(p) + QLatin1Char(',') + m_in + QLatin1Char(',')
+             + m_out + QLatin1Char(',') + closing(p) + QLatin1Char(',')
              + QuotedStr(LogonUserName) + QLatin1Char(',') + DateLiteral(WorkingDate())
              + QLatin1Char(')'));
     }
-    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE "
-                        "SET PRIOR_DAY_MONEY = PRIOR_DAY_MONEY + ") + m_k
-         + QStringLiteral(",TODAY_DAY_MONEY = TODAY_DAY_MONEY + ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET ")
+         + carry("PRIOR_DAY_MONEY", "TODAY_DAY_MONEY", kPlus)
          + QStringLiteral(" WHERE MONEY_DAY_DATE > ") + m_d + where);
 }
 
 void Posting::removeDay()
 {
-    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET INTO_DAY_MONEY = INTO_DAY_MONEY - ") + m_in
-         + QStringLiteral(",OUT_DAY_MONEY = OUT_DAY_MONEY - ") + m_out
-         + QStringLiteral(",TODAY_DAY_MONEY = TODAY_DAY_MONEY - ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET ")
+         + amounts("INTO_DAY_MONEY", "OUT_DAY_MONEY", "TODAY_DAY_MONEY", kMinus)
          + QStringLiteral(" WHERE MONEY_DAY_DATE = ") + m_d
          + QStringLiteral(" AND MONEY_ACCOUNT_ID = ") + m_a);
-    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE "
-                        "SET PRIOR_DAY_MONEY = PRIOR_DAY_MONEY - ") + m_k
-         + QStringLiteral(",TODAY_DAY_MONEY = TODAY_DAY_MONEY - ") + m_k
+    exec(QStringLiteral("UPDATE ORB_MONEY_DAY_TABLE SET ")
+         + carry("PRIOR_DAY_MONEY", "TODAY_DAY_MONEY", kMinus)
          + QStringLiteral(" WHERE MONEY_DAY_DATE > ") + m_d
          + QStringLiteral(" AND  MONEY_ACCOUNT_ID = ") + m_a);
 }
@@ -264,29 +289,46 @@ bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,
     // Shown once the transaction has ended, so that no box keeps the ledgers locked.
     HeldMessages held;
     try {
-        // One transaction: a failure part-way rolls back the statements already run.
-        Transaction transaction(db, TransactionMode::Immediate);
-        LockAccountLedgers(db, accountId);
-        Posting posting(db, date, accountId, accountName, into, out);
-        if (!posting.checks() || (apply && !posting.applyMonth())) {
-            transaction.commit();   // nothing was written
-            return false;
-        }
-        if (!apply)
-            posting.removeMonth();
-        failure = &kDayError;
-        if (apply)
-            posting.applyDay();
-        else
-            posting.removeDay();
-        transaction.commit();
-        return true;
+        return RetryTransaction(db, [&] {
+            failure = &kMonthError;
+            // One transaction: a failure part-way rolls back the statements already run.
+            Transaction transaction(db, TransactionMode::Immediate);
+            LockAccountLedgers(db, accountId);
+            Posting posting(db, date, accountId, accountName, into, out);
+            if (!posting.checks() || (apply && !posting.applyMonth())) {
+                transaction.commit();   // nothing was written
+                return false;
+            }
+            if (!apply)
+                posting.removeMonth();
+            failure = &kDayError;
+            if (apply)
+                posting.applyDay();
+            else
+                posting.removeDay();
+            transaction.commit();
+            return true;
+        });
     } catch (const EAbort &) {
         throw;
+    } catch (const EDBEngineError &e) {
+        // A deadlock inside the caller's transaction is the caller's to run again.
+        if (e.isTransient() && Transaction::IsOpen(db))
+            throw;
+        ShowPostingFailure(e, *failure);
+        return false;
     } catch (const std::exception &) {
         ShowError(*failure);
         return false;
     }
+}
+
+void ShowPostingFailure(const EDBEngineError &e, const QString &failure)
+{
+    if (e.isLockConflict())
+        ShowWarning(QString::fromUtf16(kBooksInUseText));
+    else
+        ShowError(failure);
 }
 
 } // namespace Orb

@@ -10,6 +10,8 @@
 
 namespace Orb {
 
+class EDBEngineError;
+
 inline const QString kStatusVerified = QStringLiteral("已审核");
 inline const QString kStatusUnverified = QStringLiteral("未审核");
 
@@ -22,6 +24,10 @@ bool PostMovement(const QDate &date, const QString &accountId, const QString &ac
                   double into, double out, bool apply);
 bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,
                   const QString &accountName, double into, double out, bool apply);
+
+// The error of a posting that failed on a statement: "the books are in use"
+// when another workstation held them too long, otherwise the given text.
+void ShowPostingFailure(const EDBEngineError &error, const QString &failure);
 
 // Serialises postings to one account until the current transaction ends: on
 // PostgreSQL the account row is locked FOR UPDATE; SQLite write transactions

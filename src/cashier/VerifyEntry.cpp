@@ -59,6 +59,41 @@ void WriteStatus(QSqlDatabase db, const QString &id, const QString &status)
                            + QStringLiteral(" WHERE MONEY_RECORD_ID = ") + QuotedStr(id));
 }
 
+const QString kVerifyError = QStringLiteral("修改资金借贷记录的审核状态时发生错误");
+
+// One attempt in one transaction: the entry, its posting and its status.
+VerifyResult VerifyOnce(QSqlDatabase db, const QString &moneyRecordId, const QString &status)
+{
+    const bool apply = status == kStatusVerified;
+    Transaction transaction(db, TransactionMode::Immediate);
+    Entry entry;
+    if (!ReadEntry(db, moneyRecordId, &entry)) {
+        ShowWarning(QStringLiteral("没有找到内部编号为 ") + moneyRecordId
+                    + QStringLiteral(" 的资金借贷记录"));
+        transaction.commit();   // nothing was written
+        return VerifyResult::Refused;
+    }
+    // Only a verified entry is in the ledgers, whatever else its status says.
+    if (entry.verified == apply) {
+        transaction.commit();
+        return VerifyResult::Unchanged;
+    }
+    const QString refusal = !entry.date.isValid()       ? QStringLiteral("没有: 账款日期不能审核")
+                            : entry.accountId.isEmpty() ? QStringLiteral("没有: 资金账号不能审核")
+                                                        : QString();
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        transaction.commit();
+        return VerifyResult::Refused;
+    }
+    if (!PostMovement(db, entry.date, entry.accountId, AccountName(db, entry.accountId),
+                      entry.into, entry.out, apply))
+        return VerifyResult::Refused;
+    WriteStatus(db, moneyRecordId, status);
+    transaction.commit();
+    return VerifyResult::Changed;
+}
+
 } // namespace
 
 VerifyResult VerifyEntry(const QString &moneyRecordId, const QString &status)
@@ -72,42 +107,19 @@ VerifyResult VerifyEntry(QSqlDatabase db, const QString &moneyRecordId, const QS
         ShowWarning(QStringLiteral("审核状态只能是已审核或未审核"));
         return VerifyResult::Refused;
     }
-    const bool apply = status == kStatusVerified;
     // Shown once the transaction has ended, so that no box keeps the entry locked.
     HeldMessages held;
     try {
-        Transaction transaction(db, TransactionMode::Immediate);
-        Entry entry;
-        if (!ReadEntry(db, moneyRecordId, &entry)) {
-            ShowWarning(QStringLiteral("没有找到内部编号为 ") + moneyRecordId
-                        + QStringLiteral(" 的资金借贷记录"));
-            transaction.commit();   // nothing was written
-            return VerifyResult::Refused;
-        }
-        // Only a verified entry is in the ledgers, whatever else its status says.
-        if (entry.verified == apply) {
-            transaction.commit();
-            return VerifyResult::Unchanged;
-        }
-        const QString refusal = !entry.date.isValid() ? QStringLiteral("没有: 账款日期不能审核")
-                                : entry.accountId.isEmpty()
-                                    ? QStringLiteral("没有: 资金账号不能审核")
-                                    : QString();
-        if (!refusal.isEmpty()) {
-            ShowWarning(refusal);
-            transaction.commit();
-            return VerifyResult::Refused;
-        }
-        if (!PostMovement(db, entry.date, entry.accountId, AccountName(db, entry.accountId),
-                          entry.into, entry.out, apply))
-            return VerifyResult::Refused;
-        WriteStatus(db, moneyRecordId, status);
-        transaction.commit();
-        return VerifyResult::Changed;
+        return RetryTransaction(db, [&] { return VerifyOnce(db, moneyRecordId, status); });
     } catch (const EAbort &) {
         throw;
+    } catch (const EDBEngineError &e) {
+        if (e.isTransient() && Transaction::IsOpen(db))
+            throw;
+        ShowPostingFailure(e, kVerifyError);
+        return VerifyResult::Refused;
     } catch (const std::exception &) {
-        ShowError(QStringLiteral("修改资金借贷记录的审核状态时发生错误"));
+        ShowError(kVerifyError);
         return VerifyResult::Refused;
     }
 }

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/Gbk.h"
 #include "data/Messages.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
 
@@ -25,6 +26,7 @@ FieldType TypeOf(const ColumnDef &c)
     switch (c.kind) {
     case ColumnKind::Integer: return FieldType::Integer;
     case ColumnKind::Float: return FieldType::Float;
+    case ColumnKind::Amount: return FieldType::Float;
     case ColumnKind::Date: return FieldType::Date;
     case ColumnKind::Memo: return FieldType::Memo;
     case ColumnKind::Picture: return FieldType::Picture;
@@ -343,15 +345,26 @@ double TOrbQuery::SqlSum(const QString &field)
 {
     if (!Active() || !hasField(field))
         return 0;
+    // Amounts are summed in whole cents, so a footer is exact to the cent.
+    const bool amount = IsAmountColumnName(field);
     if (allLoaded()) {
         const int c = fieldIndex(field);
         double sum = 0;
-        for (const auto &row : m_rows)
-            sum += row[c].toDouble();
-        return sum;
+        Cents cents = 0;
+        for (const auto &row : m_rows) {
+            if (amount)
+                cents += CentsOf(row[c].toDouble());
+            else
+                sum += row[c].toDouble();
+        }
+        return amount ? CentsToDouble(cents) : sum;
     }
-    return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QStringLiteral(") FROM (") + Unordered(SQL)
-                        + QStringLiteral(") ORB_SUM"));
+    const QString from = QStringLiteral(" FROM (") + Unordered(SQL) + QStringLiteral(") ORB_SUM");
+    if (amount) {
+        QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + SumCentsSql(field) + from);
+        return CentsToDouble(q.next() ? SumCentsValue(q.value(0)) : 0);
+    }
+    return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QLatin1Char(')') + from);
 }
 
 void TOrbQuery::setCurrent(int row)

@@ -1,6 +1,7 @@
 #include "data/CapitalAmount.h"
 
 #include "data/Messages.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 namespace Orb {
@@ -96,7 +97,10 @@ QString CapitalAmount(const QString &amount)
         sign = QStringLiteral("负");
         text.remove(0, 1);
     }
-    const QString fixed = RoundToText(2, QString(), TextToNumber(text));
+    // The digits of the text itself: a trip through a double would lose
+    // cents on the largest amounts.
+    const std::optional<Cents> parsed = ParseCents(text);
+    const QString fixed = CentsText(parsed ? *parsed : CentsOf(TextToNumber(text)));
     const int dot = fixed.indexOf(QLatin1Char('.'));
     const QString intDigits = dot < 0 ? fixed : fixed.left(dot);
     const QString fraction = dot < 0 ? QString() : fixed.mid(dot);

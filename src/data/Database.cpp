@@ -5,13 +5,17 @@
 #include "data/Schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace Orb {
 
@@ -48,6 +52,8 @@ void Session(QSqlDatabase &db, const LinkConfig &c)
     if (c.isPostgres()) {
         q.exec(QStringLiteral("SET DateStyle='ISO, MDY'"));
         q.exec(QStringLiteral("SET client_min_messages=WARNING"));
+        // As long as SQLite waits for its write lock; then the books are in use.
+        q.exec(QStringLiteral("SET lock_timeout = '10s'"));
     } else {
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -99,9 +105,29 @@ bool ReadLink(LinkConfig *config)
     return true;
 }
 
+namespace {
+
+// A file that will hold a password is readable by its owner alone from the
+// moment it exists; rewriting it keeps the mode.
+bool PrepareOwnerOnly(const QString &path)
+{
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (QFileInfo::exists(path))
+        return QFile::setPermissions(path, ownerOnly);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly);
+}
+
+} // namespace
+
 bool WriteLink(const LinkConfig &c, QString *error)
 {
     QDir().mkpath(ConfigDir());
+    if (!c.password.isEmpty() && !PrepareOwnerOnly(AliasFilePath())) {
+        if (error)
+            *error = QStringLiteral("无法设置数据库连接参数文件的权限 ") + AliasFilePath();
+        return false;
+    }
     QSettings s(AliasFilePath(), QSettings::IniFormat);
     s.beginGroup(kLinkName);
     s.setValue(QStringLiteral("Driver"), c.driver);
@@ -283,6 +309,48 @@ void Transaction::commit()
         db.rollback();
         throw EDBEngineError({MapSqlError(e, db.driverName() == "QPSQL")});
     }
+}
+
+ReadOnlyScope::ReadOnlyScope()
+    : m_postgres(Database::Engine() == SqlEngine::Postgres)
+{
+    Database::Exec(m_postgres ? QStringLiteral("BEGIN READ ONLY")
+                              : QStringLiteral("PRAGMA query_only = ON"));
+}
+
+ReadOnlyScope::~ReadOnlyScope()
+{
+    QSqlQuery q(Database::Connection());
+    q.exec(m_postgres ? QStringLiteral("ROLLBACK") : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
+bool IsQueryStatement(const QString &sql)
+{
+    static const QRegularExpression lead(
+        QStringLiteral("^(?:\\s+|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/|\\()*(SELECT|WITH)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (!lead.match(sql).hasMatch())
+        return false;
+    // A ';' outside quotes may only end the statement.
+    bool quoted = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && sql[i] == QLatin1Char(';') && !sql.mid(i + 1).trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool Transaction::IsOpen(QSqlDatabase db)
+{
+    return g_depth.value(db.connectionName()) > 0;
+}
+
+void PauseBeforeRetry(int attempt)
+{
+    // Randomised, so that two workstations that met once do not meet again.
+    QThread::msleep(ulong(QRandomGenerator::global()->bounded(5, 25) * attempt));
 }
 
 Transaction::~Transaction()

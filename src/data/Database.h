@@ -3,12 +3,13 @@
 // The alias file maps the link to an SQLite data directory or a PostgreSQL
 // server; every statement runs through the local-SQL adapter of its engine.
 
+#include "data/DbError.h"
 #include "data/LocalSql.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
-class QSqlDatabase;
 class QSqlQuery;
 
 namespace Orb {
@@ -73,6 +74,8 @@ public:
     explicit Transaction(QSqlDatabase db, TransactionMode mode = TransactionMode::Deferred);
     ~Transaction();
     void commit();
+    // Whether a transaction scope is open on the connection.
+    static bool IsOpen(QSqlDatabase db);
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
@@ -80,5 +83,45 @@ private:
     QString m_connection;
     bool m_done = false;
 };
+
+// Statements on the connection cannot write while it lives (a read-only
+// transaction on PostgreSQL, query_only on SQLite): the engine itself refuses
+// a write hidden in a query.
+class ReadOnlyScope {
+public:
+    ReadOnlyScope();
+    ~ReadOnlyScope();
+    ReadOnlyScope(const ReadOnlyScope &) = delete;
+    ReadOnlyScope &operator=(const ReadOnlyScope &) = delete;
+
+private:
+    bool m_postgres;
+};
+
+// One statement that reads: it begins with SELECT or WITH (after blanks,
+// comments and opening parentheses) and no second statement follows.
+bool IsQueryStatement(const QString &sql);
+
+inline constexpr int kTransactionAttempts = 5;
+void PauseBeforeRetry(int attempt);
+
+// Runs body, which opens the transaction, again from its start when the engine
+// gave up on it (a deadlock or a serialization failure), at most
+// kTransactionAttempts times in all. Inside a caller's transaction the error
+// goes through: only the outermost transaction can be run again.
+template <class Body>
+auto RetryTransaction(QSqlDatabase db, Body body) -> decltype(body())
+{
+    const bool outermost = !Transaction::IsOpen(db);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return body();
+        } catch (const EDBEngineError &e) {
+            if (!outermost || attempt >= kTransactionAttempts || !e.isTransient())
+                throw;
+        }
+        PauseBeforeRetry(attempt);
+    }
+}
 
 } // namespace Orb

@@ -17,6 +17,16 @@ QString EDBEngineError::message() const
     return m_errors.isEmpty() ? QString() : m_errors.first().message;
 }
 
+bool EDBEngineError::isTransient() const
+{
+    return !m_errors.isEmpty() && m_errors.first().transient;
+}
+
+bool EDBEngineError::isLockConflict() const
+{
+    return !m_errors.isEmpty() && m_errors.first().errorCode == EngineCode::Locked;
+}
+
 EDatabaseError::EDatabaseError(const QString &message)
     : std::runtime_error(message.toStdString())
 {
@@ -48,10 +58,13 @@ DbErrorItem MapPostgres(const QString &state, const QString &message)
         return Item(ForeignKey, 38, 6, message);
     if (state == QLatin1String("22001") || state == QLatin1String("22003"))
         return Item(TooBig, 39, 45, message);
-    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
-        return Item(RecordChanged, 42, 11, message);
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01")) {
+        DbErrorItem item = Item(RecordChanged, 42, 11, message);
+        item.transient = true;
+        return item;
+    }
     if (state == QLatin1String("55P03"))
-        return Item(TablesOpen, 40, 3, message);
+        return Item(Locked, 40, 1, message);
     if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
         || state == QLatin1String("3D000") || state == QLatin1String("28P01"))
         return Item(OpenError, 42, 18, message);
@@ -72,7 +85,7 @@ DbErrorItem MapSqlite(const QString &code, const QString &message)
     if (primary == 18 || message.contains(QLatin1String("too big")))
         return Item(TooBig, 39, 45, message);
     if (primary == 5 || primary == 6 || message.contains(QLatin1String("database is locked")))
-        return Item(TablesOpen, 40, 3, message);
+        return Item(Locked, 40, 1, message);
     if (primary == 14 || primary == 26 || primary == 11 || primary == 10)
         return Item(OpenError, 42, 18, message);
     DbErrorItem item = Item(General, 51, 3, message);

@@ -16,6 +16,9 @@ struct DbErrorItem {
     int subCode = 0;
     int nativeError = 0;
     QString message;
+    // The engine gave up on the transaction (deadlock, serialization
+    // failure): run again from its start, it may well succeed.
+    bool transient = false;
 };
 
 // An error of the database engine (a statement that failed).
@@ -25,6 +28,9 @@ public:
     const QList<DbErrorItem> &errors() const { return m_errors; }
     const QString &sql() const { return m_sql; }
     QString message() const;
+    bool isTransient() const;
+    // Another workstation holds the books (SQLite busy, PostgreSQL lock timeout).
+    bool isLockConflict() const;
 
 private:
     QList<DbErrorItem> m_errors;
@@ -60,6 +66,7 @@ constexpr int OpenError = 10770;        // category 42, sub-code 18
 constexpr int RecordChanged = 10763;    // category 42, sub-code 11
 constexpr int TooBig = 10029;           // category 39, sub-code 45
 constexpr int TablesOpen = 10243;       // category 40, sub-code 3
+constexpr int Locked = 10241;           // category 40, sub-code 1
 constexpr int General = 13059;          // category 51, sub-code 3
 } // namespace EngineCode
 

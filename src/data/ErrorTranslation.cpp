@@ -20,6 +20,7 @@ const Translated kTable[] = {
     {10763, 42, 11, "数据已被其它用户修改,请重新查找刷新该记录,查看其它用户修改后的数据"},
     {10029, 39, 45, "数据太大,不能保存数据"},
     {10243, 40, 3, "有未关闭的数据表"},
+    {10241, 40, 1, nullptr},   // the books are in use: kBooksInUseText
 };
 
 bool g_reported = false;
@@ -48,7 +49,8 @@ void TranslateEngineError(const EDBEngineError &e)
         for (const auto &row : kTable) {
             if (first.errorCode == row.code && first.category == row.category
                 && first.subCode == row.subCode && first.nativeError == 0) {
-                ShowWarning(QString::fromUtf8(row.message));
+                ShowWarning(row.message ? QString::fromUtf8(row.message)
+                                        : QString::fromUtf16(kBooksInUseText));
                 g_reported = true;
                 matched = true;
                 break;

@@ -8,6 +8,9 @@ class QObject;
 
 namespace Orb {
 
+// Shown when another workstation holds the books longer than this one waits.
+inline constexpr const char16_t *kBooksInUseText = u"账套正被其它工作站使用,请稍后再试";
+
 void TranslateException(QObject *sender, const std::exception &error);
 
 // Runs a slot body: a silent abort is swallowed, any other exception is

@@ -1,5 +1,8 @@
 #include "data/FloatFormat.h"
 
+#include "data/Money.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
@@ -115,9 +118,8 @@ QString Apply(const Pattern &p, double magnitude)
 {
     if (!p.digits)
         return p.prefix;
-    // Halves round away from zero, as printed amounts do.
-    const double scale = std::pow(10.0, p.maxDecimals);
-    QString fixed = QString::number(std::round(magnitude * scale) / scale, 'f', p.maxDecimals);
+    // Halves round away from zero on the decimal digits, as printed amounts do.
+    QString fixed = RoundedDecimal(magnitude, p.maxDecimals);
     QString integer = fixed.section(QLatin1Char('.'), 0, 0);
     QString fraction = fixed.section(QLatin1Char('.'), 1);
     while (fraction.size() > p.minDecimals && fraction.endsWith(QLatin1Char('0')))
@@ -151,8 +153,8 @@ QString FormatFloat(const QString &format, double value)
         return GeneralNumber(value);
     const QStringList sections = Sections(format);
     Pattern p = Parse(sections[0]);
-    const double rounded = std::abs(value) * std::pow(10.0, p.maxDecimals);
-    const bool zero = std::llround(rounded) == 0;
+    const QString rounded = RoundedDecimal(std::abs(value), p.maxDecimals);
+    const bool zero = !rounded.contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (zero && sections.size() > 2 && !sections[2].isEmpty())
         return Apply(Parse(sections[2]), 0);
     if (value < 0 && !zero) {

@@ -242,8 +242,30 @@ bool IsAssignment(const QList<Token> &t, int k, bool inUpdateSet)
     return p >= 0 && IsPunct(t[p], "=") && IsDateColumnName(ColumnAt(t, PrevSignificant(t, p)));
 }
 
-// For INSERT INTO T (c1, …) VALUES (v1, …): the value tokens that are a lone
-// literal, with their column names.
+// The lone literals of one VALUES row (vOpen, vClose: its parentheses), with
+// their column names.
+void RowLiterals(const QList<Token> &t, int vOpen, int vClose, const QStringList &columns,
+                 QList<QPair<int, QString>> *out)
+{
+    int column = 0, depth = 0, start = vOpen + 1;
+    for (int j = vOpen + 1; j <= vClose; ++j) {
+        if (IsPunct(t[j], "("))
+            ++depth;
+        else if (IsPunct(t[j], ")") && j != vClose)
+            --depth;
+        else if ((depth == 0 && IsPunct(t[j], ",")) || j == vClose) {
+            const int first = NextSignificant(t, start - 1);
+            if (first >= 0 && first < j && t[first].kind == Token::String
+                && NextSignificant(t, first) == j && column < columns.size())
+                out->append({first, columns[column]});
+            ++column;
+            start = j + 1;
+        }
+    }
+}
+
+// For INSERT INTO T (c1, …) VALUES (v1, …), …: the value tokens that are a
+// lone literal, with their column names.
 QList<QPair<int, QString>> InsertLiterals(const QList<Token> &t)
 {
     QList<QPair<int, QString>> out;
@@ -268,26 +290,16 @@ QList<QPair<int, QString>> InsertLiterals(const QList<Token> &t)
     const int values = NextSignificant(t, close);
     if (values < 0 || !IsWord(t[values], "VALUES"))
         return out;
-    const int vOpen = NextSignificant(t, values);
-    if (vOpen < 0 || !IsPunct(t[vOpen], "("))
-        return out;
-    const int vClose = Closing(t, vOpen);
-    if (vClose < 0)
-        return out;
-    int column = 0, depth = 0, start = vOpen + 1;
-    for (int j = vOpen + 1; j <= vClose; ++j) {
-        if (IsPunct(t[j], "("))
-            ++depth;
-        else if (IsPunct(t[j], ")") && j != vClose)
-            --depth;
-        else if ((depth == 0 && IsPunct(t[j], ",")) || j == vClose) {
-            const int first = NextSignificant(t, start - 1);
-            if (first >= 0 && first < j && t[first].kind == Token::String
-                && NextSignificant(t, first) == j && column < columns.size())
-                out.append({first, columns[column]});
-            ++column;
-            start = j + 1;
-        }
+    // Every row of a multi-row VALUES list: (…), (…), …
+    for (int vOpen = NextSignificant(t, values); vOpen >= 0 && IsPunct(t[vOpen], "(");) {
+        const int vClose = Closing(t, vOpen);
+        if (vClose < 0)
+            break;
+        RowLiterals(t, vOpen, vClose, columns, &out);
+        const int comma = NextSignificant(t, vClose);
+        if (comma < 0 || !IsPunct(t[comma], ","))
+            break;
+        vOpen = NextSignificant(t, comma);
     }
     return out;
 }

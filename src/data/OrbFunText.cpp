@@ -1,5 +1,6 @@
 // Text, number and dialect utilities of the helper library.
 #include "data/Gbk.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 #include <QDir>
@@ -70,15 +71,21 @@ double TextToNumber(const QString &text)
 
 namespace {
 
-// "%20.<d>f" rounds half away from zero on the decimal digits; printf rounds
-// the binary value, so 2.5 and 1.235 are nudged by a relative epsilon first.
-QString FixedText(double value, int d)
+// The rounding rules move the value by whole units of the digit after the
+// last kept one before rounding; the ordinary rule (any other text) does not.
+bool RuleShift(const QString &rule, int *units)
 {
-    const double scale = std::pow(10.0, d);
-    double scaled = value * scale;
-    const double nudge = std::fabs(scaled) * 1e-12 + 1e-9;
-    scaled = scaled >= 0 ? std::floor(scaled + 0.5 + nudge) : -std::floor(-scaled + 0.5 + nudge);
-    return QString::asprintf("%20.*f", d, scaled / scale).trimmed();
+    static const struct {
+        const char16_t *rule;
+        int units;
+    } kRules[] = {{u"五舍六入", -1}, {u"三舍四入", 1}, {u"二舍三入", 2}, {u"一舍二入", 3}};
+    for (const auto &r : kRules) {
+        if (rule == QStringView(r.rule)) {
+            *units = r.units;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -86,28 +93,9 @@ QString FixedText(double value, int d)
 QString RoundToText(int decimals, const QString &rule, double value)
 {
     const int d = (decimals >= 1 && decimals <= 9) ? decimals : 0;
-    const double u = std::pow(10.0, -(d + 1));
-    double shift = 0;
-    bool shifted = true;
-    if (rule == QStringLiteral("五舍六入"))
-        shift = -u;
-    else if (rule == QStringLiteral("三舍四入"))
-        shift = u;
-    else if (rule == QStringLiteral("二舍三入"))
-        shift = 2 * u;
-    else if (rule == QStringLiteral("一舍二入"))
-        shift = 3 * u;
-    else
-        shifted = false;
-
-    QString out;
-    if (shifted) {
-        const double finer = TextToNumber(FixedText(value, d + 1));
-        out = FixedText(finer + shift, d);
-    } else {
-        out = FixedText(value, d);
-    }
-    out = out.trimmed();
+    int units = 0;
+    const QString out = RuleShift(rule, &units) ? ShiftedRoundedDecimal(value, d, units)
+                                                : RoundedDecimal(value, d);
     return out.isEmpty() ? QStringLiteral("0") : out;
 }
 

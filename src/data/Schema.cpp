@@ -12,6 +12,7 @@ namespace {
 ColumnDef T(const char *name, int width) { return {QString::fromLatin1(name), ColumnKind::Text, width}; }
 ColumnDef I(const char *name) { return {QString::fromLatin1(name), ColumnKind::Integer, 0}; }
 ColumnDef F(const char *name) { return {QString::fromLatin1(name), ColumnKind::Float, 0}; }
+ColumnDef A(const char *name) { return {QString::fromLatin1(name), ColumnKind::Amount, 0}; }
 ColumnDef D(const char *name) { return {QString::fromLatin1(name), ColumnKind::Date, 0}; }
 
 QList<ColumnDef> Stamps(int width)
@@ -150,8 +151,8 @@ QList<TableDef> BuildTables()
     t << TableDef{"ORB_MONEY_ACCOUNT_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), T("PRIOR_ID", 16),
                                    T("MONEY_ACCOUNT_NAME", 20), I("ORDER_ID"),
-                                   T("MONEY_ACCOUNT_TYPE", 20), F("START_MONEY_ACCOUNT"),
-                                   F("START_MONEY_ACCOUNT_INTO"), F("START_MONEY_ACCOUNT_OUT"),
+                                   T("MONEY_ACCOUNT_TYPE", 20), A("START_MONEY_ACCOUNT"),
+                                   A("START_MONEY_ACCOUNT_INTO"), A("START_MONEY_ACCOUNT_OUT"),
                                    D("START_MONEY_ACCOUNT_DATE"), T("NOTE", 120)}
                       + Stamps(10),
                   {"MONEY_ACCOUNT_ID"},
@@ -159,8 +160,8 @@ QList<TableDef> BuildTables()
                   {}};
     {
         QList<ColumnDef> c{T("MONEY_RECORD_ID", 16), T("MONEY_ID", 16), T("MONEY_TYPE_ID", 16),
-                           T("MONEY_ACCOUNT_ID", 16), D("MONEY_DATE"), F("MONEY_INTO_NUMBER"),
-                           F("MONEY_OUT_NUMBER"), T("MONEY_DEPT_NAME", 20),
+                           T("MONEY_ACCOUNT_ID", 16), D("MONEY_DATE"), A("MONEY_INTO_NUMBER"),
+                           A("MONEY_OUT_NUMBER"), T("MONEY_DEPT_NAME", 20),
                            T("MONEY_EMPLOYEE_NAME", 20), D("MONEY_DATE_FIELD1"),
                            D("MONEY_DATE_FIELD2")};
         for (int i = 1; i <= 7; ++i)
@@ -180,8 +181,8 @@ QList<TableDef> BuildTables()
     }
     t << TableDef{"ORB_MONEY_DAY_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), D("MONEY_DAY_DATE"), T("STATUS", 10),
-                                   F("PRIOR_DAY_MONEY"), F("INTO_DAY_MONEY"), F("OUT_DAY_MONEY"),
-                                   F("TODAY_DAY_MONEY"), T("NOTE", 160)}
+                                   A("PRIOR_DAY_MONEY"), A("INTO_DAY_MONEY"), A("OUT_DAY_MONEY"),
+                                   A("TODAY_DAY_MONEY"), T("NOTE", 160)}
                       + Stamps(20) + VerifyStamps(),
                   {"MONEY_ACCOUNT_ID", "MONEY_DAY_DATE"},
                   {},
@@ -189,15 +190,15 @@ QList<TableDef> BuildTables()
     t << TableDef{"ORB_MONEY_MONTH_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), T("MONEY_MONTH", 20),
                                    D("MONEY_START_DATE"), D("MONEY_END_DATE"), T("STATUS", 10),
-                                   F("PRIOR_MONTH_MONEY"), F("INTO_MONTH_MONEY"),
-                                   F("OUT_MONTH_MONEY"), F("TODAY_MONTH_MONEY"), T("NOTE", 160)}
+                                   A("PRIOR_MONTH_MONEY"), A("INTO_MONTH_MONEY"),
+                                   A("OUT_MONTH_MONEY"), A("TODAY_MONTH_MONEY"), T("NOTE", 160)}
                       + Stamps(20) + VerifyStamps(),
                   {"MONEY_ACCOUNT_ID", "MONEY_MONTH"},
                   {},
                   {{"MONEY_ACCOUNT_ID", "MONEY_START_DATE", "MONEY_END_DATE"}}};
     t << TableDef{"ORB_INTO_OUT_MONEY_SUM_TABLE",
-                  {T("MONEY_TYPE_ID", 16), F("MONEY_INTO_NUMBER"), F("MONEY_OUT_NUMBER"),
-                   F("MONEY_SUM_NUMBER")},
+                  {T("MONEY_TYPE_ID", 16), A("MONEY_INTO_NUMBER"), A("MONEY_OUT_NUMBER"),
+                   A("MONEY_SUM_NUMBER")},
                   {},
                   {},
                   {}};
@@ -235,6 +236,11 @@ QString ColumnSql(const ColumnDef &c, bool postgres)
         return c.name + QStringLiteral(" INTEGER");
     case ColumnKind::Float:
         return c.name + QStringLiteral(" DOUBLE PRECISION");
+    case ColumnKind::Amount:
+        // SQLite keeps its REAL column (stored files stay as they are); its
+        // sums go through whole cents instead.
+        return c.name + (postgres ? QStringLiteral(" NUMERIC(15,2)")
+                                  : QStringLiteral(" DOUBLE PRECISION"));
     case ColumnKind::Date:
         return c.name + QStringLiteral(" DATE");
     case ColumnKind::Memo:
@@ -281,16 +287,29 @@ const TableDef *FindTable(const QString &name)
     return nullptr;
 }
 
+namespace {
+
+QSet<QString> ColumnNamesOfKind(ColumnKind kind)
+{
+    QSet<QString> s;
+    for (const auto &t : SchemaTables())
+        for (const auto &c : t.columns)
+            if (c.kind == kind)
+                s.insert(c.name);
+    return s;
+}
+
+} // namespace
+
 bool IsDateColumnName(const QString &name)
 {
-    static const QSet<QString> names = [] {
-        QSet<QString> s;
-        for (const auto &t : SchemaTables())
-            for (const auto &c : t.columns)
-                if (c.kind == ColumnKind::Date)
-                    s.insert(c.name);
-        return s;
-    }();
+    static const QSet<QString> names = ColumnNamesOfKind(ColumnKind::Date);
+    return names.contains(name.toUpper());
+}
+
+bool IsAmountColumnName(const QString &name)
+{
+    static const QSet<QString> names = ColumnNamesOfKind(ColumnKind::Amount);
     return names.contains(name.toUpper());
 }
 
@@ -356,38 +375,122 @@ bool ShipPrograms(QSqlDatabase &db, QString *error)
 
 } // namespace
 
-bool EnsureSchema(QSqlDatabase &db, QString *error)
+namespace {
+
+const QString kVersionTable = QStringLiteral("SYS_SCHEMA_TABLE");
+
+// Amount columns that an older PostgreSQL schema created as DOUBLE PRECISION.
+bool ConvertAmountColumns(QSqlDatabase &db, QString *error)
 {
-    const bool postgres = db.driverName() == QLatin1String("QPSQL");
-    if (!db.transaction()) {
-        if (error)
-            *error = db.lastError().text();
-        return false;
-    }
-    bool ok = true;
-    // Workstations starting together create the schema one after another.
-    if (postgres)
-        ok = Run(db, QStringLiteral("SELECT pg_advisory_xact_lock(7700770)"), error);
     for (const auto &t : SchemaTables()) {
-        if (!ok)
-            break;
-        ok = ok && Run(db, CreateTableSql(t, postgres), error);
+        QStringList changes;
+        for (const auto &c : t.columns) {
+            if (c.kind != ColumnKind::Amount)
+                continue;
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                                     "table_schema = current_schema() AND table_name = ? "
+                                     "AND column_name = ?"));
+            q.addBindValue(t.name.toLower());
+            q.addBindValue(c.name.toLower());
+            if (!q.exec())
+                return Run(db, q.lastQuery(), error);
+            if (q.next() && q.value(0).toString() != QLatin1String("numeric"))
+                changes << QStringLiteral("ALTER COLUMN %1 TYPE NUMERIC(15,2) "
+                                          "USING ROUND(%1::numeric, 2)")
+                               .arg(c.name);
+        }
+        const QString alter = QStringLiteral("ALTER TABLE %1 ").arg(t.name);
+        if (!changes.isEmpty() && !Run(db, alter + changes.join(QLatin1Char(',')), error))
+            return false;
+    }
+    return true;
+}
+
+bool CreateTables(QSqlDatabase &db, bool postgres, QString *error)
+{
+    for (const auto &t : SchemaTables()) {
+        if (!Run(db, CreateTableSql(t, postgres), error))
+            return false;
         int n = 0;
         for (const auto &idx : t.indexes) {
             const QString name = QStringLiteral("IX_%1_%2").arg(t.name).arg(++n);
-            ok = ok && Run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                   .arg(name, t.name, idx.join(QLatin1Char(','))),
-                           error);
+            if (!Run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                             .arg(name, t.name, idx.join(QLatin1Char(','))),
+                     error))
+                return false;
         }
-        if (!ok)
-            break;
     }
-    ok = ok && ShipPrograms(db, error);
-    if (ok)
-        ok = db.commit();
-    else
-        db.rollback();
-    return ok;
+    return true;
+}
+
+bool WriteVersion(QSqlDatabase &db, QString *error)
+{
+    return Run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kVersionTable
+                       + QStringLiteral(" (SCHEMA_VERSION INTEGER)"),
+               error)
+           && Run(db, QStringLiteral("DELETE FROM ") + kVersionTable, error)
+           && Run(db, QStringLiteral("INSERT INTO %1(SCHEMA_VERSION) VALUES(%2)")
+                          .arg(kVersionTable)
+                          .arg(kSchemaVersion),
+                  error);
+}
+
+bool Upgrade(QSqlDatabase &db, QString *error)
+{
+    const bool postgres = db.driverName() == QLatin1String("QPSQL");
+    // Workstations starting together upgrade one after another; the lock
+    // ends with the transaction. SQLite serialises by its write lock.
+    const QStringList begin =
+        postgres ? QStringList{QStringLiteral("BEGIN"),
+                               QStringLiteral("SET LOCAL lock_timeout = 0"),
+                               QStringLiteral("SELECT pg_advisory_xact_lock(7700770)")}
+                 : QStringList{QStringLiteral("BEGIN IMMEDIATE")};
+    for (const QString &sql : begin)
+        if (!Run(db, sql, error))
+            return false;
+    // Another workstation may have finished the upgrade while this one waited.
+    if (SchemaVersion(db) >= kSchemaVersion)
+        return true;
+    return CreateTables(db, postgres, error) && (!postgres || ConvertAmountColumns(db, error))
+           && ShipPrograms(db, error) && WriteVersion(db, error);
+}
+
+} // namespace
+
+int SchemaVersion(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    // A database without the table is older than the version row (or new).
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        if (!q.exec(QStringLiteral("SELECT to_regclass('sys_schema_table') IS NOT NULL"))
+            || !q.next() || !q.value(0).toBool())
+            return 0;
+    } else if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = 'SYS_SCHEMA_TABLE'"))
+               || !q.next() || q.value(0).toInt() == 0) {
+        return 0;
+    }
+    if (!q.exec(QStringLiteral("SELECT MAX(SCHEMA_VERSION) FROM ") + kVersionTable) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool EnsureSchema(QSqlDatabase &db, QString *error)
+{
+    if (SchemaVersion(db) >= kSchemaVersion)
+        return true;
+    if (!Upgrade(db, error)) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    QSqlQuery commit(db);
+    if (!commit.exec(QStringLiteral("COMMIT"))) {
+        if (error)
+            *error = commit.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 } // namespace Orb

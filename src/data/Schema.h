@@ -10,7 +10,8 @@ class QSqlDatabase;
 
 namespace Orb {
 
-enum class ColumnKind { Text, Integer, Float, Date, Memo, Picture };
+// Amount: money to the cent (NUMERIC(15,2) on PostgreSQL, so that sums are exact).
+enum class ColumnKind { Text, Integer, Float, Amount, Date, Memo, Picture };
 
 struct ColumnDef {
     QString name;
@@ -33,10 +34,19 @@ const TableDef *FindTable(const QString &name);
 // True when some table has a date column of that name (names are upper case
 // and a name has one kind across the schema).
 bool IsDateColumnName(const QString &name);
+bool IsAmountColumnName(const QString &name);
 
-// Creates the missing tables and indexes and ships the program groups.
-// Returns false with the error text on failure.
+// The version of the tables this program creates, kept in SYS_SCHEMA_TABLE.
+inline constexpr int kSchemaVersion = 2;
+
+// A database on the current version is left alone: no DDL, no lock. An older
+// or new one is brought up to date (missing tables and indexes, amount columns
+// as NUMERIC(15,2) on PostgreSQL, the program groups) by one workstation at a
+// time, under an advisory lock, and its version row written. Returns false
+// with the error text on failure.
 bool EnsureSchema(QSqlDatabase &db, QString *error = nullptr);
+// The version row's value; 0 when there is none.
+int SchemaVersion(QSqlDatabase &db);
 
 // The program groups and programs of the menu: (group id, name) and
 // (group id, program id, name, applicable rights add/browse/print/verify).

@@ -5,8 +5,10 @@
 #include "data/Gbk.h"
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QSaveFile>
+#include <QSet>
 #include <QtEndian>
 #include <cstring>
 
@@ -20,6 +22,19 @@ constexpr qint32 kMaxCellsPerLine = 1000;
 constexpr qint32 kMaxGeometry = 100000;
 constexpr qint32 kMaxBorder = 1000;
 constexpr qint32 kMaxSlaves = kMaxLines * 10;
+
+// The fewest bytes a line and a cell of each version take (empty texts, no
+// picture): the counts a stream declares must fit in what it holds, so no
+// allocation outgrows the file.
+constexpr qint64 kLineBytes = 8 * 4;
+constexpr qint64 kTrailerBytes = 5 * 4;
+constexpr qint64 CellBytes(quint16 version)
+{
+    // geometry 4 + rectangles 8 + heights 3 + borders 4 × (1 + 4) + colours 5
+    // + text length + font 60 + owner 2 + slave count
+    const qint64 common = (4 + 8 + 3 + 5 + 1 + 2 + 1) * 4 + 4 * 5 + 60;
+    return common + (version >= kStreamVersion56 ? 4 : 0) + (version >= kStreamVersion57 ? 1 : 0);
+}
 
 class Writer {
 public:
@@ -257,7 +272,7 @@ struct PendingRefs {
     QList<QPair<qint32, qint32>> slaves;
 };
 
-void ReadCell(Reader &r, quint16 version, TReportCell &c, PendingRefs &refs)
+void ReadCell(Reader &r, quint16 version, qint64 cells, TReportCell &c, PendingRefs &refs)
 {
     c.textMargin = r.ranged(0, kMaxGeometry);
     c.index = r.i32();
@@ -285,7 +300,8 @@ void ReadCell(Reader &r, quint16 version, TReportCell &c, PendingRefs &refs)
     c.font = ReadFont(r);
     refs.owner.first = r.i32();
     refs.owner.second = r.i32();
-    const qint32 count = r.ranged(0, kMaxSlaves);
+    // A cell covers at most every other cell.
+    const qint32 count = r.ranged(0, qint32(qMin<qint64>(kMaxSlaves, cells)));
     if (!r.ok || qint64(count) * 8 > r.remaining()) {
         r.ok = false;
         return;
@@ -298,26 +314,31 @@ void ReadCell(Reader &r, quint16 version, TReportCell &c, PendingRefs &refs)
 }
 
 // Owners lie above their slaves, each link is known from both ends, and an
-// owner is never itself a slave: anything else is a damaged stream.
+// owner is never itself a slave: anything else is a damaged stream. Sets keep
+// the checks linear in the number of links.
 bool ResolveReferences(TReportDocument &doc, const QList<PendingRefs> &pending)
 {
+    QHash<const TReportCell *, QSet<const TReportCell *>> slavesOf;
     for (const PendingRefs &p : pending) {
         if (p.owner != qMakePair(-1, -1)) {
             p.cell->owner = doc.cellAt(p.owner.first, p.owner.second);
             if (!p.cell->owner)
                 return false;
         }
+        QSet<const TReportCell *> &mine = slavesOf[p.cell];
         for (const auto &ref : p.slaves) {
             TReportCell *slave = doc.cellAt(ref.first, ref.second);
-            if (!slave || p.cell->slaves.contains(slave))
+            if (!slave || mine.contains(slave))
                 return false;
+            mine.insert(slave);
             p.cell->slaves.append(slave);
         }
     }
     for (const PendingRefs &p : pending) {
         const TReportCell *cell = p.cell;
         if (cell->owner) {
-            if (cell->owner->owner || cell->isOwner() || !cell->owner->slaves.contains(cell)
+            if (cell->owner->owner || cell->isOwner()
+                || !slavesOf.value(cell->owner).contains(cell)
                 || cell->owner->line()->index >= cell->line()->index)
                 return false;
         }
@@ -357,9 +378,13 @@ bool ReadBody(Reader &r, quint16 version, TReportDocument &doc)
     if (!r.ok || qint64(lineCount) * 4 > r.remaining())
         return false;
     QList<qint32> cellCounts;
-    for (qint32 i = 0; i < lineCount; ++i)
+    qint64 cells = 0;
+    for (qint32 i = 0; i < lineCount; ++i) {
         cellCounts.append(r.ranged(0, kMaxCellsPerLine));
-    if (!r.ok)
+        cells += cellCounts.last();
+    }
+    if (!r.ok
+        || lineCount * kLineBytes + cells * CellBytes(version) + kTrailerBytes > r.remaining())
         return false;
     for (qint32 i = 0; i < lineCount; ++i) {
         TReportLine *line = doc.appendLine();
@@ -376,7 +401,7 @@ bool ReadBody(Reader &r, quint16 version, TReportDocument &doc)
         line->lineRect = r.rect();
         for (TReportCell *cell : line->cells) {
             PendingRefs refs{cell, {}, {}};
-            ReadCell(r, version, *cell, refs);
+            ReadCell(r, version, cells, *cell, refs);
             if (!r.ok)
                 return false;
             pending.append(refs);

@@ -1,4 +1,5 @@
 // orbcashier-cli as administrators and scripts call it.
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +56,78 @@ private slots:
         run({"sql", "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','1')"}, &code, &err);
         QCOMPARE(code, 1);
         QCOMPARE(err.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("数据库主键重复"));
+    }
+
+    // Amounts up to 999,999,999,999.99 are rounded and written on their digits.
+    void largeAmounts()
+    {
+        QCOMPARE(run({"round", "2", QStringLiteral("四舍五入"), "4999084462.77"}),
+                 QString("4999084462.77"));
+        QCOMPARE(run({"capital", "5000000000"}), QStringLiteral("伍拾亿元整"));
+        QCOMPARE(run({"capital", "100000000000"}), QStringLiteral("壹仟亿元整"));
+        QCOMPARE(run({"capital", "999999999999.99"}),
+                 QStringLiteral("玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"));
+    }
+
+    // A password never stands on the command line, where every user sees it.
+    void passwordOnTheCommandLineRefused()
+    {
+        QTemporaryDir home;
+        int code = -1;
+        QString err;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORB_CLI),
+                {"init", "--data", home.filePath("Data"), "--pg",
+                 "host=127.0.0.1;port=1;user=u;Password=S3cret"});
+        QVERIFY(p.waitForFinished(60000));
+        code = p.exitCode();
+        err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(code, 2);
+        QVERIFY2(err.contains("PGPASSWORD"), qPrintable(err));
+        QVERIFY(!QFile::exists(home.filePath("config/ORBSOFTWARE/OrbCashierLink.ini")));
+    }
+
+    // Export runs only statements that read.
+    void exportRefusesWrites()
+    {
+        int code = -1;
+        QString err;
+        run({"init", "--data", m_home.filePath("Data")}, &code);
+        QCOMPARE(code, 0);
+        run({"sql", "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('keep','1')"}, &code);
+        const QString out = m_home.filePath("out.xlsx");
+        for (const char *sql : {"DELETE FROM SYS_ID_TABLE",
+                                "SELECT 1; DELETE FROM SYS_ID_TABLE",
+                                "/* x */ UPDATE SYS_ID_TABLE SET AUTO_ID = '2'"}) {
+            run({"export", "--sql", sql, "--xlsx", out}, &code, &err);
+            QCOMPARE(code, 1);
+            QVERIFY2(err.contains(QStringLiteral("只能导出查询语句(SELECT)的结果")), qPrintable(err));
+            QVERIFY(!err.contains(QStringLiteral("数据成功导出")));
+        }
+        QCOMPARE(run({"sql", "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'keep'"}),
+                 QString("1"));
+        run({"export", "--sql", " SELECT NAME_ID FROM SYS_ID_TABLE", "--xlsx", out}, &code, &err);
+        QCOMPARE(code, 0);
+        QVERIFY(QFile::exists(out));
+    }
+
+    // The user's own files beside the data directory survive every start.
+    void neighbourFilesSurvive()
+    {
+        QTemporaryDir parent;
+        for (const char *name : {"notes.db", "old.MB", "SYS_BACK_TABLE.DB"})
+            QVERIFY(QFile(parent.filePath(name)).open(QIODevice::WriteOnly));
+        int code = -1;
+        run({"init", "--data", parent.filePath("books")}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM SYS_ID_TABLE"}, &code), QString("0"));
+        run({"ensure-link", "--data", parent.filePath("books")}, &code);
+        QCOMPARE(code, 0);
+        for (const char *name : {"notes.db", "old.MB", "SYS_BACK_TABLE.DB"})
+            QVERIFY2(QFile::exists(parent.filePath(name)), name);
     }
 };
 

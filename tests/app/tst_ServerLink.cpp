@@ -39,6 +39,30 @@ private slots:
         QCOMPARE(ServerLinkFrom(current, "10.0.0.1", "u", "").port, 5432);
     }
 
+    // A link file that holds a password is owner-only from its first byte.
+    void passwordFileIsOwnerOnly()
+    {
+        QFile::remove(AliasFilePath());
+        LinkConfig l;
+        l.driver = "QPSQL";
+        l.dataDir = "/data";
+        l.host = "db.local";
+        l.user = "sa";
+        l.password = "S3cret";
+        QVERIFY(WriteLink(l));
+        const auto others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup
+                            | QFile::WriteOther;
+        QCOMPARE(QFileInfo(AliasFilePath()).permissions() & others, QFile::Permissions());
+        l.host = "db2.local";
+        QVERIFY(WriteLink(l));   // rewritten, still owner-only
+        QCOMPARE(QFileInfo(AliasFilePath()).permissions() & others, QFile::Permissions());
+        LinkConfig stored;
+        QVERIFY(ReadLink(&stored));
+        QCOMPARE(stored.host, QString("db2.local"));
+        QCOMPARE(stored.password, QString("S3cret"));
+        QFile::remove(AliasFilePath());
+    }
+
     void refusedWhenItDoesNotConnect()
     {
         RecordingMessageSink sink;

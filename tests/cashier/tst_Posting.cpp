@@ -6,6 +6,8 @@
 #include "common/TestDb.h"
 #include "cashier/LedgerFixture.h"
 #include "data/Database.h"
+#include "data/ErrorTranslation.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
@@ -26,6 +28,34 @@ namespace {
 const QString kCash = QStringLiteral("现金");
 const QString kVerifiedRefusal =
     QStringLiteral("台帐数据库中该年月该资金账号的台帐记录是已审核的，不能审核该项收支记录");
+
+// One amount as its cents, failing on any residue the stored number carries.
+QString ExactAmount(const QVariant &value)
+{
+    const std::optional<Cents> cents = ParseCents(FieldText(value));
+    if (!cents || CentsToDouble(*cents) != value.toDouble())
+        return QStringLiteral("inexact:") + QString::number(value.toDouble(), 'g', 17);
+    return CentsText(*cents);
+}
+
+// "prior in out closing" per day row (or month row) of the account, in order.
+QStringList ExactAmounts(const QString &account, bool months = false)
+{
+    const QString sql =
+        months ? QStringLiteral("SELECT PRIOR_MONTH_MONEY,INTO_MONTH_MONEY,OUT_MONTH_MONEY,"
+                                "TODAY_MONTH_MONEY FROM ORB_MONEY_MONTH_TABLE WHERE "
+                                "MONEY_ACCOUNT_ID = %1 ORDER BY MONEY_MONTH")
+               : QStringLiteral("SELECT PRIOR_DAY_MONEY,INTO_DAY_MONEY,OUT_DAY_MONEY,"
+                                "TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE "
+                                "MONEY_ACCOUNT_ID = %1 ORDER BY MONEY_DAY_DATE");
+    QStringList out;
+    auto q = OpenSql(sql.arg(QuotedStr(account)));
+    while (q->next())
+        out << QStringList{ExactAmount(q->value(0)), ExactAmount(q->value(1)),
+                           ExactAmount(q->value(2)), ExactAmount(q->value(3))}
+                   .join(QLatin1Char(' '));
+    return out;
+}
 
 bool Post(const QDate &d, double in, double out, bool apply = true,
           const QString &account = QStringLiteral("001"))
@@ -128,19 +158,19 @@ private slots:
                               "2008年10月 2008-10-01 2008-10-31 100 0 40 60 未审核"}));
     }
 
-    // In and out take the amounts as entered; balances move by round2(in - out).
+    // In and out are posted to the cent; balances move by in - out.
     void backDatedEntryShiftsEveryLaterRow()
     {
         QVERIFY(Post(QDate(2008, 9, 10), 100, 0));
         QVERIFY(Post(QDate(2008, 10, 3), 50, 0));
         QVERIFY(Post(QDate(2008, 11, 20), 0, 20));
         QVERIFY(Post(QDate(2008, 9, 5), 10.005, 0));
-        QCOMPARE(DayRows(), (QStringList{"2008-09-05 0 10.005 0 10.01 未审核",
+        QCOMPARE(DayRows(), (QStringList{"2008-09-05 0 10.01 0 10.01 未审核",
                                          "2008-09-10 10.01 100 0 110.01 未审核",
                                          "2008-10-03 110.01 50 0 160.01 未审核",
                                          "2008-11-20 160.01 0 20 140.01 未审核"}));
         QCOMPARE(MonthRows(),
-                 (QStringList{"2008年09月 2008-09-01 2008-09-30 0 110.005 0 110.01 未审核",
+                 (QStringList{"2008年09月 2008-09-01 2008-09-30 0 110.01 0 110.01 未审核",
                               "2008年10月 2008-10-01 2008-10-31 110.01 50 0 160.01 未审核",
                               "2008年11月 2008-11-01 2008-11-30 160.01 0 20 140.01 未审核"}));
         // A new first month starts from 0 and shifts the months after it.
@@ -188,10 +218,56 @@ private slots:
     void largeAmountsPost()
     {
         QVERIFY(Post(QDate(2008, 9, 10), 1e6, 0.00001));
-        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1000000 0.00001 1000000 未审核"});
+        QCOMPARE(DayRows(), QStringList{"2008-09-10 0 1000000 0 1000000 未审核"});
         QVERIFY(Post(QDate(2008, 9, 1), 2e7, 0));
         QCOMPARE(MonthRows(),
-                 QStringList{"2008年09月 2008-09-01 2008-09-30 0 21000000 0.00001 21000000 未审核"});
+                 QStringList{"2008年09月 2008-09-01 2008-09-30 0 21000000 0 21000000 未审核"});
+    }
+
+    // Five postings of 6,000,000,000.00 and one of the largest amount: every
+    // stored balance is the cent amount itself, with no binary residue.
+    void largestAmountsStayExact()
+    {
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(Post(QDate(2008, 9, 10), 6000000000.00, 0));
+        QVERIFY(Post(QDate(2008, 9, 11), 0, 6000000000.00));
+        AddAccount("002", QStringLiteral("银行"), 2);
+        QVERIFY(Post(QDate(2008, 9, 10), 999999999999.99, 0, true, "002"));
+        QCOMPARE(ExactAmounts("001"), (QStringList{"0.00 30000000000.00 0.00 30000000000.00",
+                                                   "30000000000.00 0.00 6000000000.00 "
+                                                   "24000000000.00"}));
+        QCOMPARE(ExactAmounts("002"),
+                 QStringList{"0.00 999999999999.99 0.00 999999999999.99"});
+        QCOMPARE(ExactAmounts("001", true),
+                 QStringList{"0.00 30000000000.00 6000000000.00 24000000000.00"});
+    }
+
+    // A back-dated posting moves 2,000 later rows; repeated, it leaves each
+    // of them exact to the cent.
+    void backDatedPostingThroughTwoThousandRows()
+    {
+        {
+            Transaction t;
+            for (int i = 0; i < 2000; ++i)
+                ExecSqlOrThrow(QStringLiteral("INSERT INTO ORB_MONEY_DAY_TABLE(STATUS,"
+                                              "MONEY_DAY_DATE,MONEY_ACCOUNT_ID,PRIOR_DAY_MONEY,"
+                                              "INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY) "
+                                              "VALUES('未审核',%1,'001',%2,0.10,0,%3)")
+                                   .arg(DateLiteral(QDate(2009, 1, 1).addDays(i)),
+                                        CentsText(i * 10), CentsText(i * 10 + 10)));
+            t.commit();
+        }
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(Post(QDate(2008, 12, 31), 0.1, 0));
+        QVERIFY(Post(QDate(2008, 12, 30), 6000000000.00, 0.3));
+        const QStringList rows = ExactAmounts("001");
+        QCOMPARE(rows.size(), 2002);
+        QCOMPARE(rows[0], QString("0.00 6000000000.00 0.30 5999999999.70"));
+        QCOMPARE(rows[1], QString("5999999999.70 1.00 0.00 6000000000.70"));
+        for (int i = 0; i < 2000; ++i) {
+            const Cents prior = 600000000070 + i * 10;
+            QCOMPARE(rows[i + 2], CentsText(prior) + " 0.10 0.00 " + CentsText(prior + 10));
+        }
     }
 
     void zeroEntryStillCreatesTheRows()
@@ -298,6 +374,29 @@ private slots:
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
         QCOMPARE(EntryStatus("R2"), QString("已审核"));
         QCOMPARE(DayRows(), (QStringList{"2008-09-10 0 0 0 0 已审核", "2008-09-20 0 7 0 7 未审核"}));
+    }
+
+    // Another workstation holds the account's books longer than this one
+    // waits: the posting says the books are in use, and changes nothing.
+    void postingWhileTheBooksAreHeld()
+    {
+        QVERIFY(Post(QDate(2008, 9, 10), 100, 0));
+        const QStringList before = Ledgers();
+        const bool pg = m_engine == SqlEngine::Postgres;
+        QSqlQuery(Database::Connection())
+            .exec(pg ? "SET lock_timeout = '300ms'" : "PRAGMA busy_timeout = 300");
+        {
+            QSqlDatabase other = Database::OpenExtraConnection("holder");
+            QSqlQuery q(other);
+            QVERIFY(q.exec(pg ? "BEGIN" : "BEGIN IMMEDIATE"));
+            QVERIFY(q.exec("UPDATE ORB_MONEY_ACCOUNT_TABLE SET NOTE = 'x'"));
+            RecordingMessageSink sink;
+            QVERIFY(!Post(QDate(2008, 9, 10), 5, 0));
+            QCOMPARE(sink.texts(), QStringList{QString::fromUtf16(kBooksInUseText)});
+            q.exec("ROLLBACK");
+        }
+        QSqlDatabase::removeDatabase("holder");
+        QCOMPARE(Ledgers(), before);
     }
 
     void verifyEntryWritesStatusAndStamps()

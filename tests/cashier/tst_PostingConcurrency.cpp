@@ -1,5 +1,7 @@
 // Four workstations verify and un-verify entries of one account at the same
-// time; afterwards every ledger row must agree with the verified journal.
+// time, now and then starting anew (a start on a current schema runs no DDL);
+// afterwards no posting has failed and every ledger row agrees with the
+// verified journal. ORB_SOAK_SECONDS lengthens the run (bench/posting_soak.sh).
 #include "cashier/LedgerCheck.h"
 #include "cashier/LedgerFixture.h"
 #include "cashier/Posting.h"
@@ -26,6 +28,13 @@ namespace {
 constexpr int kEntries = 12;   // few entries: the workstations often meet
 constexpr int kWorkers = 4;
 constexpr int kSeconds = 4;
+constexpr int kRestartEvery = 40;   // verifications between two starts of a workstation
+
+int Seconds()
+{
+    const int soak = qEnvironmentVariableIntValue("ORB_SOAK_SECONDS");
+    return soak > 0 ? soak : kSeconds;
+}
 
 QString RecordId(int i)
 {
@@ -54,19 +63,24 @@ int RunWorker(const QStringList &args)
     RecordingMessageSink sink;
     int changed = 0;
     int refused = 0;
-    const QDeadlineTimer deadline(kSeconds * 1000);
-    while (!deadline.hasExpired()) {
+    int starts = 0;
+    const QDeadlineTimer deadline(Seconds() * 1000);
+    for (int n = 1; !deadline.hasExpired(); ++n) {
         const QString id = RecordId(int(random.bounded(kEntries)));
         const QString status = random.bounded(2) ? kStatusVerified : kStatusUnverified;
         const VerifyResult r = VerifyEntry(id, status);
         changed += r == VerifyResult::Changed;
         refused += r == VerifyResult::Refused;
+        if (n % kRestartEvery == 0) {
+            Database::Open(link);   // the workstation starts again amid the others' postings
+            ++starts;
+        }
     }
-    std::printf("%d %d\n", changed, refused);
+    std::printf("%d %d %d\n", changed, refused, starts);
     for (const QString &text : sink.texts())
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     Database::Close();
-    return refused == 0 ? 0 : 1;
+    return 0;
 }
 
 } // namespace
@@ -118,25 +132,32 @@ private slots:
         for (QProcess *p : workers)
             QVERIFY(p->waitForBytesWritten(10000));
         int total = 0;
+        int failed = 0;
+        int starts = 0;
         QStringList counts;
+        QString messages;
         for (QProcess *p : workers) {
-            QVERIFY(p->waitForFinished(60000));
+            QVERIFY(p->waitForFinished((Seconds() + 60) * 1000));
             const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            const QString err = QString::fromUtf8(p->readAllStandardError()).trimmed();
-            QVERIFY2(p->exitCode() == 0, qPrintable(out + " / " + err));
+            messages += QString::fromUtf8(p->readAllStandardError());
+            QVERIFY2(p->exitCode() == 0 && out.count(' ') == 2, qPrintable(out + " / " + messages));
             // SQLite's busy wait is not fair: one workstation may get few turns.
             const int changed = out.section(' ', 0, 0).toInt();
             counts << QString::number(changed);
             total += changed;
+            failed += out.section(' ', 1, 1).toInt();
+            starts += out.section(' ', 2, 2).toInt();
         }
-        QVERIFY(total > 0);
-        qInfo("%s: %d status changes (%s) by %d workstations in %d s", EngineName(m_engine),
-              total, qPrintable(counts.join('+')), kWorkers, kSeconds);
-
         const QList<LedgerDifference> differences = CheckLedgers();
         QStringList texts;
         for (const LedgerDifference &d : differences)
             texts << d.text();
+        qInfo("%s: %d status changes (%s) by %d workstations in %d s, %d restarts; "
+              "%d failed postings, %d ledger differences",
+              EngineName(m_engine), total, qPrintable(counts.join('+')), kWorkers, Seconds(),
+              starts, failed, int(differences.size()));
+        QVERIFY(total > 0);
+        QVERIFY2(failed == 0, qPrintable(messages));
         QCOMPARE(texts, QStringList{});
         // The closing balance of the last day equals the verified entries' sum.
         const double sum = GetSqlNumber(

@@ -188,6 +188,22 @@ private slots:
         QVERIFY(w.query.loadedCount() < 5000);
     }
 
+    // 3,000 amounts of 1,234,567.89: a binary sum is off in its sixth
+    // decimal; the footer, read or not read in full, is the exact amount.
+    void footerSumIsExactToTheCent()
+    {
+        AddRows(3000);
+        QVERIFY(ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = 1234567.89"));
+        GridWindow w("01");
+        w.open();
+        QVERIFY(w.query.loadedCount() < 3000);
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3703703670"));
+        w.query.Last();
+        QVERIFY(w.query.allLoaded());
+        w.grid->computeFooters();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3703703670"));
+    }
+
     void gridIsDisabledWhileEditing()
     {
         AddRows(2);

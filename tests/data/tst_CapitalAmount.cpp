@@ -30,6 +30,21 @@ private slots:
                                       << QStringLiteral("壹亿零贰佰零叁万零肆佰零伍元零陆分");
         QTest::newRow("ten") << "10" << QStringLiteral("壹拾元整");
         QTest::newRow("round half") << "0.125" << QStringLiteral("壹角叁分");
+        // Up to the largest amount the digits are the text's own.
+        QTest::newRow("4999084462.77") << "4999084462.77"
+                                       << QStringLiteral("肆拾玖亿玖仟玖佰零捌万肆仟肆佰陆拾贰元柒角柒分");
+        QTest::newRow("5000000000") << "5000000000" << QStringLiteral("伍拾亿元整");
+        QTest::newRow("100000000000") << "100000000000" << QStringLiteral("壹仟亿元整");
+        QTest::newRow("999999999999.99")
+            << "999,999,999,999.99"
+            << QStringLiteral("玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
+        QTest::newRow("half cent of a large amount") << "5000000000.005"
+                                                     << QStringLiteral("伍拾亿元零壹分");
+        QTest::newRow("0.005") << "0.005" << QStringLiteral("零壹分");
+        QTest::newRow("0.004") << "0.004" << QString();
+        QTest::newRow("-999999999999.99")
+            << "-999999999999.99"
+            << QStringLiteral("负玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分");
     }
     void capital()
     {
@@ -44,7 +59,8 @@ private slots:
     {
         RecordingMessageSink sink;
         QCOMPARE(CapitalAmount("1234567890123"), QString());
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("所处理数据超出范围!")});
+        QCOMPARE(CapitalAmount("999999999999.995"), QString());   // rounds to 13 digits
+        QCOMPARE(sink.texts(), QStringList(2, QStringLiteral("所处理数据超出范围!")));
     }
 };
 

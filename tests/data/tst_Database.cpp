@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
 
@@ -13,6 +14,36 @@
 #include <QtTest>
 
 using namespace Orb;
+
+namespace {
+
+// A second workstation in the middle of a write on SYS_ID_TABLE and the
+// journal; this one waits 0.3 s for it instead of 10.
+class HoldBooks {
+public:
+    explicit HoldBooks(SqlEngine engine) : m_other(Database::OpenExtraConnection("holder"))
+    {
+        const bool pg = engine == SqlEngine::Postgres;
+        QSqlQuery(Database::Connection())
+            .exec(pg ? "SET lock_timeout = '300ms'" : "PRAGMA busy_timeout = 300");
+        QSqlQuery q(m_other);
+        QVERIFY(q.exec(pg ? "BEGIN" : "BEGIN IMMEDIATE"));
+        QVERIFY(q.exec("UPDATE SYS_ID_TABLE SET AUTO_ID = AUTO_ID"));
+        QVERIFY(q.exec("UPDATE ORB_INTO_OUT_MONEY_TABLE SET STATUS = STATUS"));
+    }
+    ~HoldBooks()
+    {
+        QSqlQuery(m_other).exec("ROLLBACK");
+        m_other.close();
+        m_other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("holder");
+    }
+
+private:
+    QSqlDatabase m_other;
+};
+
+} // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -152,6 +183,49 @@ private slots:
         }
         QCOMPARE(shownWarnings, warnings);
         QCOMPARE(errors, errorBox ? 1 : 0);
+    }
+
+    // Another workstation holds the books longer than this one waits: one
+    // warning that says so, on both engines.
+    void booksInUse()
+    {
+        QVERIFY(ExecSql("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('x','1')"));
+        HoldBooks holder(m_engine);
+        RecordingMessageSink sink;
+        QVERIFY(!Guarded([&] { ExecSqlOrThrow("UPDATE SYS_ID_TABLE SET AUTO_ID = '2'"); }));
+        QCOMPARE(sink.texts(), QStringList{QString::fromUtf16(kBooksInUseText)});
+        QCOMPARE(sink.entries.first().kind, RecordingMessageSink::Warning);
+    }
+
+    // A workstation starting on a current schema runs no DDL: it starts while
+    // another one holds a write transaction on an indexed table.
+    void startOnACurrentSchemaNeedsNoLock()
+    {
+        QSqlDatabase main = Database::Connection();
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        HoldBooks holder(m_engine);
+        Database::Open(m_db->link());
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM SYS_ID_TABLE"), QString("0"));
+    }
+
+    // A database from before the version row is brought up to date once.
+    void olderSchemaIsUpgraded()
+    {
+        const bool pg = m_engine == SqlEngine::Postgres;
+        ExecSqlOrThrow("DROP TABLE SYS_SCHEMA_TABLE");
+        ExecSqlOrThrow("DROP TABLE ORB_MONEY_DAY_TABLE");
+        ExecSqlOrThrow("CREATE TABLE ORB_MONEY_DAY_TABLE (MONEY_ACCOUNT_ID VARCHAR(16), "
+                       "MONEY_DAY_DATE DATE, TODAY_DAY_MONEY DOUBLE PRECISION)");
+        ExecSqlOrThrow("INSERT INTO ORB_MONEY_DAY_TABLE VALUES('001','09/10/2008',0.1 + 0.2)");
+        Database::Open(m_db->link());
+        QSqlDatabase main = Database::Connection();
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        QCOMPARE(GetSqlText("SELECT TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE"), QString("0.3"));
+        if (pg)
+            QCOMPARE(GetSqlText("SELECT data_type FROM information_schema.columns WHERE "
+                                "table_name = 'orb_money_day_table' AND "
+                                "column_name = 'today_day_money'"),
+                     QString("numeric"));
     }
 
     void settingsTable()

@@ -2,6 +2,7 @@
 // every statement form runs with the same result on SQLite and PostgreSQL.
 #include "common/TestDb.h"
 #include "data/LocalSql.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 #include <QApplication>
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(cells.join('\t'), result);
     }
 
+    // Every row of a multi-row INSERT keeps its date; amounts sum to the cent.
+    void multiRowInsertAndExactSum()
+    {
+        QVERIFY(ExecSql("DELETE FROM ORB_INTO_OUT_MONEY_TABLE"));
+        QString sql = "INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_DATE,"
+                      "MONEY_INTO_NUMBER) VALUES";
+        for (int i = 0; i < 300; ++i)
+            sql += QStringLiteral("%1('R%2','%3/05/2009',%4)")
+                       .arg(i ? "," : "")
+                       .arg(i)
+                       .arg(1 + i % 12)
+                       .arg(i % 3 == 0 ? "0.1" : i % 3 == 1 ? "0.2" : "999999999.99");
+        QVERIFY(ExecSql(sql));
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
+                            "MONEY_DATE = '12/05/2009'"),
+                 QString("25"));
+        QCOMPARE(GetSqlText("SELECT " + SumCentsSql("MONEY_INTO_NUMBER")
+                            + " FROM ORB_INTO_OUT_MONEY_TABLE"),
+                 QString("10000000002900"));   // 100 × (0.10 + 0.20 + 999,999,999.99)
+        QCOMPARE(GetSqlText("SELECT " + SumCentsSql("MONEY_INTO_NUMBER")
+                            + " FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = 'X'"),
+                 QString());
+    }
+
     void updateWritesIsoDate()
     {
         QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT_DATE = '03/04/2008', "
@@ -138,6 +163,11 @@ private slots:
         QTest::newRow("insert dates by position")
             << "INSERT INTO T(NOTE,MONEY_DATE) VALUES('12/31/2008','12/31/2008')"
             << "INSERT INTO T(NOTE,MONEY_DATE) VALUES('12/31/2008','2008-12-31')";
+        QTest::newRow("every row of a multi-row insert")
+            << "INSERT INTO T(MONEY_DATE,NOTE) VALUES('12/31/2008','1/2/2009'), "
+               "('1/5/2009','x'),\n('02/28/2009', '')"
+            << "INSERT INTO T(MONEY_DATE,NOTE) VALUES('2008-12-31','1/2/2009'), "
+               "('2009-01-05','x'),\n('2009-02-28', '')";
         QTest::newRow("single digit month")
             << "SELECT 1 FROM T WHERE CREATE_DATE = '1/5/2009'"
             << "SELECT 1 FROM T WHERE CREATE_DATE = '2009-01-05'";

@@ -3,7 +3,10 @@
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace Orb;
 
@@ -46,6 +49,36 @@ private slots:
         QTest::newRow("out of range decimals") << 12 << QString() << 7.6 << "8";
         QTest::newRow("negative half away") << 2 << QString() << -1.005 << "-1.01";
         QTest::newRow("cents of a sum") << 2 << QString() << 0.1 + 0.2 << "0.30";
+        // Large amounts: the digits decide, not the binary neighbour.
+        QTest::newRow("4999084462.77") << 2 << QStringLiteral("四舍五入") << 4999084462.77
+                                       << "4999084462.77";
+        QTest::newRow("half cent at 5e9") << 2 << QString() << 5000000000.005 << "5000000000.01";
+        QTest::newRow("just below half") << 2 << QString() << 999999999999.994 << "999999999999.99";
+        QTest::newRow("largest amount") << 2 << QString() << 999999999999.99 << "999999999999.99";
+        QTest::newRow("15 digits, 9 places") << 9 << QString() << 123456.123456789
+                                             << "123456.123456789";
+        QTest::newRow("15 digits half") << 4 << QString() << 12345678901.23455
+                                        << "12345678901.2346";
+        QTest::newRow("tiny") << 2 << QString() << 0.005 << "0.01";
+        QTest::newRow("negative zero") << 2 << QString() << -0.001 << "0.00";
+        QTest::newRow("huge whole number") << 2 << QString() << 1e20 << "100000000000000000000.00";
+        // Each rule at its boundary digit; a rule looks at the value rounded
+        // to one place more (1.2349 is 1.235 there) and moves it by its units.
+        QTest::newRow("五舍六入 4995") << 2 << QStringLiteral("五舍六入") << 1.2349 << "1.23";
+        QTest::newRow("五舍六入 large") << 2 << QStringLiteral("五舍六入") << 4999084462.775
+                                       << "4999084462.77";
+        QTest::newRow("五舍六入 large six") << 2 << QStringLiteral("五舍六入") << 4999084462.776
+                                           << "4999084462.78";
+        QTest::newRow("三舍四入 carry") << 2 << QStringLiteral("三舍四入") << 999999999.994
+                                       << "1000000000.00";
+        QTest::newRow("三舍四入 three down") << 2 << QStringLiteral("三舍四入") << 9.993 << "9.99";
+        QTest::newRow("三舍四入 whole") << 0 << QStringLiteral("三舍四入") << 99.4 << "100";
+        QTest::newRow("二舍三入 two") << 1 << QStringLiteral("二舍三入") << 0.32 << "0.3";
+        QTest::newRow("一舍二入 large") << 2 << QStringLiteral("一舍二入") << 123456789012.342
+                                       << "123456789012.35";
+        // The shift is signed, as the rule subtracts or adds its units.
+        QTest::newRow("五舍六入 negative") << 2 << QStringLiteral("五舍六入") << -1.235 << "-1.24";
+        QTest::newRow("三舍四入 negative") << 2 << QStringLiteral("三舍四入") << -1.235 << "-1.23";
     }
     void roundToText()
     {
@@ -54,6 +87,37 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(RoundToText(decimals, rule, value), text);
+    }
+
+    // Every amount with three decimals against integer arithmetic on its
+    // thousandths, over the whole range, under every rule.
+    void roundToTextAgainstIntegerArithmetic()
+    {
+        const struct {
+            QString rule;
+            int threshold;   // the thousandths digit from which the cent goes up
+        } rules[] = {{QString(), 5}, {QStringLiteral("五舍六入"), 6}, {QStringLiteral("三舍四入"), 4},
+                     {QStringLiteral("二舍三入"), 3}, {QStringLiteral("一舍二入"), 2}};
+        QRandomGenerator random(13);
+        int wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            // Thousandths from 0.005 up to 999,999,999,999.994, every magnitude alike.
+            const int digits = 1 + int(random.bounded(15));
+            qint64 m = qint64(random.bounded(quint64(std::pow(10.0, digits))));
+            m = std::clamp<qint64>(m, 5, 999'999'999'999'994);
+            const QString text = QStringLiteral("%1.%2").arg(m / 1000).arg(m % 1000, 3, 10,
+                                                                          QLatin1Char('0'));
+            for (const auto &r : rules) {
+                const qint64 cents = m / 10 + (m % 10 >= r.threshold ? 1 : 0);
+                const QString expected = QStringLiteral("%1.%2").arg(cents / 100).arg(
+                    cents % 100, 2, 10, QLatin1Char('0'));
+                const QString got = RoundToText(2, r.rule, text.toDouble());
+                if (got != expected && ++wrong < 5)
+                    qWarning("%s %s: %s, expected %s", qPrintable(r.rule), qPrintable(text),
+                             qPrintable(got), qPrintable(expected));
+            }
+        }
+        QCOMPARE(wrong, 0);
     }
 
     void smallUtilities()

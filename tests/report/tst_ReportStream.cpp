@@ -265,6 +265,58 @@ private slots:
         QVERIFY(refused > 0);
     }
 
+    // 40 KB that declare 10,000 lines of 1,000 cells: refused before a line
+    // is built, as the cells could never fit in the bytes that follow.
+    void declaredCountsBeyondTheBytesRefused()
+    {
+        Bytes s;
+        s.b.append(char(0x57)).append(char(0xAA));
+        s.i32(100).i32(758).i32(1037).i32(72).i32(70).i32(36).i32(52);
+        s.i32(20).i32(20).i32(10).i32(15).u8(1).i32(2000).i32(1);
+        s.i32(10000);
+        for (int i = 0; i < 10000; ++i)
+            s.i32(1000);
+        TReportDocument doc;
+        QCOMPARE(LoadReportStream(doc, s.b), StreamResult::Damaged);
+        QVERIFY(doc.lines.isEmpty());
+    }
+
+    // One cell owning the 1,999 cells below it loads, and a slave listed
+    // twice is refused.
+    void oneMergeOverTwoThousandLines()
+    {
+        const auto stream = [](bool twice) {
+            const int n = 2000;
+            Bytes s;
+            s.b.append(char(0x55)).append(char(0xAA));
+            s.i32(100).i32(758).i32(1037).i32(72).i32(70).i32(36).i32(52);
+            s.i32(20).i32(20).i32(10).i32(15).u8(1).i32(2000).i32(1);
+            s.i32(n);
+            for (int i = 0; i < n; ++i)
+                s.i32(1);
+            QList<QPair<int, int>> slaves;
+            for (int i = 1; i < n; ++i)
+                slaves.append({i, 0});
+            if (twice)
+                slaves.append({n - 1, 0});
+            for (int i = 0; i < n; ++i) {
+                s.i32(i).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
+                if (i == 0)
+                    OldCell(s, QStringLiteral("合并"), 72, -1, -1, slaves, false);
+                else
+                    OldCell(s, QString(), 72, 0, 0, {}, false);
+            }
+            s.i32(9).i32(2).i32(0).i32(0).i32(0);
+            return s.b;
+        };
+        TReportDocument doc;
+        QCOMPARE(LoadReportStream(doc, stream(false)), StreamResult::Ok);
+        QCOMPARE(doc.lines.size(), 2000);
+        QCOMPARE(doc.cellAt(0, 0)->slaves.size(), 1999);
+        QCOMPARE(LoadReportStream(doc, stream(true)), StreamResult::Damaged);
+        QVERIFY(doc.lines.isEmpty());
+    }
+
     void badReferencesRefused()
     {
         TReportDocument doc;

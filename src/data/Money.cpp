@@ -1,0 +1,173 @@
+#include "data/Money.h"
+
+#include <QLocale>
+#include <QVariant>
+#include <cmath>
+#include <limits>
+
+namespace Orb {
+
+namespace {
+
+using Wide = __int128;
+
+// 10^35: below it a digit more cannot overflow the 128-bit magnitude.
+constexpr Wide kWideLimit = Wide(1'000'000'000'000'000'000) * Wide(100'000'000'000'000'000);
+
+struct Scaled {
+    bool negative = false;
+    Wide magnitude = 0;   // the value times 10^places, half away from zero
+};
+
+// A plain decimal ("-12.345", "+7", ".5") rounded to `places` decimals. Only
+// the first digit past the last place decides: half away from zero rounds
+// up from 5 whatever follows.
+std::optional<Scaled> ParsePlain(QStringView text, int places)
+{
+    Scaled s;
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+'))) {
+        s.negative = text[0] == QLatin1Char('-');
+        ++i;
+    }
+    bool point = false;
+    bool digits = false;
+    bool roundUp = false;
+    int fraction = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        digits = true;
+        const int d = c.unicode() - '0';
+        if (point && fraction >= places) {
+            if (fraction++ == places)
+                roundUp = d >= 5;
+            continue;
+        }
+        if (s.magnitude >= kWideLimit)
+            return std::nullopt;
+        s.magnitude = s.magnitude * 10 + d;
+        fraction += point ? 1 : 0;
+    }
+    if (!digits)
+        return std::nullopt;
+    for (; fraction < places; ++fraction) {
+        if (s.magnitude >= kWideLimit)
+            return std::nullopt;
+        s.magnitude *= 10;
+    }
+    s.magnitude += roundUp ? 1 : 0;
+    return s;
+}
+
+QString ShortestText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString Format(const Scaled &s, int places)
+{
+    QString digits;
+    Wide m = s.magnitude;
+    do {
+        digits.prepend(QChar(char16_t(u'0' + int(m % 10))));
+        m /= 10;
+    } while (m > 0);
+    if (digits.size() <= places)
+        digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
+    if (places > 0)
+        digits.insert(digits.size() - places, QLatin1Char('.'));
+    return (s.negative && s.magnitude != 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+// Doubles too large for 128 bits are whole numbers: printf writes their
+// digits exactly.
+QString Fallback(double value, int places)
+{
+    return QString::asprintf("%.*f", places, value);
+}
+
+} // namespace
+
+QString RoundedDecimal(double value, int places)
+{
+    places = qBound(0, places, 15);
+    const auto s = ParsePlain(ShortestText(value), places);
+    return s ? Format(*s, places) : Fallback(value, places);
+}
+
+QString ShiftedRoundedDecimal(double value, int places, int units)
+{
+    places = qBound(0, places, 15);
+    const auto finer = ParsePlain(ShortestText(value), places + 1);
+    if (!finer)
+        return Fallback(value, places);
+    Wide n = finer->negative ? -finer->magnitude : finer->magnitude;
+    n += units;
+    Scaled s;
+    s.negative = n < 0;
+    const Wide m = s.negative ? -n : n;
+    s.magnitude = m / 10 + (m % 10 >= 5 ? 1 : 0);
+    return Format(s, places);
+}
+
+std::optional<Cents> ParseCents(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const auto s = ParsePlain(t, 2);
+    if (!s || s->magnitude > Wide(std::numeric_limits<Cents>::max()))
+        return std::nullopt;
+    return s->negative ? -Cents(s->magnitude) : Cents(s->magnitude);
+}
+
+Cents CentsOf(double value)
+{
+    const auto s = ParsePlain(ShortestText(value), 2);
+    constexpr Cents kMax = std::numeric_limits<Cents>::max();
+    if (!s || s->magnitude > Wide(kMax))
+        return value < 0 ? -kMax : (value > 0 ? kMax : 0);
+    return s->negative ? -Cents(s->magnitude) : Cents(s->magnitude);
+}
+
+QString CentsText(Cents cents)
+{
+    Scaled s;
+    s.negative = cents < 0;
+    s.magnitude = s.negative ? -Wide(cents) : Wide(cents);
+    return Format(s, 2);
+}
+
+double CentsToDouble(Cents cents)
+{
+    return CentsText(cents).toDouble();
+}
+
+QString RoundCentSql(const QString &expression)
+{
+    return QStringLiteral("ROUND(") + expression + QStringLiteral(",2)");
+}
+
+QString SumCentsSql(const QString &column)
+{
+    return QStringLiteral("CAST(SUM(CAST(ROUND(") + column
+           + QStringLiteral("*100) AS BIGINT)) AS BIGINT)");
+}
+
+Cents SumCentsValue(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (ok)
+        return n;
+    return std::llround(value.toDouble());
+}
+
+} // namespace Orb

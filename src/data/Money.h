@@ -1,0 +1,54 @@
+#pragma once
+// Amounts on decimal digits. A double only carries a value between the
+// database and this arithmetic: it is read back as the shortest decimal that
+// names it (1.235, not 1.2349999…), and every rounding works on those digits,
+// half away from zero. Amounts are held as integer cents in 64 bits, exact far
+// beyond 999,999,999,999.99.
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+class QVariant;
+
+namespace Orb {
+
+using Cents = qint64;
+
+// 999,999,999,999.99: the largest amount the system keeps.
+inline constexpr Cents kMaxAmountCents = 99'999'999'999'999;
+
+// The decimal a double names, rounded half away from zero to `places`
+// decimals (0..15) and written with exactly that many: (1.005, 2) -> "1.01".
+// Exact up to 17 significant digits; a negative value that rounds to zero
+// comes out without its sign.
+QString RoundedDecimal(double value, int places);
+// As RoundedDecimal, but the value is first rounded to places + 1 decimals
+// and moved by `units` of that last place before the final rounding: the
+// rounding rules "五舍六入" (-1), "三舍四入" (+1), "二舍三入" (+2), "一舍二入" (+3).
+QString ShiftedRoundedDecimal(double value, int places, int units);
+
+// A plain decimal text ("-1,234.565", " 12 ") rounded half away from zero to
+// the cent; nullopt when it is no plain decimal number or beyond 64 bits.
+std::optional<Cents> ParseCents(const QString &text);
+// The cents of the decimal a double names, half away from zero; values
+// beyond the 64-bit range are clamped (no amount comes near them).
+Cents CentsOf(double value);
+// "-1234.56": always two decimals, no separators.
+QString CentsText(Cents cents);
+// The double nearest to the amount (what goes back into a double field).
+double CentsToDouble(Cents cents);
+
+// --- SQL on both engines ----------------------------------------------------
+
+// The amount expression rounded to the cent in the statement itself, so that
+// a stored value never carries binary residue into the next addition.
+QString RoundCentSql(const QString &expression);
+// The exact sum of an amount column as an integer number of cents (NULL over
+// no rows): each value is turned into whole cents before it is added, so
+// neither engine sums binary fractions.
+QString SumCentsSql(const QString &column);
+// A value read back from SumCentsSql: 0 for NULL.
+Cents SumCentsValue(const QVariant &value);
+
+} // namespace Orb
