@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <zlib.h>
 
 using namespace Orb;
 using namespace ArchiveTest;
@@ -26,6 +28,19 @@ struct Archiver : TOrbBackupFile {
         OnNeedDisk = [this](TOrbBackupFile *, int disk, bool &) { disks << disk; };
     }
 };
+
+// What plain zlib makes of one block.
+QByteArray ZlibInflate(const QByteArray &stream)
+{
+    QByteArray out(16384, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
+                   reinterpret_cast<const Bytef *>(stream.constData()), stream.size())
+        != Z_OK)
+        return "<damaged>";
+    out.truncate(int(size));
+    return out;
+}
 
 QStringList DirEntries(const QString &dir)
 {
@@ -64,15 +79,21 @@ private slots:
         Archiver a;
         QVERIFY(a.Backup(src, path("small.arc"), true));
         const QByteArray name = ToGbk(src + "/hello.txt");
-        QByteArray expected;
-        expected += Int32(0) + Int32(5) + Int32(1);                     // title, total, count
-        expected += Int32(name.size()) + name;                          // entry name
-        expected += QByteArray::fromHex("8f526558");                     // 2024-03-05 10:20:30
-        expected += QByteArray("EC2\0", 4);                             // segment
-        expected += Int32(13) + QByteArray::fromHex("7801cb48cdc9c90700062c0215");
-        expected += Int32(0);                                           // end of segment
-        expected += Int32(0);                                           // end mark
-        QCOMPARE(ReadFile(path("small.arc")).toHex(), expected.toHex());
+        QByteArray head;
+        head += Int32(0) + Int32(5) + Int32(1);                         // title, total, count
+        head += Int32(name.size()) + name;                              // entry name
+        head += QByteArray::fromHex("8f526558");                         // 2024-03-05 10:20:30
+        head += QByteArray("EC2\0", 4);                                 // segment
+        const QByteArray tail = Int32(0) + Int32(0);                    // segment end, end mark
+        const QByteArray archive = ReadFile(path("small.arc"));
+        QCOMPARE(archive.left(head.size()).toHex(), head.toHex());
+        QCOMPARE(archive.right(tail.size()).toHex(), tail.toHex());
+        // One block between them: its length, then a zlib stream of "hello".
+        const QByteArray block = archive.mid(head.size() + 4,
+                                             archive.size() - head.size() - 4 - tail.size());
+        QCOMPARE(ReadInt32(archive, head.size()), qint32(block.size()));
+        QCOMPARE(block.left(2).toHex(), QByteArray("7801"));   // level 1 header
+        QCOMPARE(ZlibInflate(block), QByteArray("hello"));
     }
 
     void blockSplitting_data()
@@ -366,7 +387,71 @@ private slots:
         QVERIFY(!a.Backup(src, path("stop.arc"), true));
         QCOMPARE(percents, (QList<int>{16, 32, 49}));
         QVERIFY(a.errors.isEmpty());
-        QVERIFY(QFileInfo::exists(path("stop.arc")));
+        QVERIFY(!QFileInfo::exists(path("stop.arc")));
+    }
+
+    // However a backup ends early, the earlier archive of its name, volumes
+    // and all, stays as it was and nothing else is left beside it.
+    void unfinishedBackupKeepsTheEarlierArchive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("maxSize");
+        for (const char *how : {"stopped", "disk refused", "file unreadable"}) {
+            QTest::newRow(how) << how << qint64(0);
+            QTest::newRow(QByteArray(how) + ", volumes") << how << qint64(30000);
+        }
+    }
+
+    void unfinishedBackupKeepsTheEarlierArchive()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, maxSize);
+        const QString src = freshDir("unfinished");
+        QVERIFY(WriteFile(src + "/a.bin", RandomBytes(70000, 21)));
+        QVERIFY(WriteFile(src + "/b.txt", TextBytes(2000)));
+        const QString dir = freshDir("unfinished-arc");
+        const QString arc = dir + "/u.bak";
+        Archiver a;
+        a.MaxSize = maxSize;
+        QVERIFY(a.Backup(src, arc, true));
+        const QStringList names = DirEntries(dir);
+        QByteArrayList before;
+        for (const QString &name : names)
+            before << ReadFile(dir + "/" + name);
+        QVERIFY(WriteFile(src + "/a.bin", RandomBytes(70000, 22)));
+        if (how == "stopped")
+            a.OnProgress = [](TOrbBackupFile *, const QString &, int p, bool &go) { go = p < 50; };
+        if (how == "disk refused")
+            a.OnNeedDisk = [](TOrbBackupFile *, int, bool &go) { go = false; };
+        if (how == "file unreadable")
+            QVERIFY(WriteFile(src + QStringLiteral("/表情😀.txt"), "no GBK name"));
+        const bool done = a.Backup(src, arc, true);
+        QCOMPARE(done, how == "disk refused" && maxSize == 0);
+        if (done)
+            return;
+        QCOMPARE(DirEntries(dir), names);
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(ReadFile(dir + "/" + names[i]) == before[i], qPrintable(names[i]));
+    }
+
+    void restoredFilesTakeTheUmaskMode()
+    {
+        const QString src = freshDir("mode");
+        QVERIFY(WriteFile(src + "/a.db", "data"));
+        Archiver a;
+        QVERIFY(a.Backup(src, path("mode.arc"), true));
+        const QString out = freshDir("mode-out");
+        for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+            const mode_t old = umask(mask);
+            const bool restored = a.Restore(path("mode.arc"), out);
+            umask(old);
+            QVERIFY(restored);
+            struct stat st {};
+            QCOMPARE(stat(QFile::encodeName(out + "/a.db").constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
+        }
+        QCOMPARE(ReadFile(out + "/a.db"), QByteArray("data"));
+        QCOMPARE(DirEntries(out), QStringList{"a.db"});
     }
 
     void incrementalPacksChangedFiles()
@@ -468,15 +553,20 @@ private slots:
         TOrbBackupFile a;
         a.Threads = 1;
         a.MaxSize = 20000;
-        QVERIFY(!a.Backup(src, path("ask.bak"), true));   // cancelled at the second disk
+        answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+        QVERIFY(a.Backup(src, path("ask.bak"), true));
+        answers = {QMessageBox::Ok, QMessageBox::Cancel};
+        asked.clear();
+        QVERIFY(!a.Backup(src, path("ask2.bak"), true));   // cancelled at the second disk
         QCOMPARE(asked, (QStringList{
             QStringLiteral("提示信息|请插入一个空白的磁盘1并且按《确定》按钮继续。"),
             QStringLiteral("提示信息|请插入一个空白的磁盘2并且按《确定》按钮继续。")}));
         QCOMPARE(a.LastError(), 0);
-        QVERIFY(QFileInfo::exists(path("ask.001")));
-        QVERIFY(!QFileInfo::exists(path("ask.002")));
+        QVERIFY(!QFileInfo::exists(path("ask2.bak")));
+        QVERIFY(!QFileInfo::exists(path("ask2.001")));
 
         // Restoring asks only for volumes that are not beside the first one.
+        QVERIFY(QFile::remove(path("ask.002")));
         asked.clear();
         answers = {QMessageBox::Cancel};
         QVERIFY(!a.Restore(path("ask.bak"), freshDir("ask-out")));
