@@ -33,18 +33,6 @@ QByteArray ZlibBlock(const QByteArray &raw, int level, bool *stored)
     return *stored ? raw : out;
 }
 
-QByteArray ZlibInflate(const QByteArray &stream)
-{
-    QByteArray out(16384, '\0');
-    uLongf size = out.size();
-    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
-                   reinterpret_cast<const Bytef *>(stream.constData()), stream.size())
-        != Z_OK)
-        return "<damaged>";
-    out.truncate(int(size));
-    return out;
-}
-
 // Text, random bytes (stored blocks) and zeros, with a short last block.
 QByteArray Mixed()
 {

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
-#include <zlib.h>
 
 using namespace Orb;
 using namespace ArchiveTest;
@@ -28,19 +27,6 @@ struct Archiver : TOrbBackupFile {
         OnNeedDisk = [this](TOrbBackupFile *, int disk, bool &) { disks << disk; };
     }
 };
-
-// What plain zlib makes of one block.
-QByteArray ZlibInflate(const QByteArray &stream)
-{
-    QByteArray out(16384, '\0');
-    uLongf size = out.size();
-    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
-                   reinterpret_cast<const Bytef *>(stream.constData()), stream.size())
-        != Z_OK)
-        return "<damaged>";
-    out.truncate(int(size));
-    return out;
-}
 
 QStringList DirEntries(const QString &dir)
 {
