@@ -27,11 +27,12 @@ namespace Orb {
 namespace {
 
 // The volumes being written. Each goes to a file out of sight that is synced
-// when the volume is full; all of them are put in place together once the
-// archive is complete, the first volume (the name given) last, so that until
-// then an earlier archive of that name stays whole. Volumes therefore stay
-// open until the end and must lie where they are written (not on media
-// swapped between volumes).
+// and parked under a hidden name when the volume is full; all of them are
+// put in place together once the archive is complete, the first volume (the
+// name given) last, so that until then an earlier archive of that name stays
+// whole. Volumes must therefore stay where they are written (not on media
+// swapped between volumes). A backup killed after a volume was parked leaves
+// that hidden file behind, never a part of an archive under its name.
 class VolumeOutput {
 public:
     bool create(const QString &name)
@@ -55,7 +56,7 @@ public:
     }
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
     // The current volume is full.
-    bool close() { return m_volumes.back()->sync(); }
+    bool close() { return m_volumes.back()->park(); }
     bool commit()
     {
         for (auto volume = m_volumes.rbegin(); volume != m_volumes.rend(); ++volume) {

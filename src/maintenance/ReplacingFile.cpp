@@ -55,40 +55,42 @@ bool ReplacingFile::open()
     return m_file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
 }
 
-bool ReplacingFile::sync()
-{
-    return m_file.isOpen() && m_file.flush() && ::fsync(m_file.handle()) == 0;
-}
-
-bool ReplacingFile::linkUnnamed(const QString &tempName)
+bool ReplacingFile::linkUnnamed()
 {
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(m_file.handle());
-    return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, Native(tempName).constData(),
-                    AT_SYMLINK_FOLLOW)
-           == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = HiddenName(m_finalName);
+        if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, Native(name).constData(),
+                     AT_SYMLINK_FOLLOW)
+            == 0) {
+            m_tempName = name;
+            m_unnamed = false;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool ReplacingFile::park()
+{
+    if (!m_file.isOpen() || !m_file.flush() || ::fsync(m_file.handle()) != 0)
+        return false;
+    if (m_unnamed && !linkUnnamed())
+        return false;
+    m_file.close();
+    return true;
 }
 
 bool ReplacingFile::commit(bool syncDirectory)
 {
-    if (!sync())
+    if (m_file.isOpen() && !park())
         return false;
-    if (m_unnamed) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            m_tempName = HiddenName(m_finalName);
-            if (linkUnnamed(m_tempName))
-                break;
-            const int error = errno;
-            m_tempName.clear();
-            if (error != EEXIST)
-                return false;
-        }
-        if (m_tempName.isEmpty())
-            return false;
-    }
-    if (::rename(Native(m_tempName).constData(), Native(m_finalName).constData()) != 0)
+    if (m_tempName.isEmpty()
+        || ::rename(Native(m_tempName).constData(), Native(m_finalName).constData()) != 0)
         return false;
     m_tempName.clear();
-    m_file.close();
     return !syncDirectory || SyncDirectory(QFileInfo(m_finalName).absolutePath());
 }
 

@@ -23,15 +23,17 @@ public:
 
     bool open();
     QFile &device() { return m_file; }
-    // Flushes and syncs the data; the final name is not touched yet.
-    bool sync();
-    // Syncs, then replaces the final name; with syncDirectory also makes the
-    // new name itself durable.
+    // Flushes and syncs the data, gives it a hidden name beside the final
+    // one and closes it; the final name is not touched yet. Lets a writer of
+    // many files hold names rather than open files until it commits them.
+    bool park();
+    // Parks the data unless that was done, then replaces the final name;
+    // with syncDirectory also makes the new name itself durable.
     bool commit(bool syncDirectory = true);
     void discard();
 
 private:
-    bool linkUnnamed(const QString &tempName);
+    bool linkUnnamed();
 
     QString m_finalName;
     QString m_tempName;   // set while the data has a (hidden) name

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Orb;
@@ -492,6 +493,30 @@ private slots:
         const QString out = freshDir("tiny-out");
         QVERIFY(a.Restore(path("tiny.bak"), out));
         QCOMPARE(ReadFile(out + "/r.bin"), RandomBytes(40000, 1));
+    }
+
+    // Full volumes wait for the end of the backup as names, not open files.
+    void moreVolumesThanOpenFiles()
+    {
+        const QString src = freshDir("many");
+        const QByteArray data = RandomBytes(80 * 16384, 5);
+        QVERIFY(WriteFile(src + "/r.bin", data));
+        const QString dir = freshDir("many-arc");
+        Archiver a(2);
+        a.MaxSize = kVolumeMargin + 5;   // one block per volume
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit low = old;
+        low.rlim_cur = 48;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        const bool done = a.Backup(src, dir + "/many.bak", true);
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(done);
+        QCOMPARE(a.disks.size(), 80);   // the first volume holds only the header
+        QCOMPARE(DirEntries(dir).size(), 81);   // no hidden file is left
+        const QString out = freshDir("many-out");
+        QVERIFY(a.Restore(dir + "/many.bak", out));
+        QCOMPARE(ReadFile(out + "/r.bin"), data);
     }
 
     void cannotWriteArchive()
