@@ -4,9 +4,10 @@
 // directory (a hidden temporary file where the file system has none), is
 // synced, linked under a hidden name and renamed over the final name, so a
 // reader of the final name sees the old file or the whole new one, never a
-// part, whenever the writer dies. rename() replaces a symbolic link itself
-// rather than the file it points to. The new file takes the mode the umask
-// gives, like any file the user creates.
+// part, whenever the writer dies; a writer killed before that leaves at most
+// the hidden file. rename() replaces a symbolic link itself rather than the
+// file it points to. The new file takes the mode the umask gives, like any
+// file the user creates.
 
 #include <QFile>
 #include <QString>
