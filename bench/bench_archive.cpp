@@ -1,13 +1,18 @@
-// Archives and restores a generated directory of mixed files (a real SQLite
-// database with journal rows, random files, text files) serially and on all
-// cores, checks that both archives are identical and restore byte for byte,
-// and measures gzip -1 / gunzip on the same bytes in the same run.
+// Archives, reads back and restores a generated directory of mixed files (a
+// real SQLite database with journal rows, random files, text files) and, in
+// the same run on the same bytes, gzip -1, pigz -1 -p 2 (when installed) and
+// gunzip. Every measure runs once per round, the measures taking turns so
+// that a busy machine disturbs them alike; each figure is the median of the
+// rounds. Also checks that the parallel archive is identical to the serial
+// one and that restores come back byte for byte, and prints what the same
+// blocks weighed when zlib level 1 packed them.
 //
-//   bench_archive [MiB] [work directory] [rounds]   (default 512 MiB under /tmp, 3)
+//   bench_archive [MiB] [work directory] [rounds]   (default 200 MiB under /tmp, 5)
 //
-// Each figure is the best of the rounds; cpu is the process time of that run
-// (above the wall time when the blocks were compressed on several cores).
+// The archive and the restored files are synced before they are renamed into
+// place; "gzip -1, synced" adds the same sync to gzip for comparison.
 
+#include "maintenance/BlockCodec.h"
 #include "maintenance/OrbBackupFile.h"
 
 #include <QCoreApplication>
@@ -20,11 +25,16 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
+#include <vector>
+#include <zlib.h>
 
 using namespace Orb;
 
@@ -136,57 +146,105 @@ QByteArray FileHash(const QString &path)
     return hash.result().toHex().left(16);
 }
 
-double Seconds(const QElapsedTimer &t)
+// Bytes of the blocks of every file: packed with zlib level 1 as the archive
+// did before libdeflate, and packed as it does now (stored blocks at their
+// raw size in both).
+struct BlockBytes {
+    qint64 zlib = 0;
+    qint64 now = 0;
+};
+
+BlockBytes CountBlockBytes(const QString &dir)
 {
-    return t.nsecsElapsed() / 1e9;
+    BlockBytes sum;
+    BlockCompressor compressor;
+    QByteArray out(kArchiveBlockSize, Qt::Uninitialized);
+    for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(info.filePath());
+        f.open(QIODevice::ReadOnly);
+        for (QByteArray raw = f.read(kArchiveBlockSize); !raw.isEmpty();
+             raw = f.read(kArchiveBlockSize)) {
+            z_stream zs{};
+            deflateInit(&zs, 1);
+            zs.next_in = reinterpret_cast<Bytef *>(raw.data());
+            zs.avail_in = uInt(raw.size());
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(out.size());
+            const bool fits = deflate(&zs, Z_FINISH) == Z_STREAM_END;
+            sum.zlib += fits ? out.size() - qint64(zs.avail_out) : raw.size();
+            deflateEnd(&zs);
+            sum.now += compressor.compress(raw, 1).bytes.size();
+        }
+    }
+    return sum;
 }
 
 double CpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
     auto seconds = [](const timeval &tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime)
+           + seconds(children.ru_stime);
 }
 
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-    void keepBest(const Timing &t)
-    {
-        if (wall == 0 || t.wall < wall)
-            *this = t;
-    }
+QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2)
+                                       : QStringLiteral("?");
+}
+
+bool Shell(const QString &script)
+{
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script}) == 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One thing timed in every round: wall and CPU seconds (children included),
+// the bytes it produced and, for the restores, whether they came back whole.
+struct Measure {
+    const char *name;
+    std::function<bool()> run;
+    std::function<qint64()> outputSize;
+    std::function<bool()> check;   // after the timing
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    bool ok = true;
+    double median() const { return Median(wall); }
 };
 
-// Wall and CPU time of one run, started after the disk is quiet.
-template <typename F>
-Timing Measure(F &&run)
+void RunOnce(Measure &m)
 {
-    QProcess::execute(QStringLiteral("sync"), {});
+    Shell(QStringLiteral("sync"));
     QElapsedTimer t;
     const double cpu = CpuSeconds();
     t.start();
-    run();
-    return {Seconds(t), CpuSeconds() - cpu};
+    m.ok = m.run() && m.ok;
+    m.wall.push_back(t.nsecsElapsed() / 1e9);
+    m.cpu.push_back(CpuSeconds() - cpu);
+    if (m.check)
+        m.ok = m.check() && m.ok;
 }
 
-// gzip -1 each file into the directory, or gunzip the .gz files back.
-double TimeShell(const QString &script)
+void PrintRow(const Measure &m, qint64 input)
 {
-    QElapsedTimer t;
-    t.start();
-    QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-    return Seconds(t);
-}
-
-void Line(const char *what, double seconds, qint64 bytes, qint64 output, double cpu = -1)
-{
-    std::printf("%-24s %7.2f s %8.1f MB/s  output %7.1f MiB", what, seconds,
-                bytes / 1e6 / seconds, output / double(kMiB));
-    if (cpu >= 0)
-        std::printf("  cpu %6.2f s", cpu);
-    std::printf("\n");
+    const double wall = m.median();
+    std::printf("%-26s %7.2f s  [%6.2f .. %6.2f]  %7.1f MB/s  cpu %6.2f s", m.name, wall,
+                *std::min_element(m.wall.begin(), m.wall.end()),
+                *std::max_element(m.wall.begin(), m.wall.end()), input / 1e6 / wall,
+                Median(m.cpu));
+    if (m.outputSize)
+        std::printf("  output %8.2f MB", m.outputSize() / 1e6);
+    std::printf("%s\n", m.ok ? "" : "  FAILED");
 }
 
 } // namespace
@@ -194,8 +252,8 @@ void Line(const char *what, double seconds, qint64 bytes, qint64 output, double 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 total = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 512) * kMiB;
-    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    const qint64 total = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 200) * kMiB;
+    const int rounds = argc > 3 ? std::max(1, atoi(argv[3])) : 5;
     QTemporaryDir work(argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) + "/bench-XXXXXX"
                                               : QDir::tempPath() + "/bench-archive-XXXXXX");
     const QString src = work.filePath("data");
@@ -210,62 +268,114 @@ int main(int argc, char **argv)
     for (int i = 0; i < 8; ++i)
         WriteTextFile(src + QStringLiteral("/report%1.txt").arg(i), rest * 2 / 3 / 8, 200 + i);
     const qint64 bytes = DirectorySize(src);
-    std::printf("%lld bytes in %d files (database %lld bytes), %d hardware threads\n\n",
+    std::printf("%lld bytes in %d files (database %lld bytes), %d hardware threads\n",
                 bytes, int(QDir(src).entryList(QDir::Files).size()),
                 QFileInfo(src + "/OrbCashier.db").size(), QThread::idealThreadCount());
 
     const QString serialArc = work.filePath("serial.bak");
-    const QString parallelArc = work.filePath("parallel.bak");
+    const QString arc = work.filePath("parallel.bak");
+    const QString out = work.filePath("restore");
+    const QString gz = work.filePath("gz");
+    const QString pgz = work.filePath("pigz");
+    QDir().mkpath(gz);
+    QDir().mkpath(pgz);
     TOrbBackupFile serial;
     serial.Threads = 1;
-    TOrbBackupFile parallel;
-    parallel.Threads = 0;
-    // Best of the rounds, serial and parallel taking turns, so that a busy
-    // machine disturbs both alike.
-    Timing backupSerial, backupParallel, restoreSerial, restoreParallel;
+    TOrbBackupFile parallel;   // one worker per core
     const QByteArray sourceHash = DirectoryHash(src);
-    bool restored = true;
-    auto restoreOnce = [&](TOrbBackupFile &archive, const QString &arc, Timing &best) {
-        const QString out = work.filePath("restore");
-        QDir().mkpath(out);
-        best.keepBest(Measure([&] { archive.Restore(arc, out); }));
-        restored = restored && DirectoryHash(out) == sourceHash;
+    auto restore = [&](TOrbBackupFile &archive) {
         QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        return archive.Restore(arc, out);
     };
-    for (int round = 0; round < rounds; ++round) {
-        backupSerial.keepBest(Measure([&] { serial.Backup(src, serialArc, true); }));
-        backupParallel.keepBest(Measure([&] { parallel.Backup(src, parallelArc, true); }));
-        restoreOnce(serial, serialArc, restoreSerial);
-        restoreOnce(parallel, parallelArc, restoreParallel);
+    auto restoredWhole = [&] {
+        const bool whole = DirectoryHash(out) == sourceHash;
+        QDir(out).removeRecursively();
+        return whole;
+    };
+    auto size = [](const QString &file) { return [file] { return QFileInfo(file).size(); }; };
+    auto dirSize = [](const QString &dir) { return [dir] { return DirectorySize(dir); }; };
+    const QString each = QStringLiteral("cd '%1' && for f in *; do %2 -c \"$f\" > '%3'/\"$f\".gz; "
+                                        "done");
+    const bool havePigz = !QStandardPaths::findExecutable(QStringLiteral("pigz")).isEmpty();
+
+    std::vector<Measure> measures;
+    measures.push_back({"archive, 1 thread", [&] { return serial.Backup(src, serialArc, true); },
+                        size(serialArc)});
+    measures.push_back({"archive, all cores", [&] { return parallel.Backup(src, arc, true); },
+                        size(arc)});
+    measures.push_back({"read-back (List)", [&] {
+                            QList<TArchiveEntry> entries;
+                            return parallel.List(arc, &entries);
+                        }, {}});
+    measures.push_back({"restore, 1 thread", [&] { return restore(serial); }, {},
+                        restoredWhole});
+    measures.push_back({"restore, all cores", [&] { return restore(parallel); }, {},
+                        restoredWhole});
+    measures.push_back({"gzip -1", [&] { return Shell(each.arg(src, "gzip -1", gz)); },
+                        dirSize(gz)});
+    measures.push_back({"gzip -1, synced", [&] {
+                            return Shell(each.arg(src, "gzip -1", gz) + " && sync " + gz + "/*");
+                        }, dirSize(gz)});
+    if (havePigz) {
+        measures.push_back({"pigz -1 -p 2", [&] {
+                                return Shell(each.arg(src, "pigz -1 -p 2", pgz));
+                            }, dirSize(pgz)});
     }
-    const qint64 archiveSize = QFileInfo(parallelArc).size();
-    const bool same = FileHash(serialArc) == FileHash(parallelArc);
-    QFile::remove(serialArc);
-    std::printf("best of %d rounds\n", rounds);
+    measures.push_back({"gunzip (to /dev/null)", [&] {
+                            return Shell(QStringLiteral("cd '%1' && for f in *.gz; do gunzip -c "
+                                                        "\"$f\" > /dev/null || exit 1; done")
+                                             .arg(gz));
+                        }, {}});
 
-    const QString gz = work.filePath("gz");
-    QDir().mkpath(gz);
-    const double gzipTime = TimeShell(QStringLiteral("cd '%1' && for f in *; do gzip -1 -c \"$f\" "
-                                                     "> '%2'/\"$f\".gz; done")
-                                          .arg(src, gz));
+    const QString loadBefore = LoadAverage();
+    for (int round = 0; round < rounds; ++round) {
+        for (Measure &m : measures)
+            RunOnce(m);
+    }
+    const QString loadAfter = LoadAverage();
+    const bool same = FileHash(serialArc) == FileHash(arc);
+    const BlockBytes blocks = CountBlockBytes(src);
+
+    std::printf("load average before %s, after %s; median of %d rounds [min .. max]\n\n",
+                qPrintable(loadBefore), qPrintable(loadAfter), rounds);
+    for (const Measure &m : measures)
+        PrintRow(m, bytes);
+    if (!havePigz)
+        std::printf("%-26s skipped: pigz is not installed\n", "pigz -1 -p 2");
+
+    auto find = [&](const char *name) -> const Measure & {
+        return *std::find_if(measures.begin(), measures.end(),
+                             [&](const Measure &m) { return qstrcmp(m.name, name) == 0; });
+    };
+    const double archive = find("archive, all cores").median();
+    const double gzip = find("gzip -1").median();
+    const double gunzip = find("gunzip (to /dev/null)").median();
+    const qint64 archiveSize = QFileInfo(arc).size();
     const qint64 gzSize = DirectorySize(gz);
-    const double gunzipTime = TimeShell(
-        QStringLiteral("cd '%1' && for f in *.gz; do gunzip -c \"$f\" > /dev/null; done").arg(gz));
-
-    std::printf("%-24s %9s %13s\n", "", "wall", "throughput");
-    Line("archive, serial", backupSerial.wall, bytes, archiveSize, backupSerial.cpu);
-    Line("archive, parallel", backupParallel.wall, bytes, archiveSize, backupParallel.cpu);
-    Line("gzip -1", gzipTime, bytes, gzSize);
-    Line("restore, serial", restoreSerial.wall, bytes, bytes, restoreSerial.cpu);
-    Line("restore, parallel", restoreParallel.wall, bytes, bytes, restoreParallel.cpu);
-    Line("gunzip (to /dev/null)", gunzipTime, bytes, bytes);
-    std::printf("\nparallel archive identical to serial: %s; both restores byte for byte: %s\n",
-                same ? "yes" : "NO", restored ? "yes" : "NO");
-    std::printf("archive speed-up on all cores: %.2fx, restore speed-up: %.2fx\n",
-                backupSerial.wall / backupParallel.wall, restoreSerial.wall / restoreParallel.wall);
-    std::printf("parallel archive vs gzip -1: %.2fx the speed, %.3f of its size\n",
-                gzipTime / backupParallel.wall, double(archiveSize) / gzSize);
-    std::printf("parallel restore vs gunzip: %.2fx the speed (restore also writes the files)\n",
-                gunzipTime / restoreParallel.wall);
-    return same && restored ? 0 : 1;
+    std::printf("\nparallel archive identical to serial: %s; restores byte for byte: %s\n",
+                same ? "yes" : "NO",
+                find("restore, 1 thread").ok && find("restore, all cores").ok ? "yes" : "NO");
+    std::printf("archive vs gzip -1: %.2fx the speed (%.2fx against gzip -1 synced), "
+                "%.4f of its size\n",
+                gzip / archive, find("gzip -1, synced").median() / archive,
+                double(archiveSize) / gzSize);
+    std::printf("restore vs gunzip: %.2fx the speed (restore writes and syncs the files)\n",
+                gunzip / find("restore, all cores").median());
+    // On a busy machine the wall times say little; CPU seconds still compare.
+    std::printf("cpu seconds: archive %.2f of gzip -1's, read-back %.2f of gunzip's\n",
+                Median(find("archive, all cores").cpu) / Median(find("gzip -1").cpu),
+                Median(find("read-back (List)").cpu) / Median(find("gunzip (to /dev/null)").cpu));
+    std::printf("read-back vs gunzip: %.2fx the speed; archive + read-back takes %.2fx "
+                "the archive alone\n",
+                gunzip / find("read-back (List)").median(),
+                (archive + find("read-back (List)").median()) / archive);
+    std::printf("block bytes at level 1: zlib %lld, libdeflate %lld (%.4f); the same archive "
+                "with zlib blocks: %.2f MB\n",
+                blocks.zlib, blocks.now, double(blocks.now) / blocks.zlib,
+                (archiveSize - blocks.now + blocks.zlib) / 1e6);
+    bool allOk = same;
+    for (const Measure &m : measures)
+        allOk = allOk && m.ok;
+    return allOk ? 0 : 1;
 }

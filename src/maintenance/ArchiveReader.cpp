@@ -2,9 +2,9 @@
 // changes, checks every length against the format before trusting it, and
 // inflates the blocks of a segment on worker threads a few blocks ahead
 // (also those of skipped files, so a damaged archive is always noticed).
-// A restored file is written to a temporary file beside its target and
-// renamed over it only when all of its data arrived, so a damaged archive
-// never leaves a half-written file in place of a good one.
+// A restored file is written out of sight beside its target, synced and
+// renamed over it only when all of its data arrived, so neither a damaged
+// archive nor a crash leaves a half-written file in place of a good one.
 
 #include "maintenance/OrbBackupFile.h"
 
@@ -12,14 +12,14 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BlockCodec.h"
 #include "maintenance/OrderedWorkQueue.h"
+#include "maintenance/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSet>
 #include <QtEndian>
-#include <cstdio>
 #include <memory>
 
 namespace Orb {
@@ -35,7 +35,7 @@ struct InflatedBlock {
 struct OpenEntry {
     QString target;                         // empty: the data is skipped
     qint32 fileDate = 0;
-    std::unique_ptr<QTemporaryFile> temp;
+    std::unique_ptr<ReplacingFile> temp;
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
 };
@@ -74,13 +74,14 @@ private:
     QString m_archiveName;
     QString m_destDir;
     QList<TArchiveEntry> *m_listing;
-    OrderedWorkQueue<InflatedBlock> m_queue;
+    OrderedWorkQueue<InflatedBlock, BlockInflater> m_queue;
     int m_inFlight;
     QFile m_in;
     int m_volume = 0;
     qint64 m_total = 0;
     qint64 m_done = 0;
     std::unique_ptr<OpenEntry> m_entry;
+    QSet<QString> m_restoredDirs;
     int m_error = 0;
 };
 
@@ -143,6 +144,10 @@ bool ArchiveReader::run()
         if (!startEntry(name) || !readSegment())
             return false;
     }
+    for (const QString &dir : std::as_const(m_restoredDirs)) {
+        if (!SyncDirectory(dir))
+            return fail(beCannotOverwrite);
+    }
     m_owner.Progress(QString(), 1, 1);
     return true;
 }
@@ -183,8 +188,7 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     const QString dir = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(dir))
         return true;   // no directory for it: the file is skipped
-    auto temp = std::make_unique<QTemporaryFile>(
-        QDir(dir).filePath(QStringLiteral(".orb-restore-XXXXXX")));
+    auto temp = std::make_unique<ReplacingFile>(target);
     if (!temp->open())
         return fail(beCannotOverwrite);
     m_entry->target = target;
@@ -201,23 +205,18 @@ bool ArchiveReader::finishEntry()
         m_listing->append(entry->listed);
     if (!entry->temp)
         return true;
-    QTemporaryFile &temp = *entry->temp;
+    QFile &file = entry->temp->device();
     if (m_owner.OnFileRestored)
-        m_owner.OnFileRestored(&m_owner, entry->target, &temp);
-    if (!temp.flush())
+        m_owner.OnFileRestored(&m_owner, entry->target, &file);
+    if (!file.flush())
         return fail(beCannotReadFile);
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);
     if (stamp.isValid())
-        temp.setFileTime(stamp, QFileDevice::FileModificationTime);
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temp.close();
-    // rename() replaces the target itself, also when it is a symbolic link.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(entry->target).constData())
-        != 0)
+        file.setFileTime(stamp, QFileDevice::FileModificationTime);
+    // The directories are synced once at the end, not after every file.
+    if (!entry->temp->commit(false))
         return fail(beCannotOverwrite);
-    temp.setAutoRemove(false);
+    m_restoredDirs.insert(QFileInfo(entry->target).absolutePath());
     return true;
 }
 
@@ -225,7 +224,7 @@ bool ArchiveReader::writeBlock(const QByteArray &bytes)
 {
     m_entry->listed.Size += bytes.size();
     m_done += bytes.size();
-    if (m_entry->temp && m_entry->temp->write(bytes) != bytes.size())
+    if (m_entry->temp && m_entry->temp->device().write(bytes) != bytes.size())
         return fail(beCannotReadFile);
     return true;
 }
@@ -252,12 +251,12 @@ bool ArchiveReader::readSegment()
             QByteArray data;
             if (!readBytes(length < 0 ? -qint64(length) : length, data))
                 return false;
-            m_queue.submit([data, length] {
+            m_queue.submit([data, length](BlockInflater &inflater) {
                 InflatedBlock block;
                 if (length < 0)
                     block.bytes = data;
                 else
-                    block.ok = InflateBlock(data.constData(), data.size(), block.bytes);
+                    block.ok = inflater.inflate(data.constData(), data.size(), block.bytes);
                 return block;
             });
         }

@@ -1,7 +1,8 @@
 // Backup: writes the header, one entry per file with its segments of blocks,
 // volume changes and the end mark. Blocks are compressed on worker threads
 // a few blocks ahead and written in file order, so the bytes are the same as
-// when every block is compressed in turn.
+// when every block is compressed in turn. The archive replaces an earlier one
+// of its name only once it is complete (see VolumeOutput).
 
 #include "maintenance/OrbBackupFile.h"
 
@@ -11,6 +12,7 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BlockCodec.h"
 #include "maintenance/OrderedWorkQueue.h"
+#include "maintenance/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +20,26 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <memory>
+#include <vector>
 
 namespace Orb {
 
 namespace {
 
+// The volumes being written. Each goes to a file out of sight that is synced
+// and parked under a hidden name when the volume is full; all of them are
+// put in place together once the archive is complete, the first volume (the
+// name given) last, so that until then an earlier archive of that name stays
+// whole. Volumes must therefore stay where they are written (not on media
+// swapped between volumes). A backup killed after a volume was parked leaves
+// that hidden file behind, never a part of an archive under its name.
 class VolumeOutput {
 public:
     bool create(const QString &name)
     {
-        m_file.setFileName(name);
+        m_volumes.push_back(std::make_unique<ReplacingFile>(name));
         m_position = 0;
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        return m_volumes.back()->open();
     }
     bool writeInt(qint32 value)
     {
@@ -39,22 +49,26 @@ public:
     }
     bool write(const char *data, qint64 size)
     {
-        if (m_file.write(data, size) != size)
+        if (m_volumes.back()->device().write(data, size) != size)
             return false;
         m_position += size;
         return true;
     }
     bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
-    bool close()
+    // The current volume is full.
+    bool close() { return m_volumes.back()->park(); }
+    bool commit()
     {
-        const bool flushed = m_file.flush();
-        m_file.close();
-        return flushed && m_file.error() == QFileDevice::NoError;
+        for (auto volume = m_volumes.rbegin(); volume != m_volumes.rend(); ++volume) {
+            if (!(*volume)->commit(volume + 1 == m_volumes.rend()))
+                return false;
+        }
+        return true;
     }
     qint64 position() const { return m_position; }
 
 private:
-    QFile m_file;
+    std::vector<std::unique_ptr<ReplacingFile>> m_volumes;
     qint64 m_position = 0;
 };
 
@@ -81,7 +95,7 @@ public:
         : m_owner(owner), m_archiveName(archiveName),
           m_queue(owner.WorkerThreads()),
           m_inFlight(owner.WorkerThreads() == 0 ? 1 : 2 * owner.WorkerThreads() + 2),
-          m_level(owner.ZlibLevel())
+          m_level(owner.BlockLevel())
     {
     }
 
@@ -103,7 +117,7 @@ private:
 
     TOrbBackupFile &m_owner;
     QString m_archiveName;
-    OrderedWorkQueue<ArchiveBlock> m_queue;
+    OrderedWorkQueue<ArchiveBlock, BlockCompressor> m_queue;
     int m_inFlight;
     int m_level;
     VolumeOutput m_out;
@@ -165,7 +179,7 @@ bool ArchiveWriter::run(const QStringList &files)
         if (m_owner.SetArchiveFlag)
             ClearArchiveAttribute(path);
     }
-    if (!m_out.writeInt(0) || !m_out.close())
+    if (!m_out.writeInt(0) || !m_out.close() || !m_out.commit())
         return fail(beCannotWriteArchive);
     m_owner.Progress(QString(), 1, 1);
     return true;
@@ -201,7 +215,9 @@ bool ArchiveWriter::packSegments(QFile &file, const QString &shownName)
             if (raw.size() < kArchiveBlockSize)
                 atEnd = true;
             if (!raw.isEmpty())
-                m_queue.submit([raw, level] { return CompressBlock(raw, level); });
+                m_queue.submit([raw, level](BlockCompressor &compressor) {
+                    return compressor.compress(raw, level);
+                });
         }
     };
     refill();
@@ -219,10 +235,8 @@ bool ArchiveWriter::packSegments(QFile &file, const QString &shownName)
             if (!m_out.writeInt(length) || !m_out.write(block.bytes))
                 return fail(beCannotWriteArchive);
             m_done += block.rawSize;
-            if (!m_owner.Progress(shownName, m_done, m_total)) {
-                m_out.close();
-                return false;
-            }
+            if (!m_owner.Progress(shownName, m_done, m_total))
+                return false;   // the volumes written so far are dropped
         }
         if (readError)
             return fail(beCannotReadFile);
@@ -241,9 +255,8 @@ bool ArchiveWriter::nextVolume()
     const QByteArray marker = kNextDiskName + VolumeDigits(m_volume).toLatin1();
     if (!m_out.writeInt(marker.size()) || !m_out.write(marker) || !m_out.close())
         return fail(beCannotWriteArchive);
-    if (!m_owner.NeedDisk(m_volume)) {
+    if (!m_owner.NeedDisk(m_volume))
         return false;
-    }
     if (!m_out.create(VolumeName(m_archiveName, m_volume)))
         return fail(beCannotWriteArchive);
     return true;

@@ -1,57 +1,62 @@
 #include "maintenance/BlockCodec.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace Orb {
 
-ArchiveBlock CompressBlock(const QByteArray &raw, int level)
+BlockCompressor::~BlockCompressor()
+{
+    libdeflate_free_compressor(m_compressor);
+}
+
+ArchiveBlock BlockCompressor::compress(const QByteArray &raw, int level)
 {
     ArchiveBlock block;
     block.rawSize = raw.size();
-    z_stream zs{};
-    if (deflateInit(&zs, level) != Z_OK) {
-        block.ok = false;
-        return block;
+    if (!m_compressor || m_level != level) {
+        libdeflate_free_compressor(m_compressor);
+        m_compressor = libdeflate_alloc_compressor(level);
+        m_level = level;
+        if (!m_compressor) {
+            block.ok = false;
+            return block;
+        }
     }
     QByteArray out(kArchiveBlockSize, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()));
-    zs.avail_in = static_cast<uInt>(raw.size());
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    const int rc = deflate(&zs, Z_FINISH);
-    const int produced = out.size() - static_cast<int>(zs.avail_out);
-    deflateEnd(&zs);
-    if (rc == Z_STREAM_END) {
-        out.truncate(produced);
-        block.bytes = out;
-    } else if (rc == Z_OK || rc == Z_BUF_ERROR) {
+    const size_t produced = libdeflate_zlib_compress(m_compressor, raw.constData(),
+                                                     size_t(raw.size()), out.data(),
+                                                     size_t(out.size()));
+    if (produced == 0) {
         // The stream did not fit into one block: keep the bytes as they are.
         block.stored = true;
         block.bytes = raw;
     } else {
-        block.ok = false;
+        out.truncate(int(produced));
+        block.bytes = out;
     }
     return block;
 }
 
-bool InflateBlock(const char *data, int size, QByteArray &out)
+BlockInflater::~BlockInflater()
 {
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
+    libdeflate_free_decompressor(m_decompressor);
+}
+
+bool BlockInflater::inflate(const char *data, int size, QByteArray &out)
+{
+    if (!m_decompressor)
+        m_decompressor = libdeflate_alloc_decompressor();
+    if (!m_decompressor || size <= 0)
         return false;
-    // One byte of slack shows a stream that inflates to more than a block.
-    out.resize(kArchiveBlockSize + 1);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-    zs.avail_in = static_cast<uInt>(size);
-    zs.next_out = reinterpret_cast<Bytef *>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&zs, Z_FINISH);
-    const int produced = out.size() - static_cast<int>(zs.avail_out);
-    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0;
-    inflateEnd(&zs);
-    if (!whole || produced < 1 || produced > kArchiveBlockSize)
+    out.resize(kArchiveBlockSize);
+    size_t used = 0;
+    size_t produced = 0;
+    // A stream that inflates to more than a block reports insufficient space.
+    const libdeflate_result rc = libdeflate_zlib_decompress_ex(
+        m_decompressor, data, size_t(size), out.data(), size_t(out.size()), &used, &produced);
+    if (rc != LIBDEFLATE_SUCCESS || used != size_t(size) || produced < 1)
         return false;
-    out.truncate(produced);
+    out.truncate(int(produced));
     return true;
 }
 

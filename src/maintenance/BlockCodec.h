@@ -1,8 +1,15 @@
 #pragma once
 // One block of the backup archive: at most 16384 bytes of a file, either as a
 // complete zlib stream (positive length) or stored as it is (negative length).
+// Blocks are whole buffers, so they go through libdeflate, which writes and
+// reads standard zlib streams: archives written with zlib restore, and any
+// zlib reader inflates the blocks written here. A compressor or inflater
+// keeps its libdeflate state between blocks; each worker thread owns one.
 
 #include <QByteArray>
+
+struct libdeflate_compressor;
+struct libdeflate_decompressor;
 
 namespace Orb {
 
@@ -15,13 +22,38 @@ struct ArchiveBlock {
     qint64 rawSize = 0;    // file bytes the block covers
 };
 
-// Compresses the raw bytes (at most kArchiveBlockSize) in one call at the
-// zlib level into a kArchiveBlockSize buffer; when the stream does not fit,
-// the block is stored.
-ArchiveBlock CompressBlock(const QByteArray &raw, int level);
+class BlockCompressor {
+public:
+    BlockCompressor() = default;
+    ~BlockCompressor();
+    BlockCompressor(const BlockCompressor &) = delete;
+    BlockCompressor &operator=(const BlockCompressor &) = delete;
 
-// Inflates one zlib stream that must end exactly at the end of the input and
-// yield between 1 and kArchiveBlockSize bytes. False on any damage.
-bool InflateBlock(const char *data, int size, QByteArray &out);
+    // Compresses the raw bytes (at most kArchiveBlockSize) at the level
+    // (0 stores, 1 fastest, 9 best of the usual scale) into a
+    // kArchiveBlockSize buffer; when the stream does not fit, the block is
+    // stored.
+    ArchiveBlock compress(const QByteArray &raw, int level);
+
+private:
+    libdeflate_compressor *m_compressor = nullptr;
+    int m_level = -1;
+};
+
+class BlockInflater {
+public:
+    BlockInflater() = default;
+    ~BlockInflater();
+    BlockInflater(const BlockInflater &) = delete;
+    BlockInflater &operator=(const BlockInflater &) = delete;
+
+    // Inflates one zlib stream that must end exactly at the end of the input
+    // and yield between 1 and kArchiveBlockSize bytes. False on any damage
+    // (including a wrong checksum).
+    bool inflate(const char *data, int size, QByteArray &out);
+
+private:
+    libdeflate_decompressor *m_decompressor = nullptr;
+};
 
 } // namespace Orb

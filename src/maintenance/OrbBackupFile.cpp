@@ -12,7 +12,6 @@
 #include <QSet>
 #include <algorithm>
 #include <thread>
-#include <zlib.h>
 
 namespace Orb {
 
@@ -25,11 +24,11 @@ void TOrbBackupFile::SetBackupMode(TBackupMode mode)
         SetArchiveFlag = true;
 }
 
-int TOrbBackupFile::ZlibLevel() const
+int TOrbBackupFile::BlockLevel() const
 {
     switch (CompressionLevel) {
     case clNone: return 0;
-    case clDefault: return Z_DEFAULT_COMPRESSION;
+    case clDefault: return 6;   // zlib's default level
     case clMax: return 9;
     case clFastest: break;
     }

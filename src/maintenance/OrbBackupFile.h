@@ -70,7 +70,8 @@ public:
                              bool wholeDirectory) const;
 
     // Internal: used by the archive writer and reader.
-    int ZlibLevel() const;
+    // The compression level of the blocks on zlib's scale (0 stores, 1 to 9).
+    int BlockLevel() const;
     int WorkerThreads() const;
     bool Progress(const QString &fileName, qint64 done, qint64 total);
     bool NeedDisk(int diskId);

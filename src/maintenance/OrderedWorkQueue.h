@@ -2,6 +2,8 @@
 // Runs jobs on a few worker threads and hands the results back in the order
 // the jobs were queued. The caller bounds the memory by queueing only a few
 // jobs ahead (see pending()). With no worker threads every job runs in take().
+// Each worker owns one Context (say, a compressor) that its jobs reuse; the
+// jobs run inline share one more.
 
 #include <condition_variable>
 #include <deque>
@@ -13,7 +15,7 @@
 
 namespace Orb {
 
-template <typename Result>
+template <typename Result, typename Context>
 class OrderedWorkQueue {
 public:
     explicit OrderedWorkQueue(int threads)
@@ -36,9 +38,9 @@ public:
     OrderedWorkQueue(const OrderedWorkQueue &) = delete;
     OrderedWorkQueue &operator=(const OrderedWorkQueue &) = delete;
 
-    void submit(std::function<Result()> job)
+    void submit(std::function<Result(Context &)> job)
     {
-        std::packaged_task<Result()> task(std::move(job));
+        std::packaged_task<Result(Context &)> task(std::move(job));
         m_results.push_back(task.get_future());
         if (m_workers.empty()) {
             m_inline.push_back(std::move(task));
@@ -58,7 +60,7 @@ public:
     Result take()
     {
         if (!m_inline.empty()) {
-            m_inline.front()();
+            m_inline.front()(m_inlineContext);
             m_inline.pop_front();
         }
         Result result = m_results.front().get();
@@ -69,8 +71,9 @@ public:
 private:
     void work()
     {
+        Context context;
         for (;;) {
-            std::packaged_task<Result()> task;
+            std::packaged_task<Result(Context &)> task;
             {
                 std::unique_lock lock(m_mutex);
                 m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
@@ -79,13 +82,14 @@ private:
                 task = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            task();
+            task(context);
         }
     }
 
     std::vector<std::thread> m_workers;
-    std::deque<std::packaged_task<Result()>> m_jobs;
-    std::deque<std::packaged_task<Result()>> m_inline;
+    std::deque<std::packaged_task<Result(Context &)>> m_jobs;
+    std::deque<std::packaged_task<Result(Context &)>> m_inline;
+    Context m_inlineContext;
     std::deque<std::future<Result>> m_results;
     std::mutex m_mutex;
     std::condition_variable m_wake;

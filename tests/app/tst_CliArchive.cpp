@@ -15,13 +15,18 @@ class TestCliArchive : public QObject {
         QString err;
     };
 
-    Result run(const QStringList &args)
+    void start(QProcess &p, const QStringList &args)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(ORB_CLI), args);
+    }
+
+    Result run(const QStringList &args)
+    {
+        QProcess p;
+        start(p, args);
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                 QString::fromUtf8(p.readAllStandardError()).trimmed()};
@@ -96,6 +101,54 @@ private slots:
         r = run({"archive", "create", m_home.filePath("x.bak"), m_home.filePath("no-such-dir")});
         QCOMPARE(r.code, 1);
         QCOMPARE(r.err, QStringLiteral("目录不存在：") + m_home.filePath("no-such-dir"));
+    }
+
+    // A backup killed at any moment leaves under its name either the archive
+    // that was there before or the whole new one, never a part of one.
+    void killedCreateLeavesAWholeArchive()
+    {
+        QByteArray text;
+        for (int line = 0; text.size() < 3 << 20; ++line)
+            text += "2024-03-05 收入 现金 " + QByteArray::number(line * 7919 % 100003) + "\r\n";
+        QByteArray random(1 << 20, '\0');
+        for (char &c : random)
+            c = char(QRandomGenerator::global()->bounded(256));
+        const QStringList sources{m_home.filePath("kill-a"), m_home.filePath("kill-b")};
+        for (const QString &src : sources) {
+            QDir().mkpath(src);
+            write(src + "/book.txt", text);
+            write(src + "/picture.bin", random);
+        }
+        const QString dir = m_home.filePath("kill");
+        QDir().mkpath(dir);
+        const QString arc = dir + "/k.bak";
+        QByteArrayList whole;
+        QElapsedTimer timer;
+        for (const QString &src : sources) {
+            timer.start();
+            QCOMPARE(run({"archive", "create", arc, src}).code, 0);
+            whole << read(arc);
+        }
+        const int runMs = int(timer.elapsed());
+        QVERIFY(whole[0] != whole[1]);
+        int kills = 0;
+        for (int i = 0; kills < 50 && i < 500; ++i) {
+            QProcess p;
+            start(p, {"archive", "create", arc, sources[i % 2]});
+            QVERIFY(p.waitForStarted());
+            if (!p.waitForFinished(QRandomGenerator::global()->bounded(runMs + 1))) {
+                p.kill();
+                p.waitForFinished();
+                ++kills;
+            }
+            const QByteArray now = read(arc);
+            QVERIFY2(now == whole[0] || now == whole[1],
+                     qPrintable(QStringLiteral("run %1: %2 bytes").arg(i).arg(now.size())));
+        }
+        QCOMPARE(kills, 50);
+        const Result r = run({"archive", "list", arc});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count('\n'), 1);
     }
 
     void exportSelect()

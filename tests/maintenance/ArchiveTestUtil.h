@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the archive tests: files with fixed dates, little-endian byte
-// builders and a walker over archive bytes that is independent of the reader.
+// builders, plain zlib and a walker over archive bytes that is independent of
+// the reader.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QtEndian>
+#include <zlib.h>
 
 namespace ArchiveTest {
 
@@ -57,6 +59,19 @@ inline QByteArray TextBytes(int size)
         text += "2024-03-05 收入 现金 " + QByteArray::number(line * 37 % 1000) + " 元\r\n";
     text.truncate(size);
     return text;
+}
+
+// What plain zlib makes of one block; "<damaged>" when it refuses it.
+inline QByteArray ZlibInflate(const QByteArray &stream)
+{
+    QByteArray out(16384, '\0');
+    uLongf size = out.size();
+    if (uncompress(reinterpret_cast<Bytef *>(out.data()), &size,
+                   reinterpret_cast<const Bytef *>(stream.constData()), stream.size())
+        != Z_OK)
+        return "<damaged>";
+    out.truncate(int(size));
+    return out;
 }
 
 // Entries of a one-volume archive as the bytes say, block lengths per segment.

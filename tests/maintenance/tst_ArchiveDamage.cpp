@@ -81,7 +81,11 @@ QStringList Tree(const QString &root)
 class TestArchiveDamage : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
+    // Thousands of restores below each sync their files; on tmpfs a sync
+    // costs nothing, and nothing here is about surviving a power loss.
+    QTemporaryDir m_tmp{QDir(QStringLiteral("/dev/shm")).exists()
+                            ? QStringLiteral("/dev/shm/tst_ArchiveDamage-XXXXXX")
+                            : QDir::tempPath() + QStringLiteral("/tst_ArchiveDamage-XXXXXX")};
     QString root() const { return m_tmp.path(); }
     QString dest() const { return m_tmp.filePath("a/b/target"); }
 
@@ -255,11 +259,10 @@ private slots:
                 QDir().mkpath(out);
                 const Restored r = RestoreBytes(bad, arc, out);
                 QVERIFY(r.ok || r.errors.size() == 1);
-                // A flipped name may land under another name, never elsewhere.
-                for (const QString &name : Tree(out)) {
-                    QVERIFY2(!name.contains('/') && !name.startsWith(".orb-restore"),
-                             qPrintable(name));
-                }
+                // A flipped name may land under another name, never elsewhere,
+                // and no hidden file of a half-restored one stays behind.
+                for (const QString &name : Tree(out))
+                    QVERIFY2(!name.contains('/') && !name.startsWith('.'), qPrintable(name));
             }
         }
         QCOMPARE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Orb;
 using namespace ArchiveTest;
@@ -65,15 +67,21 @@ private slots:
         Archiver a;
         QVERIFY(a.Backup(src, path("small.arc"), true));
         const QByteArray name = ToGbk(src + "/hello.txt");
-        QByteArray expected;
-        expected += Int32(0) + Int32(5) + Int32(1);                     // title, total, count
-        expected += Int32(name.size()) + name;                          // entry name
-        expected += QByteArray::fromHex("8f526558");                     // 2024-03-05 10:20:30
-        expected += QByteArray("EC2\0", 4);                             // segment
-        expected += Int32(13) + QByteArray::fromHex("7801cb48cdc9c90700062c0215");
-        expected += Int32(0);                                           // end of segment
-        expected += Int32(0);                                           // end mark
-        QCOMPARE(ReadFile(path("small.arc")).toHex(), expected.toHex());
+        QByteArray head;
+        head += Int32(0) + Int32(5) + Int32(1);                         // title, total, count
+        head += Int32(name.size()) + name;                              // entry name
+        head += QByteArray::fromHex("8f526558");                         // 2024-03-05 10:20:30
+        head += QByteArray("EC2\0", 4);                                 // segment
+        const QByteArray tail = Int32(0) + Int32(0);                    // segment end, end mark
+        const QByteArray archive = ReadFile(path("small.arc"));
+        QCOMPARE(archive.left(head.size()).toHex(), head.toHex());
+        QCOMPARE(archive.right(tail.size()).toHex(), tail.toHex());
+        // One block between them: its length, then a zlib stream of "hello".
+        const QByteArray block = archive.mid(head.size() + 4,
+                                             archive.size() - head.size() - 4 - tail.size());
+        QCOMPARE(ReadInt32(archive, head.size()), qint32(block.size()));
+        QCOMPARE(block.left(2).toHex(), QByteArray("7801"));   // level 1 header
+        QCOMPARE(ZlibInflate(block), QByteArray("hello"));
     }
 
     void blockSplitting_data()
@@ -367,7 +375,71 @@ private slots:
         QVERIFY(!a.Backup(src, path("stop.arc"), true));
         QCOMPARE(percents, (QList<int>{16, 32, 49}));
         QVERIFY(a.errors.isEmpty());
-        QVERIFY(QFileInfo::exists(path("stop.arc")));
+        QVERIFY(!QFileInfo::exists(path("stop.arc")));
+    }
+
+    // However a backup ends early, the earlier archive of its name, volumes
+    // and all, stays as it was and nothing else is left beside it.
+    void unfinishedBackupKeepsTheEarlierArchive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("maxSize");
+        for (const char *how : {"stopped", "disk refused", "file unreadable"}) {
+            QTest::newRow(how) << how << qint64(0);
+            QTest::newRow(QByteArray(how) + ", volumes") << how << qint64(30000);
+        }
+    }
+
+    void unfinishedBackupKeepsTheEarlierArchive()
+    {
+        QFETCH(QString, how);
+        QFETCH(qint64, maxSize);
+        const QString src = freshDir("unfinished");
+        QVERIFY(WriteFile(src + "/a.bin", RandomBytes(70000, 21)));
+        QVERIFY(WriteFile(src + "/b.txt", TextBytes(2000)));
+        const QString dir = freshDir("unfinished-arc");
+        const QString arc = dir + "/u.bak";
+        Archiver a;
+        a.MaxSize = maxSize;
+        QVERIFY(a.Backup(src, arc, true));
+        const QStringList names = DirEntries(dir);
+        QByteArrayList before;
+        for (const QString &name : names)
+            before << ReadFile(dir + "/" + name);
+        QVERIFY(WriteFile(src + "/a.bin", RandomBytes(70000, 22)));
+        if (how == "stopped")
+            a.OnProgress = [](TOrbBackupFile *, const QString &, int p, bool &go) { go = p < 50; };
+        if (how == "disk refused")
+            a.OnNeedDisk = [](TOrbBackupFile *, int, bool &go) { go = false; };
+        if (how == "file unreadable")
+            QVERIFY(WriteFile(src + QStringLiteral("/表情😀.txt"), "no GBK name"));
+        const bool done = a.Backup(src, arc, true);
+        QCOMPARE(done, how == "disk refused" && maxSize == 0);
+        if (done)
+            return;
+        QCOMPARE(DirEntries(dir), names);
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(ReadFile(dir + "/" + names[i]) == before[i], qPrintable(names[i]));
+    }
+
+    void restoredFilesTakeTheUmaskMode()
+    {
+        const QString src = freshDir("mode");
+        QVERIFY(WriteFile(src + "/a.db", "data"));
+        Archiver a;
+        QVERIFY(a.Backup(src, path("mode.arc"), true));
+        const QString out = freshDir("mode-out");
+        for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+            const mode_t old = umask(mask);
+            const bool restored = a.Restore(path("mode.arc"), out);
+            umask(old);
+            QVERIFY(restored);
+            struct stat st {};
+            QCOMPARE(stat(QFile::encodeName(out + "/a.db").constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
+        }
+        QCOMPARE(ReadFile(out + "/a.db"), QByteArray("data"));
+        QCOMPARE(DirEntries(out), QStringList{"a.db"});
     }
 
     void incrementalPacksChangedFiles()
@@ -424,6 +496,30 @@ private slots:
         QCOMPARE(ReadFile(out + "/r.bin"), RandomBytes(40000, 1));
     }
 
+    // Full volumes wait for the end of the backup as names, not open files.
+    void moreVolumesThanOpenFiles()
+    {
+        const QString src = freshDir("many");
+        const QByteArray data = RandomBytes(80 * 16384, 5);
+        QVERIFY(WriteFile(src + "/r.bin", data));
+        const QString dir = freshDir("many-arc");
+        Archiver a(2);
+        a.MaxSize = kVolumeMargin + 5;   // one block per volume
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit low = old;
+        low.rlim_cur = 48;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        const bool done = a.Backup(src, dir + "/many.bak", true);
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(done);
+        QCOMPARE(a.disks.size(), 80);   // the first volume holds only the header
+        QCOMPARE(DirEntries(dir).size(), 81);   // no hidden file is left
+        const QString out = freshDir("many-out");
+        QVERIFY(a.Restore(dir + "/many.bak", out));
+        QCOMPARE(ReadFile(out + "/r.bin"), data);
+    }
+
     void cannotWriteArchive()
     {
         const QString src = freshDir("nowrite");
@@ -471,15 +567,20 @@ private slots:
         TOrbBackupFile a;
         a.Threads = 1;
         a.MaxSize = 20000;
-        QVERIFY(!a.Backup(src, path("ask.bak"), true));   // cancelled at the second disk
+        answers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+        QVERIFY(a.Backup(src, path("ask.bak"), true));
+        answers = {QMessageBox::Ok, QMessageBox::Cancel};
+        asked.clear();
+        QVERIFY(!a.Backup(src, path("ask2.bak"), true));   // cancelled at the second disk
         QCOMPARE(asked, (QStringList{
             QStringLiteral("提示信息|请插入一个空白的磁盘1并且按《确定》按钮继续。"),
             QStringLiteral("提示信息|请插入一个空白的磁盘2并且按《确定》按钮继续。")}));
         QCOMPARE(a.LastError(), 0);
-        QVERIFY(QFileInfo::exists(path("ask.001")));
-        QVERIFY(!QFileInfo::exists(path("ask.002")));
+        QVERIFY(!QFileInfo::exists(path("ask2.bak")));
+        QVERIFY(!QFileInfo::exists(path("ask2.001")));
 
         // Restoring asks only for volumes that are not beside the first one.
+        QVERIFY(QFile::remove(path("ask.002")));
         asked.clear();
         answers = {QMessageBox::Cancel};
         QVERIFY(!a.Restore(path("ask.bak"), freshDir("ask-out")));
