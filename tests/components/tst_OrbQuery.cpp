@@ -69,18 +69,27 @@ private slots:
         QTest::newRow("C0") << int(urStandard) << "C" << "" << 0 << ""
                             << "SELECT MAX(ORDER_ID) From T";
         QTest::newRow("C prefix std") << int(urStandard) << "C" << "A" << 4 << ""
-                                      << "SELECT MAX(SubString(ORDER_ID FROM 2 FOR 4)) From T WHERE "
-                                         "SubString(ORDER_ID FROM 1 FOR 1) = 'A'";
+                                      << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'A' AND "
+                                         "ORDER_ID < 'B' AND SubString(ORDER_ID FROM 1 FOR 1) = 'A'";
         QTest::newRow("M server") << int(urSql_Server) << "M" << "" << 10 << ""
-                                  << "SELECT MAX(SubString(ORDER_ID,7,10)) From T WHERE "
-                                     "SubString(ORDER_ID,1,6)= '200901'";
+                                  << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= '200901' AND "
+                                     "ORDER_ID < '200902' AND SubString(ORDER_ID,1,6) = '200901'";
         QTest::newRow("D prefix access") << int(urAccess) << "D" << "F" << 11 << "X = 1"
-                                         << "SELECT MAX(MID(ORDER_ID,10,11)) From T WHERE "
-                                            "MID(ORDER_ID,2,8)= '20090115' AND  MID(ORDER_ID,1,1) = "
-                                            "'F' AND X = 1";
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= "
+                                            "'F20090115' AND ORDER_ID < 'F20090116' AND "
+                                            "MID(ORDER_ID,1,9) = 'F20090115' AND X = 1";
         QTest::newRow("Y std where") << int(urStandard) << "Y" << "" << 8 << "PRIOR_ID = 'G001'"
-                                     << "SELECT MAX(SubString(ORDER_ID FROM 5 FOR 8)) From T WHERE "
-                                        "SubString(ORDER_ID FROM 1 FOR 4)= '2009' AND PRIOR_ID = 'G001'";
+                                     << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= '2009' AND "
+                                        "ORDER_ID < '200:' AND SubString(ORDER_ID FROM 1 FOR 4) = "
+                                        "'2009' AND PRIOR_ID = 'G001'";
+        QTest::newRow("prefix ending 9") << int(urStandard) << "C" << "Z9" << 3 << ""
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'Z9' AND "
+                                            "ORDER_ID < 'Z:' AND SubString(ORDER_ID FROM 1 FOR 2) = "
+                                            "'Z9'";
+        QTest::newRow("quote in prefix") << int(urStandard) << "C" << "O'" << 3 << ""
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'O''' AND "
+                                            "ORDER_ID < 'O(' AND SubString(ORDER_ID FROM 1 FOR 2) = "
+                                            "'O'''";
         QTest::newRow("C0 where") << int(urStandard) << "C" << "" << 0 << "PRIOR_ID = 'G001'"
                                   << "SELECT MAX(ORDER_ID) From T WHERE PRIOR_ID = 'G001'";
     }
@@ -105,6 +114,14 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::newRow("A first") << "C" << "A" << 4 << QStringList{} << "A0001";
         QTest::newRow("A0009") << "C" << "A" << 4 << QStringList{"A0009", "A0002"} << "A0010";
+        QTest::newRow("neighbour letters") << "C" << "B" << 4
+                                           << QStringList{"A0099", "B0002", "B0003", "C0001"}
+                                           << "B0004";
+        QTest::newRow("no key of the prefix") << "C" << "B" << 4
+                                              << QStringList{"A0099", "C0001"} << "B0001";
+        QTest::newRow("longer prefix") << "C" << "AB" << 3
+                                       << QStringList{"AB007", "AC009", "AA008", "A0100"}
+                                       << "AB008";
         QTest::newRow("C0 empty") << "C" << "" << 0 << QStringList{} << "1";
         QTest::newRow("C0 to 13") << "C" << "" << 0
                                   << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
