@@ -7,6 +7,7 @@
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
+#include "ProcStatus.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,16 +18,6 @@
 using namespace Orb;
 
 namespace {
-
-long PeakRssKb()
-{
-    QFile f("/proc/self/status");
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 void Print(const char *name, double value, const char *unit)
 {
