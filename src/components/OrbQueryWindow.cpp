@@ -311,7 +311,8 @@ void TOrbQuery::openCursor()
         }
         buildFields(*m_cursor);
     }
-    if (readChunk() == ChunkRows())
+    m_openCount = readChunk() == ChunkRows();
+    if (m_openCount)
         m_total = countSource();
 }
 
@@ -333,6 +334,10 @@ qint64 TOrbQuery::TotalRecordCount()
         return 0;
     if (allLoaded())
         return m_rows.size();
+    if (m_openCount && m_shift == 0) {   // the footers right after the open
+        m_openCount = false;
+        return m_total;
+    }
     return qint64(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(SQL)
                                + QStringLiteral(") ORB_COUNT")));
 }
