@@ -1,7 +1,8 @@
 // Figures of one existing book (built by `orbcashier-cli demo`), each printed as
 // "name<TAB>value<TAB>unit": appending a journal record through the numbering
 // rule, opening the journal with its footers, moving to the last row, and a
-// posting dated recently and one back-dated (each undone again).
+// posting dated recently and one back-dated (each undone again), and walking
+// every row of the journal.
 // Usage: bench_Book DATADIR
 #include "cashier/Posting.h"
 #include "components/OrbQueryUnit.h"
@@ -69,6 +70,13 @@ void OpenAndLast()
     q.Last();
     Print("last_row", Ms(t), "ms");
     Print("last_row_peak_rss", PeakRssKb() / 1024.0, "MB");
+    // Every row once from the first, as a user holding the down key would.
+    t.restart();
+    int rows = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        ++rows;
+    Print("walk_all_rows", Ms(t), "ms");
+    Print("walk_all_rows_peak_rss", PeakRssKb() / 1024.0, "MB");
 }
 
 void Posting(const char *name, const QDate &date)

@@ -55,6 +55,7 @@ for n in "${sizes[@]}"; do
     row "last row (ms)" "$(fig last_row)" \
         "$(sqlite_ms "SELECT * FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_DATE,MONEY_ID")"
     row "last row peak (MB)" "$(fig last_row_peak_rss)" "-"
+    row "walk every row (ms / MB)" "$(fig walk_all_rows) / $(fig walk_all_rows_peak_rss)" "-"
     row "posting recent (ms)" "$(fig posting_recent)" "-"
     row "posting back-dated (ms)" "$(fig posting_backdated)" "-"
     measure "$cli" check-ledgers >/dev/null   # warm the file cache as sqlite3's best-of-3 does
