@@ -37,6 +37,13 @@ QString Unordered(const QString &sql)
     return at < 0 ? sql : sql.left(at);
 }
 
+// The rows the statement selects, counted by the database.
+double CountRows(const QString &sql)
+{
+    return GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(sql)
+                        + QStringLiteral(") ORB_COUNT"));
+}
+
 QString Reversed(const QString &term)
 {
     static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
@@ -206,8 +213,7 @@ void TOrbQuery::readOn(int row) const
 int TOrbQuery::countSource() const
 {
     if (m_pgCursor.isEmpty())
-        return int(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(SQL)
-                                + QStringLiteral(") ORB_COUNT")));
+        return int(CountRows(SQL));
     QSqlQuery q = Database::Exec(QStringLiteral("MOVE ABSOLUTE 0 IN ") + m_pgCursor);
     q = Database::Exec(QStringLiteral("MOVE FORWARD ALL IN ") + m_pgCursor);
     const int n = q.numRowsAffected();
@@ -338,8 +344,7 @@ qint64 TOrbQuery::TotalRecordCount()
         m_openCount = false;
         return m_total;
     }
-    return qint64(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(SQL)
-                               + QStringLiteral(") ORB_COUNT")));
+    return qint64(CountRows(SQL));
 }
 
 double TOrbQuery::SqlSum(const QString &field)
