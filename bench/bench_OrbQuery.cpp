@@ -5,6 +5,7 @@
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
+#include "ProcStatus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,30 +15,6 @@
 #include <cstdio>
 
 using namespace Orb;
-
-namespace {
-
-long PeakRssKb()
-{
-    QFile f("/proc/self/status");
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-long RssKb()
-{
-    QFile f("/proc/self/status");
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

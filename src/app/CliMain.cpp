@@ -37,6 +37,8 @@ const Entry kCommands[] = {
     {"template-dump", Orb::RunTemplateDumpCommand, "template-dump FILE"},
     {"archive", Orb::RunArchiveCommand,
      "archive create ARCHIVE DIR | extract ARCHIVE DIR [--mode MODE] | list ARCHIVE"},
+    {"demo", Orb::RunDemoCommand,
+     "demo --data DIR [--entries N] [--years Y] [--pg \"host=…;…\"]"},
     {"export", Orb::RunExportCommand,
      "export --sql \"<SELECT …>\" (--xls OUT | --xlsx OUT) [--id]"},
 };

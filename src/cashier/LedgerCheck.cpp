@@ -9,7 +9,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <cmath>
+#include <charconv>
 #include <map>
 #include <set>
 
@@ -21,17 +21,23 @@ const QString kDayLedger = QStringLiteral("日台账");
 const QString kMonthLedger = QStringLiteral("月台账");
 const QString kMissingRow = QStringLiteral("缺少台账记录");
 
+// Amounts are compared in cents; sums of the entered amounts are kept exact
+// in units of 1e-18 so that rounding happens once, where the ledgers round.
+using Exact = __int128;
+constexpr int kExactDigits = 18;
+
 struct Movements {
-    double into = 0;
-    double out = 0;
-    double change = 0;   // the sum of round2(in - out), as the posting adds it
+    Exact into = 0;
+    Exact out = 0;
+    qint64 change = 0;   // cents: the sum of round2(in - out), as the posting adds it
+    int entries = 0;
 };
 
 struct StoredRow {
-    double prior = 0;
-    double into = 0;
-    double out = 0;
-    double closing = 0;
+    qint64 prior = 0;
+    qint64 into = 0;
+    qint64 out = 0;
+    qint64 closing = 0;
 };
 
 struct MonthRow {
@@ -40,39 +46,111 @@ struct MonthRow {
     StoredRow values;
 };
 
-struct Entry {
-    QDate date;
-    double into = 0;
-    double out = 0;
-};
-
 struct Account {
     QString name;
-    QList<Entry> entries;
+    std::map<QDate, Movements> entryDays;   // verified entries summed per day
     std::map<QDate, StoredRow> days;
     std::map<QString, MonthRow> months;
 };
 
-QString Money(double value)
+// The shortest decimal text of the amount, scaled to whole 1e-18 units.
+Exact ExactOf(double value)
 {
-    return RoundToText(2, QString(), value);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    Exact units = 0;
+    int decimals = -1;
+    for (const char *c = buf; c < r.ptr; ++c) {
+        if (*c == '.') {
+            decimals = 0;
+        } else if (*c >= '0' && *c <= '9' && decimals < kExactDigits) {
+            units = units * 10 + (*c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        }
+    }
+    for (int i = qMax(decimals, 0); i < kExactDigits; ++i)
+        units *= 10;
+    return buf[0] == '-' ? -units : units;
 }
 
-bool Same(double a, double b)
+// Half away from zero.
+qint64 CentsOf(Exact units)
 {
-    return std::fabs(a - b) < 0.005;
+    Exact scale = 1;
+    for (int i = 0; i < kExactDigits - 2; ++i)
+        scale *= 10;
+    const Exact magnitude = (units < 0 ? -units : units) + scale / 2;
+    const qint64 cents = qint64(magnitude / scale);
+    return units < 0 ? -cents : cents;
+}
+
+QString Money(qint64 cents)
+{
+    const qint64 m = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100)
+           + QLatin1Char('.') + QStringLiteral("%1").arg(m % 100, 2, 10, QLatin1Char('0'));
 }
 
 // Read as the posting reads it.
-double Amount(const QVariant &value)
+Exact Amount(const QVariant &value)
 {
-    return LenientNumber(FieldText(value));
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong
+        || value.typeId() == QMetaType::Int)
+        return ExactOf(value.toDouble());
+    return ExactOf(LenientNumber(FieldText(value)));
+}
+
+qint64 Cents(const QVariant &value)
+{
+    return CentsOf(Amount(value));
 }
 
 StoredRow ReadRow(const QSqlQuery &q, int from)
 {
-    return {Amount(q.value(from)), Amount(q.value(from + 1)), Amount(q.value(from + 2)),
-            Amount(q.value(from + 3))};
+    return {Cents(q.value(from)), Cents(q.value(from + 1)), Cents(q.value(from + 2)),
+            Cents(q.value(from + 3))};
+}
+
+// Entries stream past once; only their per-day sums are kept, so memory grows
+// with the calendar, not with the journal. The raw date text is converted
+// once per distinct day.
+void SumEntries(std::map<QString, Account> *accounts)
+{
+    QSqlQuery entries(Database::Connection());
+    entries.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER "
+                       "FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
+        + QuotedStr(kStatusVerified) + QStringLiteral(" AND MONEY_DATE IS NOT NULL");
+    if (!entries.exec(Database::Translate(sql)))
+        Database::ThrowError(entries, sql);
+    QString lastId;
+    Account *account = nullptr;
+    QHash<QString, QDate> dates;
+    while (entries.next()) {
+        const QString id = FieldText(entries.value(0));
+        if (!account || id != lastId) {
+            account = &(*accounts)[id];
+            lastId = id;
+        }
+        const QVariant rawDate = entries.value(1);
+        QDate date;
+        if (rawDate.typeId() == QMetaType::QDate) {
+            date = rawDate.toDate();
+        } else {
+            const QString key = rawDate.toString();
+            const auto known = dates.constFind(key);
+            date = known != dates.constEnd() ? *known : *dates.insert(key, FieldDate(rawDate));
+        }
+        const Exact in = Amount(entries.value(2));
+        const Exact out = Amount(entries.value(3));
+        Movements &m = account->entryDays[date];
+        m.into += in;
+        m.out += out;
+        m.change += CentsOf(in - out);
+        ++m.entries;
+    }
 }
 
 std::map<QString, Account> ReadAccounts()
@@ -82,13 +160,7 @@ std::map<QString, Account> ReadAccounts()
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE"));
     while (names.next())
         accounts[FieldText(names.value(0))].name = FieldText(names.value(1));
-    QSqlQuery entries = Database::Exec(
-        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER "
-                       "FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
-        + QuotedStr(kStatusVerified) + QStringLiteral(" AND MONEY_DATE IS NOT NULL"));
-    while (entries.next())
-        accounts[FieldText(entries.value(0))].entries.append(
-            {FieldDate(entries.value(1)), Amount(entries.value(2)), Amount(entries.value(3))});
+    SumEntries(&accounts);
     QSqlQuery days = Database::Exec(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DAY_DATE,PRIOR_DAY_MONEY,INTO_DAY_MONEY,"
                        "OUT_DAY_MONEY,TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE"));
@@ -114,11 +186,12 @@ const StoredRow &rowOf(const MonthRow &row)
     return row.values;
 }
 
-void Add(Movements &m, const Entry &e)
+void Add(Movements &m, const Movements &day)
 {
-    m.into += e.into;
-    m.out += e.out;
-    m.change += TextToNumber(Money(e.into - e.out));
+    m.into += day.into;
+    m.out += day.out;
+    m.change += day.change;
+    m.entries += day.entries;
 }
 
 class Checker {
@@ -156,11 +229,11 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
         keys.insert(key);
     for (const auto &[key, row] : stored)
         keys.insert(key);
-    double balance = 0;
+    qint64 balance = 0;
     for (const Key &key : keys) {
         const auto e = expected.find(key);
         const Movements m = e == expected.end() ? Movements{} : e->second;
-        const StoredRow want{balance, m.into, m.out, balance + m.change};
+        const StoredRow want{balance, CentsOf(m.into), CentsOf(m.out), balance + m.change};
         balance = want.closing;
         const QString period = keyText(key);
         const auto s = stored.find(key);
@@ -170,20 +243,17 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
             continue;
         }
         const StoredRow &have = rowOf(s->second);
-        const double wants[] = {want.prior, want.into, want.out, want.closing};
-        const double haves[] = {have.prior, have.into, have.out, have.closing};
+        const qint64 wants[] = {want.prior, want.into, want.out, want.closing};
+        const qint64 haves[] = {have.prior, have.into, have.out, have.closing};
         for (int i = 0; i < 4; ++i)
-            if (!Same(wants[i], haves[i]))
+            if (wants[i] != haves[i])
                 report(ledger, period, captions[i], Money(haves[i]), Money(wants[i]));
     }
 }
 
 void Checker::checkDays()
 {
-    std::map<QDate, Movements> expected;
-    for (const Entry &e : m_account.entries)
-        Add(expected[e.date], e);
-    compareChain(kDayLedger, expected, m_account.days,
+    compareChain(kDayLedger, m_account.entryDays, m_account.days,
                  {QStringLiteral("前日结转"), QStringLiteral("本日借入"), QStringLiteral("本日贷出"),
                   QStringLiteral("本日结存")},
                  [](const QDate &d) { return d.toString(kShortDateFormat); });
@@ -192,30 +262,31 @@ void Checker::checkDays()
 void Checker::checkMonths(int closingDay)
 {
     std::map<QString, Movements> expected;
-    for (const Entry &e : m_account.entries) {
+    for (const auto &[date, day] : m_account.entryDays) {
         QStringList covering;
         for (const auto &[label, row] : m_account.months)
-            if (row.first <= e.date && e.date <= row.last)
+            if (row.first <= date && date <= row.last)
                 covering << label;
-        const QString day = e.date.toString(kShortDateFormat);
+        const QString dayText = date.toString(kShortDateFormat);
         if (covering.size() >= 2) {
-            report(kMonthLedger, day, QStringLiteral("日期包含在多个月台账记录里"), QString(),
-                   covering.join(QLatin1Char(',')));
+            for (int i = 0; i < day.entries; ++i)   // one line per entry, as the posting refuses
+                report(kMonthLedger, dayText, QStringLiteral("日期包含在多个月台账记录里"),
+                       QString(), covering.join(QLatin1Char(',')));
             continue;
         }
         if (covering.size() == 1) {
-            Add(expected[covering.first()], e);
+            Add(expected[covering.first()], day);
             continue;
         }
         // No row covers the date: the posting would create the row of its period.
-        const LedgerPeriod p = AccountPeriod(e.date, closingDay);
-        const auto same = m_account.months.find(p.label);
-        if (same != m_account.months.end()) {
-            report(kMonthLedger, day, QStringLiteral("日期不在台帐年月的日期范围内"), QString(),
-                   p.label);
+        const LedgerPeriod p = AccountPeriod(date, closingDay);
+        if (m_account.months.find(p.label) != m_account.months.end()) {
+            for (int i = 0; i < day.entries; ++i)
+                report(kMonthLedger, dayText, QStringLiteral("日期不在台帐年月的日期范围内"),
+                       QString(), p.label);
             continue;
         }
-        Add(expected[p.label], e);
+        Add(expected[p.label], day);
     }
     compareChain(kMonthLedger, expected, m_account.months,
                  {QStringLiteral("前月结转"), QStringLiteral("本月借入"), QStringLiteral("本月贷出"),

@@ -29,33 +29,47 @@ int NumberingCounterDigits(const NumberingRequest &r)
     return r.width;
 }
 
+namespace {
+
+// The first text after every text that starts with the key: its last character
+// raised by one. Empty when that cannot be formed, and the range stays open.
+QString KeyRangeEnd(const QString &key)
+{
+    QString end = key;
+    while (!end.isEmpty()) {
+        const QChar last = end.back();
+        end.chop(1);
+        if (last.unicode() < 0xD7FF)
+            return end + QChar(last.unicode() + 1);
+    }
+    return QString();
+}
+
+} // namespace
+
+// The largest stored key that starts with the prefix and the date part, taken
+// over a key range so that the index of the field serves it. The prefix test
+// stays as well for a server whose collation orders text other than by code.
 QString NumberingSql(TSqlType type, const NumberingRequest &r)
 {
     const QString kind = r.kind.toUpper();
-    QString sql;
-    if (kind == QLatin1String("C") && r.width == 0) {
-        sql = QStringLiteral("SELECT MAX(") + r.field + QStringLiteral(") From ") + r.table;
-    } else {
-        const QString d = NumberingDatePart(r);
-        const int p = r.prefix.size();
-        const int l = d.size();
-        sql = QStringLiteral("SELECT MAX(") + SubStringSql(type, r.field, p + l + 1, r.width)
-              + QStringLiteral(") From ") + r.table;
-        if (l > 0) {
-            sql += QStringLiteral(" WHERE ") + SubStringSql(type, r.field, p + 1, l)
-                   + QStringLiteral("= ") + QuotedStr(d);
-            if (p > 0)
-                sql += QStringLiteral(" AND  ") + SubStringSql(type, r.field, 1, p)
-                       + QStringLiteral(" = ") + QuotedStr(r.prefix);
-        } else if (p > 0) {
-            sql += QStringLiteral(" WHERE ") + SubStringSql(type, r.field, 1, p)
-                   + QStringLiteral(" = ") + QuotedStr(r.prefix);
-        }
+    QString sql = QStringLiteral("SELECT MAX(") + r.field + QStringLiteral(") From ") + r.table;
+    QStringList where;
+    const QString key = (kind == QLatin1String("C") && r.width == 0)
+                            ? QString()
+                            : r.prefix + NumberingDatePart(r);
+    if (!key.isEmpty()) {
+        where << r.field + QStringLiteral(" >= ") + QuotedStr(key);
+        const QString end = KeyRangeEnd(key);
+        if (!end.isEmpty())
+            where << r.field + QStringLiteral(" < ") + QuotedStr(end);
+        where << SubStringSql(type, r.field, 1, int(key.size())) + QStringLiteral(" = ")
+                     + QuotedStr(key);
     }
     if (!r.where.isEmpty())
-        sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ")
-                                                     : QStringLiteral(" WHERE "))
-               + r.where;
+        where << r.where;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
 }
 
@@ -68,15 +82,17 @@ double LenientNumber(const QString &text)
     return TextToNumber(t);
 }
 
-QString NextNumber(const NumberingRequest &r, const QString &maxResult)
+QString NextNumber(const NumberingRequest &r, const QString &maxKey)
 {
     const QString kind = r.kind.toUpper();
     if (kind == QLatin1String("C") && r.width == 0)
-        return r.prefix + QString::number(qint64(LenientNumber(maxResult)) + 1);
+        return r.prefix + QString::number(qint64(LenientNumber(maxKey)) + 1);
     const int n = NumberingCounterDigits(r);
     if (n <= 0)
         return QString();
-    const qint64 next = qint64(LenientNumber((maxResult + QStringLiteral("000000000")).left(n))) + 1;
+    // The counter follows the prefix and the date part; at most width characters of it.
+    const QString counter0 = maxKey.mid(r.prefix.size() + NumberingDatePart(r).size(), r.width);
+    const qint64 next = qint64(LenientNumber((counter0 + QStringLiteral("000000000")).left(n))) + 1;
     const QString counter = (QStringLiteral("000000000") + QString::number(next)).right(n);
     return r.prefix + NumberingDatePart(r) + counter;
 }

@@ -12,13 +12,9 @@ TOrbQueryModel::TOrbQueryModel(TOrbQuery *query)
         beginResetModel();
         endResetModel();
     });
-    connect(query, &TOrbQuery::rowsAppended, this, [this](int first, int last) {
-        if (m_fetching)
-            return;
-        beginResetModel();   // rows read by navigation outside fetchMore
+    connect(query, &TOrbQuery::rowsAppended, this, [this] {
+        beginResetModel();   // a row being inserted
         endResetModel();
-        Q_UNUSED(first);
-        Q_UNUSED(last);
     });
     connect(query, &TOrbQuery::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount())
@@ -32,7 +28,7 @@ TOrbQueryModel::TOrbQueryModel(TOrbQuery *query)
 
 int TOrbQueryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_query->loadedCount();
+    return parent.isValid() ? 0 : m_query->RecordCount();
 }
 
 int TOrbQueryModel::columnCount(const QModelIndex &parent) const
@@ -63,26 +59,6 @@ QVariant TOrbQueryModel::headerData(int section, Qt::Orientation o, int role) co
     if (role == FieldNameRole)
         return f.name;
     return {};
-}
-
-bool TOrbQueryModel::canFetchMore(const QModelIndex &parent) const
-{
-    return !parent.isValid() && m_query->Active() && !m_query->allLoaded();
-}
-
-void TOrbQueryModel::fetchMore(const QModelIndex &parent)
-{
-    if (parent.isValid())
-        return;
-    const int first = m_query->loadedCount();
-    m_fetching = true;
-    m_query->value(first + 255, 0);   // reads up to that row
-    m_fetching = false;
-    const int last = m_query->loadedCount() - 1;
-    if (last >= first) {
-        beginInsertRows({}, first, last);
-        endInsertRows();
-    }
 }
 
 } // namespace Orb

@@ -1,6 +1,6 @@
 #pragma once
-// A table model over a TOrbQuery for grids: rows are read from the query as
-// the view scrolls (canFetchMore / fetchMore), never all at once.
+// A table model over a TOrbQuery for grids: it reports every row of the result
+// and reads the rows the view shows through the query's window, never all at once.
 
 #include <QAbstractTableModel>
 
@@ -19,13 +19,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex &parent) const override;
-    void fetchMore(const QModelIndex &parent) override;
     TOrbQuery *query() const { return m_query; }
 
 private:
     TOrbQuery *m_query;
-    bool m_fetching = false;
 };
 
 } // namespace Orb

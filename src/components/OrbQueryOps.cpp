@@ -155,7 +155,7 @@ void TOrbQuery::refreshFootersKeepingRow()
     m_opening = true;   // the window's AfterScroll stays quiet meanwhile
     for (QueryLink *l : m_links)
         l->refreshFooters();
-    if (b >= 0 && b < m_rows.size())
+    if (b >= 0 && b < m_total)
         m_current = b;
     m_opening = opening;
 }
@@ -183,15 +183,17 @@ void TOrbQuery::AppendRecord()
     if (BeforeInsert)
         BeforeInsert(this);
 
-    fetch(m_rows.size());
+    ensureRow(m_winStart + m_rows.size());
     m_editBuffer.clear();
     for (const TOrbField &f : m_fields)
         m_editBuffer << (f.type == FieldType::Text || f.type == FieldType::Memo ? QVariant(QString())
                                                                                 : QVariant());
     m_oldValues = m_editBuffer;
     PriorValues.clear();
-    m_insertAt = m_rows.size();
+    m_insertAt = m_winStart + m_rows.size();
     m_rows << m_editBuffer;
+    ++m_total;
+    ++m_shift;
     m_state = DataSetState::Insert;
     emit rowsAppended(m_insertAt, m_insertAt);
     m_current = m_insertAt;
@@ -222,6 +224,9 @@ void TOrbQuery::EditRecord()
         Abort();
     if (isEditing())
         return;
+    const QList<QVariant> *row = rowAt(m_current);
+    if (!row)
+        Abort();
     if (InnerChange)
         setActiveColor(false);
     if (!InnerChange) {
@@ -231,7 +236,7 @@ void TOrbQuery::EditRecord()
                 if (l->focusControl(ActiveControl, false))
                     break;
     }
-    m_editBuffer = m_rows[m_current];
+    m_editBuffer = *row;
     m_oldValues = m_editBuffer;
     m_state = DataSetState::Edit;
     emit stateChanged();
@@ -258,7 +263,10 @@ void TOrbQuery::EditRecord()
 void TOrbQuery::postInMemory(bool isNew)
 {
     Q_UNUSED(isNew);
-    m_rows[m_current] = m_editBuffer;
+    if (inWindow(m_current))
+        windowRow(m_current) = m_editBuffer;
+    if (!LocalPost && !allLoaded())
+        m_sourceStale = true;
     m_state = DataSetState::Browse;
     m_insertAt = -1;
     Saved = true;
@@ -550,10 +558,12 @@ QString TOrbQuery::BuildLSQLEND()
 
 void TOrbQuery::cancelInternal()
 {
-    if (m_state == DataSetState::Insert && m_insertAt >= 0 && m_insertAt < m_rows.size()) {
-        m_rows.removeAt(m_insertAt);
+    if (m_state == DataSetState::Insert && inWindow(m_insertAt)) {
+        m_rows.removeAt(m_insertAt - m_winStart);
+        --m_total;
+        --m_shift;
         emit rowRemoved(m_insertAt);
-        m_current = qMin(m_current, m_rows.size() - 1);
+        m_current = qMin(m_current, m_total - 1);
     }
     m_insertAt = -1;
     m_editBuffer.clear();
@@ -600,7 +610,7 @@ void TOrbQuery::deleteDetailRows(const QString &masterKey)
 void TOrbQuery::DeleteRecord()
 {
     Saved = false;
-    if (!Active() || IsEmpty() || m_current < 0 || isEditing())
+    if (!Active() || IsEmpty() || m_current < 0 || isEditing() || !rowAt(m_current))
         Abort();
     checkDelete();
     if (!NoDeleteAsk && !AskYesNo(QStringLiteral("请确认是否删除")))
@@ -608,7 +618,7 @@ void TOrbQuery::DeleteRecord()
     NoDeleteAsk = false;
     PriorValues.clear();
     for (int i = 0; i < m_fields.size(); ++i)
-        PriorValues << ValueText(m_fields[i], m_rows[m_current][i]);
+        PriorValues << ValueText(m_fields[i], rowAt(m_current)->value(i));
     m_editBuffer.clear();
     LSQLEND = BuildLSQLEND();
     const QString masterKey = KeyValue.isEmpty() ? QString() : text(KeyValue);
@@ -636,15 +646,20 @@ void TOrbQuery::DeleteRecord()
     } else {
         Transaction t;
         deleteDetailRows(masterKey);
-        m_oldValues = m_rows[m_current];
+        m_oldValues = *rowAt(m_current);
         execTemplate(templateFor(QStringLiteral("delete")), m_oldValues, m_oldValues);
         t.commit();
     }
     const int row = m_current;
-    m_rows.removeAt(row);
+    if (!allLoaded())
+        m_sourceStale = true;
+    if (inWindow(row))
+        m_rows.removeAt(row - m_winStart);
+    --m_total;
+    --m_shift;
     emit rowRemoved(row);
     m_current = -1;
-    if (!MoveTo(qMin(row, loadedCount() - 1)))
+    if (!MoveTo(qMin(row, m_total - 1)))
         setCurrent(-1);
     notifyEditingLock();
     setActiveColor(true);

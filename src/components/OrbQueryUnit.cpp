@@ -19,8 +19,6 @@ namespace Orb {
 
 namespace {
 
-constexpr int kFetchChunk = 256;
-
 FieldType TypeOf(const ColumnDef &c)
 {
     switch (c.kind) {
@@ -226,147 +224,6 @@ QList<QVariant> TOrbQuery::readRow(const QSqlQuery &q) const
     return row;
 }
 
-// Reads the next rows of the result; false when the result is exhausted.
-bool TOrbQuery::fetchChunk()
-{
-    if (m_cursor) {
-        for (int i = 0; i < kFetchChunk; ++i) {
-            if (!m_cursor->next()) {
-                m_cursor.reset();
-                return false;
-            }
-            m_rows << readRow(*m_cursor);
-        }
-        return true;
-    }
-    if (m_pgCursor.isEmpty())
-        return false;
-    QSqlQuery q = Database::Exec(QStringLiteral("FETCH FORWARD %1 FROM %2").arg(kFetchChunk).arg(m_pgCursor));
-    if (m_fields.isEmpty())
-        buildFields(q);
-    int n = 0;
-    while (q.next()) {
-        m_rows << readRow(q);
-        ++n;
-    }
-    if (n < kFetchChunk) {
-        closeCursor();
-        return false;
-    }
-    return true;
-}
-
-void TOrbQuery::fetch(int upToRow)
-{
-    const int before = m_rows.size();
-    while (m_rows.size() <= upToRow && fetchChunk()) {
-    }
-    if (m_rows.size() > before)
-        emit rowsAppended(before, m_rows.size() - 1);
-}
-
-// SQLite reads from the open statement; PostgreSQL from a cursor held on the
-// server, so neither keeps more rows in memory than the view asked for.
-void TOrbQuery::openCursor()
-{
-    closeCursor();
-    m_fields.clear();
-    if (Database::Engine() == SqlEngine::Postgres) {
-        static int counter = 0;
-        m_pgCursor = QStringLiteral("orb_cursor_%1").arg(++counter);
-        Database::Exec(QStringLiteral("DECLARE ") + m_pgCursor
-                       + QStringLiteral(" NO SCROLL CURSOR WITH HOLD FOR ") + Database::Translate(SQL));
-        fetchChunk();
-        return;
-    }
-    auto q = std::make_unique<QSqlQuery>(Database::Connection());
-    q->setForwardOnly(true);
-    if (!q->exec(Database::Translate(SQL)))
-        Database::ThrowError(*q, SQL);
-    buildFields(*q);
-    m_cursor = std::move(q);
-    fetchChunk();
-}
-
-void TOrbQuery::closeCursor()
-{
-    m_cursor.reset();
-    if (!m_pgCursor.isEmpty()) {
-        const QString name = m_pgCursor;
-        m_pgCursor.clear();
-        if (Database::IsOpen())
-            ExecSql(QStringLiteral("CLOSE ") + name);
-    }
-}
-
-void TOrbQuery::fetchAll()
-{
-    fetch(std::numeric_limits<int>::max() - 1);
-}
-
-bool TOrbQuery::IsEmpty()
-{
-    if (m_state == DataSetState::Insert)
-        return false;
-    fetch(0);
-    return m_rows.isEmpty();
-}
-
-int TOrbQuery::RecordCount()
-{
-    fetchAll();
-    return m_rows.size();
-}
-
-namespace {
-
-// The statement without its final ORDER BY: counting and summing need no order.
-QString Unordered(const QString &sql)
-{
-    const int at = sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
-    if (at < 0 || sql.indexOf(QLatin1Char(')'), at) >= 0 || sql.indexOf(QLatin1Char('\''), at) >= 0)
-        return sql;
-    return sql.left(at);
-}
-
-} // namespace
-
-qint64 TOrbQuery::TotalRecordCount()
-{
-    if (!Active())
-        return 0;
-    if (allLoaded())
-        return m_rows.size();
-    return qint64(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(SQL)
-                               + QStringLiteral(") ORB_COUNT")));
-}
-
-double TOrbQuery::SqlSum(const QString &field)
-{
-    if (!Active() || !hasField(field))
-        return 0;
-    // Amounts are summed in whole cents, so a footer is exact to the cent.
-    const bool amount = IsAmountColumnName(field);
-    if (allLoaded()) {
-        const int c = fieldIndex(field);
-        double sum = 0;
-        Cents cents = 0;
-        for (const auto &row : m_rows) {
-            if (amount)
-                cents += CentsOf(row[c].toDouble());
-            else
-                sum += row[c].toDouble();
-        }
-        return amount ? CentsToDouble(cents) : sum;
-    }
-    const QString from = QStringLiteral(" FROM (") + Unordered(SQL) + QStringLiteral(") ORB_SUM");
-    if (amount) {
-        QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + SumCentsSql(field) + from);
-        return CentsToDouble(q.next() ? SumCentsValue(q.value(0)) : 0);
-    }
-    return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QLatin1Char(')') + from);
-}
-
 void TOrbQuery::setCurrent(int row)
 {
     if (row == m_current)
@@ -384,24 +241,42 @@ void TOrbQuery::scrolled()
 
 void TOrbQuery::First()
 {
-    fetch(0);
+    const bool any = ensureRow(0);
     m_bof = true;
-    m_eof = m_rows.isEmpty();
-    setCurrent(m_rows.isEmpty() ? -1 : 0);
+    m_eof = !any;
+    setCurrent(any ? 0 : -1);
 }
 
+// Counts the result again and reads only its tail.
 void TOrbQuery::Last()
 {
-    fetchAll();
+    if (!allLoaded() && !isEditing() && Active()) {
+        const int before = m_total;
+        try {
+            closeReader();
+            m_rows.clear();
+            m_shift = 0;
+            if (Database::Engine() == SqlEngine::Postgres && m_sourceStale)
+                openReaderAt(0);
+            m_total = countSource();
+            if (m_total > 0)
+                reread(m_total - 1, true);
+        } catch (const std::exception &) {
+            closeReader();
+        }
+        if (m_total != before)
+            emit rowsReset();
+    }
+    const int last = RecordCount() - 1;
+    const bool any = ensureRow(last);
     m_eof = true;
-    m_bof = m_rows.isEmpty();
-    setCurrent(m_rows.size() - 1);
+    m_bof = !any;
+    setCurrent(any ? last : -1);
 }
 
 void TOrbQuery::Next()
 {
-    fetch(m_current + 1);
-    if (m_current + 1 >= m_rows.size()) {
+    if (!ensureRow(m_current + 1)) {
         m_eof = true;
         return;
     }
@@ -412,7 +287,7 @@ void TOrbQuery::Next()
 
 void TOrbQuery::Prior()
 {
-    if (m_current <= 0) {
+    if (m_current <= 0 || !ensureRow(m_current - 1)) {
         m_bof = true;
         return;
     }
@@ -423,10 +298,7 @@ void TOrbQuery::Prior()
 
 bool TOrbQuery::MoveTo(int row)
 {
-    if (row < 0)
-        return false;
-    fetch(row);
-    if (row >= m_rows.size())
+    if (!ensureRow(row))
         return false;
     m_bof = row == 0;
     m_eof = false;
@@ -441,10 +313,10 @@ bool TOrbQuery::Locate(const QString &name, const QVariant &v)
         return false;
     const QString wanted = ValueText(m_fields[c], v);
     for (int r = 0;; ++r) {
-        fetch(r);
-        if (r >= m_rows.size())
+        const QList<QVariant> *row = rowAt(r);
+        if (!row)
             return false;
-        if (ValueText(m_fields[c], m_rows[r][c]) == wanted)
+        if (ValueText(m_fields[c], (*row)[c]) == wanted)
             return MoveTo(r);
     }
 }
@@ -470,19 +342,16 @@ QVariant TOrbQuery::value(const QString &name) const
         return QVariant();
     if (isEditing())
         return m_editBuffer.value(c);
-    if (m_current < 0 || m_current >= m_rows.size())
-        return QVariant();
-    return m_rows[m_current][c];
+    const QList<QVariant> *row = rowAt(m_current);
+    return row ? row->value(c) : QVariant();
 }
 
 QVariant TOrbQuery::value(int row, int column)
 {
-    fetch(row);
     if (isEditing() && row == m_current)
         return m_editBuffer.value(column);
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
-        return QVariant();
-    return m_rows[row][column];
+    const QList<QVariant> *r = column < 0 || column >= m_fields.size() ? nullptr : rowAt(row);
+    return r ? r->value(column) : QVariant();
 }
 
 QString TOrbQuery::text(const QString &name) const
@@ -558,13 +427,13 @@ void TOrbQuery::OpenQuery()
             l->mergeSavedLayout();
         bool failed = false;
         try {
-            m_rows.clear();
             m_current = -1;
             openCursor();
             m_state = DataSetState::Browse;
         } catch (const std::exception &) {
             closeCursor();
             m_rows.clear();
+            m_total = 0;
             m_state = DataSetState::Inactive;
             failed = true;
         }
@@ -593,6 +462,9 @@ void TOrbQuery::CloseQuery()
 {
     closeCursor();
     m_rows.clear();
+    m_winStart = 0;
+    m_total = 0;
+    m_shift = 0;
     m_editBuffer.clear();
     m_current = -1;
     m_state = DataSetState::Inactive;

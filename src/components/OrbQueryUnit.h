@@ -119,11 +119,16 @@ public:
     bool Active() const { return m_state != DataSetState::Inactive && m_state != DataSetState::Opening; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     bool IsEmpty();
-    // Rows read so far (the query reads on as navigation and the grid need).
+    // Rows held in memory: a window of the result that moves as navigation
+    // and the grid need; rows outside it are read again from the database.
     int loadedCount() const { return m_rows.size(); }
-    bool allLoaded() const { return !m_cursor && m_pgCursor.isEmpty(); }
-    // All rows: reads the rest of the result.
+    // Whether the window holds the whole result.
+    bool allLoaded() const;
+    // The number of rows of the result (with a row being inserted).
     int RecordCount();
+    // The most rows the window holds; tests set a small one to cross it.
+    static void SetWindowRows(int rows);
+    static int WindowRows();
     // The number of rows the SQL selects, counted by the database.
     qint64 TotalRecordCount();
     // The sum of a column over what the SQL selects, computed by the database,
@@ -139,6 +144,7 @@ public:
     bool MoveTo(int row);
     bool Locate(const QString &field, const QVariant &value);
     using Bookmark = int;
+    // A bookmark is the row's position in the result.
     Bookmark GetBookmark() const { return m_current; }
     void GotoBookmark(Bookmark b) { MoveTo(b); }
 
@@ -185,9 +191,21 @@ private:
     friend class TOrbQueryModel;
     struct RecordRulesRun;
 
-    // reading
-    void fetch(int upToRow);
-    void fetchAll();
+    // reading: the window of rows [m_winStart, m_winStart + m_rows.size())
+    bool inWindow(int row) const { return row >= m_winStart && row < m_winStart + m_rows.size(); }
+    bool ensureRow(int row) const;
+    const QList<QVariant> *rowAt(int row) const;
+    QList<QVariant> &windowRow(int row) { return m_rows[row - m_winStart]; }
+    void readOn(int row) const;
+    int readChunk() const;
+    void evictFront() const;
+    void reread(int row, bool counted = false) const;
+    bool readTail(int from) const;
+    void openReaderAt(int from) const;
+    void closeReader() const;
+    int countSource() const;
+    void declarePgCursor() const;
+    void prepareReadSql();
     QList<QVariant> readRow(const QSqlQuery &q) const;
     void buildFields(const QSqlQuery &q);
     void setCurrent(int row);
@@ -242,7 +260,15 @@ private:
 
     DataSetState m_state = DataSetState::Inactive;
     QList<TOrbField> m_fields;
-    QList<QList<QVariant>> m_rows;
+    mutable QList<QList<QVariant>> m_rows;   // the window
+    mutable int m_winStart = 0;      // the result's row the window starts at
+    mutable int m_total = 0;         // rows of the result, as the view counts them
+    mutable int m_readPos = -1;      // the source row the reader delivers next; -1 when done
+    mutable int m_shift = 0;         // rows inserted minus rows deleted since the last read
+    mutable bool m_sourceStale = false;   // a write since the server cursor was declared
+    bool m_openCount = false;        // m_total was counted by the open just now
+    QString m_readSql;               // the statement as read (with a total order)
+    mutable QString m_reverseSql;    // the same in reverse order; empty when not known
     QList<QVariant> m_editBuffer;     // the record being edited or inserted
     QList<QVariant> m_oldValues;      // the stored row when editing began
     int m_current = -1;
@@ -252,11 +278,10 @@ private:
     bool m_opening = false;
     bool m_beforePostDone = false;
     bool m_eventsTaken = false;
-    std::unique_ptr<QSqlQuery> m_cursor;   // SQLite: the open statement
-    QString m_pgCursor;                    // PostgreSQL: a server-side cursor
+    mutable std::unique_ptr<QSqlQuery> m_cursor;   // SQLite: the open statement
+    mutable QString m_pgCursor;                    // PostgreSQL: a scrollable server cursor
     void openCursor();
-    void closeCursor();
-    bool fetchChunk();
+    void closeCursor() const;
     QList<QueryLink *> m_links;
     TOrbQueryModel *m_model = nullptr;
 };

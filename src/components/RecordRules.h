@@ -106,8 +106,8 @@ QString NumberingSql(TSqlType type, const NumberingRequest &request);
 // The date part of the number and the count of counter digits.
 QString NumberingDatePart(const NumberingRequest &request);
 int NumberingCounterDigits(const NumberingRequest &request);
-// The next number from the MAX result of the numbering query.
-QString NextNumber(const NumberingRequest &request, const QString &maxResult);
+// The next number from the largest stored key the numbering query returns.
+QString NextNumber(const NumberingRequest &request, const QString &maxKey);
 // A number read leniently: up to "￥" dropped, "," removed; no number gives 0.
 double LenientNumber(const QString &text);
 

@@ -129,6 +129,37 @@ private slots:
         for (const char *name : {"notes.db", "old.MB", "SYS_BACK_TABLE.DB"})
             QVERIFY2(QFile::exists(parent.filePath(name)), name);
     }
+
+    // The demo book agrees with what the posting path keeps, and the posting path
+    // keeps it consistent afterwards; a second run refuses to mix into it.
+    void demoBookIsConsistent()
+    {
+        const QString data = m_home.filePath("Demo");
+        int code = -1;
+        QString err;
+        run({"demo", "--data", data, "--entries", "3000", "--years", "2"}, &code, &err);
+        QCOMPARE(code, 0);
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"}), QString("3000"));
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE"}), QString("5"));
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE "
+                             "WHERE MONEY_TYPE_ID LIKE '_________'"}).toInt() > 0, true);
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"}), QString("120"));
+        QCOMPARE(run({"check-ledgers"}, &code), QStringLiteral("台账与已审核的资金借贷记录一致"));
+        const QString open = run({"sql", "SELECT MIN(MONEY_RECORD_ID) FROM ORB_INTO_OUT_MONEY_TABLE "
+                                         "WHERE STATUS = '未审核'"});
+        const QString old = run({"sql", "SELECT MIN(MONEY_RECORD_ID) FROM ORB_INTO_OUT_MONEY_TABLE"});
+        QVERIFY(!open.isEmpty());
+        QCOMPARE(run({"post", open, "verify"}), QStringLiteral("已审核"));
+        QCOMPARE(run({"post", old, "unverify"}), QStringLiteral("未审核"));
+        QCOMPARE(run({"check-ledgers"}, &code), QStringLiteral("台账与已审核的资金借贷记录一致"));
+        QCOMPARE(code, 0);
+
+        run({"demo", "--data", data}, &code, &err);
+        QCOMPARE(code, 1);
+        QVERIFY(err.contains(QStringLiteral("演示账套只建在新的数据目录里")));
+        run({"demo", "--entries", "10"}, &code);
+        QCOMPARE(code, 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,5 +1,6 @@
 // TOrbQuery and its record rules on both engines.
 #include "common/TestDb.h"
+#include "components/OrbQueryModel.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"
@@ -36,6 +37,37 @@ void AddEntry(const QString &record, const QString &id, const QString &status,
                         .arg(QuotedStr(record), QuotedStr(id), date, QuotedStr(status))));
 }
 
+// Journal rows 0..n-1: MONEY_RECORD_ID R000..., MONEY_ID the row's number.
+void AddNumberedEntries(int n)
+{
+    Transaction t;
+    QSqlQuery ins = Database::Prepare("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,"
+                                      "MONEY_ID,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER) VALUES(?,?,?,?)");
+    for (int i = 0; i < n; ++i) {
+        ins.addBindValue(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')));
+        ins.addBindValue(QString::number(i));
+        ins.addBindValue(1.0);
+        ins.addBindValue(0.0);
+        Database::ExecPrepared(ins);
+    }
+    t.commit();
+}
+
+// A journal of 50 rows read through a window of 8.
+struct WindowedJournal {
+    TOrbQuery q;
+    explicit WindowedJournal(const QString &order = " ORDER BY MONEY_RECORD_ID")
+    {
+        AddNumberedEntries(50);
+        TOrbQuery::SetWindowRows(8);
+        q.setTableName(kJournal);
+        q.SQL += order;
+        q.OpenQuery();
+    }
+    ~WindowedJournal() { TOrbQuery::SetWindowRows(20000); }
+    QString id() const { return q.text("MONEY_ID"); }
+};
+
 } // namespace
 
 class TestOrbQuery : public QObject {
@@ -69,18 +101,27 @@ private slots:
         QTest::newRow("C0") << int(urStandard) << "C" << "" << 0 << ""
                             << "SELECT MAX(ORDER_ID) From T";
         QTest::newRow("C prefix std") << int(urStandard) << "C" << "A" << 4 << ""
-                                      << "SELECT MAX(SubString(ORDER_ID FROM 2 FOR 4)) From T WHERE "
-                                         "SubString(ORDER_ID FROM 1 FOR 1) = 'A'";
+                                      << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'A' AND "
+                                         "ORDER_ID < 'B' AND SubString(ORDER_ID FROM 1 FOR 1) = 'A'";
         QTest::newRow("M server") << int(urSql_Server) << "M" << "" << 10 << ""
-                                  << "SELECT MAX(SubString(ORDER_ID,7,10)) From T WHERE "
-                                     "SubString(ORDER_ID,1,6)= '200901'";
+                                  << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= '200901' AND "
+                                     "ORDER_ID < '200902' AND SubString(ORDER_ID,1,6) = '200901'";
         QTest::newRow("D prefix access") << int(urAccess) << "D" << "F" << 11 << "X = 1"
-                                         << "SELECT MAX(MID(ORDER_ID,10,11)) From T WHERE "
-                                            "MID(ORDER_ID,2,8)= '20090115' AND  MID(ORDER_ID,1,1) = "
-                                            "'F' AND X = 1";
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= "
+                                            "'F20090115' AND ORDER_ID < 'F20090116' AND "
+                                            "MID(ORDER_ID,1,9) = 'F20090115' AND X = 1";
         QTest::newRow("Y std where") << int(urStandard) << "Y" << "" << 8 << "PRIOR_ID = 'G001'"
-                                     << "SELECT MAX(SubString(ORDER_ID FROM 5 FOR 8)) From T WHERE "
-                                        "SubString(ORDER_ID FROM 1 FOR 4)= '2009' AND PRIOR_ID = 'G001'";
+                                     << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= '2009' AND "
+                                        "ORDER_ID < '200:' AND SubString(ORDER_ID FROM 1 FOR 4) = "
+                                        "'2009' AND PRIOR_ID = 'G001'";
+        QTest::newRow("prefix ending 9") << int(urStandard) << "C" << "Z9" << 3 << ""
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'Z9' AND "
+                                            "ORDER_ID < 'Z:' AND SubString(ORDER_ID FROM 1 FOR 2) = "
+                                            "'Z9'";
+        QTest::newRow("quote in prefix") << int(urStandard) << "C" << "O'" << 3 << ""
+                                         << "SELECT MAX(ORDER_ID) From T WHERE ORDER_ID >= 'O''' AND "
+                                            "ORDER_ID < 'O(' AND SubString(ORDER_ID FROM 1 FOR 2) = "
+                                            "'O'''";
         QTest::newRow("C0 where") << int(urStandard) << "C" << "" << 0 << "PRIOR_ID = 'G001'"
                                   << "SELECT MAX(ORDER_ID) From T WHERE PRIOR_ID = 'G001'";
     }
@@ -105,6 +146,14 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::newRow("A first") << "C" << "A" << 4 << QStringList{} << "A0001";
         QTest::newRow("A0009") << "C" << "A" << 4 << QStringList{"A0009", "A0002"} << "A0010";
+        QTest::newRow("neighbour letters") << "C" << "B" << 4
+                                           << QStringList{"A0099", "B0002", "B0003", "C0001"}
+                                           << "B0004";
+        QTest::newRow("no key of the prefix") << "C" << "B" << 4
+                                              << QStringList{"A0099", "C0001"} << "B0001";
+        QTest::newRow("longer prefix") << "C" << "AB" << 3
+                                       << QStringList{"AB007", "AC009", "AA008", "A0100"}
+                                       << "AB008";
         QTest::newRow("C0 empty") << "C" << "" << 0 << QStringList{} << "1";
         QTest::newRow("C0 to 13") << "C" << "" << 0
                                   << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
@@ -572,6 +621,131 @@ private slots:
         q.Last();
         QCOMPARE(q.text("MONEY_ID"), QString("2999"));
         QCOMPARE(q.RecordCount(), 3000);
+    }
+
+    void windowMovesOverTheWholeResult_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("key order") << " ORDER BY MONEY_RECORD_ID";
+        QTest::newRow("reversible, ties broken by key") << " ORDER BY MONEY_TYPE_ID, MONEY_ID DESC";
+        QTest::newRow("no order") << "";
+    }
+    void windowMovesOverTheWholeResult()
+    {
+        QFETCH(QString, order);
+        WindowedJournal w(order);
+        QStringList all;
+        for (bool more = true; more; more = (w.q.Next(), !w.q.Eof()))
+            all << w.id();
+        QCOMPARE(all.size(), 50);
+        QVERIFY(w.q.loadedCount() <= 8);
+        w.q.Last();
+        QCOMPARE(w.id(), all.last());
+        QCOMPARE(w.q.RecNo(), 49);
+        QVERIFY(w.q.Eof());
+        QStringList back{w.id()};
+        while (w.q.Prior(), !w.q.Bof())
+            back.prepend(w.id());
+        QCOMPARE(back, all);
+        QVERIFY(w.q.MoveTo(30));
+        QCOMPARE(w.id(), all[30]);
+        w.q.First();
+        QCOMPARE(w.id(), all[0]);
+        QVERIFY(!w.q.MoveTo(50));
+        QVERIFY(w.q.Locate("MONEY_ID", all[44]));
+        QCOMPARE(w.q.RecNo(), 44);
+        // The grid sees every row and reads the ones it shows.
+        QAbstractItemModel *m = w.q.model();
+        QCOMPARE(m->rowCount(), 50);
+        QCOMPARE(m->data(m->index(47, w.q.fieldIndex("MONEY_ID"))).toString(), all[47]);
+        QCOMPARE(m->data(m->index(2, w.q.fieldIndex("MONEY_ID"))).toString(), all[2]);
+        QVERIFY(w.q.loadedCount() <= 8);
+        QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER"), 50.0);
+    }
+
+    void windowEditsSavesAndDeletesFarRows()
+    {
+        WindowedJournal w;
+        QVERIFY(w.q.MoveTo(40));
+        w.q.EditRecord();
+        w.q.setText("MONEY_TEXT_NOTE", "far");
+        w.q.SaveRecord();
+        QCOMPARE(GetSqlText("SELECT MONEY_TEXT_NOTE FROM ORB_INTO_OUT_MONEY_TABLE "
+                            "WHERE MONEY_RECORD_ID = 'R040'"), QString("far"));
+        w.q.First();
+        QVERIFY(w.q.MoveTo(40));
+        QCOMPARE(w.q.text("MONEY_TEXT_NOTE"), QString("far"));
+
+        QVERIFY(w.q.MoveTo(45));
+        w.q.NoDeleteAsk = true;
+        w.q.DeleteRecord();
+        QCOMPARE(w.id(), QString("46"));
+        QCOMPARE(w.q.RecordCount(), 49);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), 49.0);
+        w.q.First();
+        w.q.Last();
+        QCOMPARE(w.id(), QString("49"));
+        QCOMPARE(w.q.RecNo(), 48);
+        QVERIFY(w.q.MoveTo(45));
+        QCOMPARE(w.id(), QString("46"));
+        w.q.First();
+        QVERIFY(w.q.MoveTo(44));
+        QCOMPARE(w.id(), QString("44"));
+
+        // An appended row far from the start is stored and counted.
+        w.q.AppendRecord();
+        w.q.setText("MONEY_RECORD_ID", "R999");
+        w.q.setText("MONEY_ID", "new");
+        w.q.SaveRecord();
+        QCOMPARE(w.q.RecordCount(), 50);
+        w.q.First();
+        w.q.Last();
+        QCOMPARE(w.id(), QString("new"));
+        QCOMPARE(w.q.RecNo(), 49);
+    }
+
+    void bookmarkSurvivesARead()
+    {
+        WindowedJournal w;
+        QVERIFY(w.q.MoveTo(12));
+        const TOrbQuery::Bookmark b = w.q.GetBookmark();
+        w.q.Last();
+        w.q.First();
+        QVERIFY(w.q.MoveTo(30));
+        w.q.GotoBookmark(b);
+        QCOMPARE(w.id(), QString("12"));
+        QCOMPARE(w.q.RecNo(), 12);
+    }
+
+    void rowDeletedElsewhereWhileOutsideTheWindow()
+    {
+        WindowedJournal w;
+        QVERIFY(w.q.MoveTo(40));
+        {
+            QSqlDatabase other = Database::OpenExtraConnection("second");
+            Database::Exec(other, "DELETE FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = 'R005'");
+        }
+        QSqlDatabase::removeDatabase("second");
+        QVERIFY(w.q.MoveTo(5));
+        if (w.id() == "5") {
+            // The server cursor still lists the row it read; saving it says so.
+            QCOMPARE(int(m_engine), int(SqlEngine::Postgres));
+            w.q.EditRecord();
+            w.q.setText("MONEY_TEXT_NOTE", "x");
+            RecordingMessageSink sink;
+            QVERIFY(!Guarded([&] { w.q.SaveRecord(); }));
+            QCOMPARE(sink.texts(),
+                     QStringList{QStringLiteral("该记录已被其它用户删除或在其它窗口被删除")});
+            w.q.CancelRecord();
+        } else {
+            QCOMPARE(w.id(), QString("6"));   // read again: the row is gone
+        }
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE "
+                              "WHERE MONEY_RECORD_ID = 'R005'"), 0.0);
+        QVERIFY(w.q.MoveTo(4));
+        QCOMPARE(w.id(), QString("4"));
+        w.q.Last();
+        QCOMPARE(w.id(), QString("49"));
     }
 
 private:

@@ -1,0 +1,377 @@
+// TOrbQuery: the window of rows held in memory and how rows outside it are read
+// again. The window streams forward from an open reader; a row further away is
+// read by position: on SQLite a statement started at an OFFSET (or, near the
+// end, the same statement in reverse order), on PostgreSQL the scrollable
+// server cursor moved to the row. A result that fits in the window is read
+// once and held, as it always was.
+#include "components/OrbQueryUnit.h"
+
+#include "data/Database.h"
+#include "data/Money.h"
+#include "data/OrbFun.h"
+#include "data/Schema.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace Orb {
+
+namespace {
+
+constexpr int kFetchChunk = 256;
+int g_windowRows = 20000;
+
+// Where the statement's final ORDER BY starts; -1 when it has none we can read.
+int FinalOrderBy(const QString &sql)
+{
+    const int at = sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+    if (at < 0 || sql.indexOf(QLatin1Char(')'), at) >= 0 || sql.indexOf(QLatin1Char('\''), at) >= 0)
+        return -1;
+    return at;
+}
+
+// The statement without its final ORDER BY: counting and summing need no order.
+QString Unordered(const QString &sql)
+{
+    const int at = FinalOrderBy(sql);
+    return at < 0 ? sql : sql.left(at);
+}
+
+// The rows the statement selects, counted by the database.
+double CountRows(const QString &sql)
+{
+    return GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM (") + Unordered(sql)
+                        + QStringLiteral(") ORB_COUNT"));
+}
+
+QString Reversed(const QString &term)
+{
+    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const auto m = direction.match(term);
+    if (!m.hasMatch())
+        return term + QStringLiteral(" DESC");
+    const bool desc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    return term.left(m.capturedStart()) + (desc ? QString() : QStringLiteral(" DESC"));
+}
+
+int ChunkRows()
+{
+    // A chunk never exceeds half the window, so the row asked for survives
+    // the trimming that follows it.
+    return qMin(kFetchChunk, qMax(1, g_windowRows / 2));
+}
+
+} // namespace
+
+void TOrbQuery::SetWindowRows(int rows)
+{
+    g_windowRows = qMax(2, rows);
+}
+
+int TOrbQuery::WindowRows()
+{
+    return g_windowRows;
+}
+
+bool TOrbQuery::allLoaded() const
+{
+    return m_winStart == 0 && m_readPos < 0 && m_pgCursor.isEmpty() && m_rows.size() == m_total;
+}
+
+// SQLite reads by position, so the order must be total: the table's key is
+// added after the window's own ORDER BY. Reading the tail in reverse order
+// then gives the same rows as reading to the end.
+void TOrbQuery::prepareReadSql()
+{
+    const QString sql = Database::Translate(SQL);
+    m_readSql = sql;
+    m_reverseSql.clear();
+    static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET|NULLS|UNION)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const int at = FinalOrderBy(sql);
+    if (Database::Engine() != SqlEngine::Sqlite || at < 0 || sql.contains(limit))
+        return;
+    QStringList terms;
+    for (const QString &t : sql.mid(at + 8).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        terms << t.trimmed();
+    QStringList named;
+    for (const QString &t : terms)
+        named << t.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), -1).toUpper();
+    if (const TableDef *table = FindTable(m_tableName))
+        for (const QString &key : table->primaryKey)
+            if (!named.contains(key.toUpper()))
+                terms << key;
+    QStringList reversed;
+    for (const QString &t : terms)
+        reversed << Reversed(t);
+    m_readSql = sql.left(at) + QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+    m_reverseSql = sql.left(at) + QStringLiteral("ORDER BY ") + reversed.join(QStringLiteral(", "));
+}
+
+void TOrbQuery::declarePgCursor() const
+{
+    closeCursor();
+    static int counter = 0;
+    m_pgCursor = QStringLiteral("orb_cursor_%1").arg(++counter);
+    Database::Exec(QStringLiteral("DECLARE ") + m_pgCursor
+                   + QStringLiteral(" SCROLL CURSOR WITH HOLD FOR ") + Database::Translate(SQL));
+    m_sourceStale = false;
+    m_readPos = 0;
+}
+
+// Positions the reader on the result's row `from` (0-based).
+void TOrbQuery::openReaderAt(int from) const
+{
+    closeReader();
+    if (Database::Engine() == SqlEngine::Postgres) {
+        if (m_pgCursor.isEmpty() || m_sourceStale) {
+            declarePgCursor();   // a new snapshot, with this query's own writes
+            m_total = countSource();
+        }
+        Database::Exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(from).arg(m_pgCursor));
+        m_readPos = from;
+        return;
+    }
+    auto q = std::make_unique<QSqlQuery>(Database::Connection());
+    q->setForwardOnly(true);
+    const QString sql = from == 0 ? m_readSql
+                                  : QStringLiteral("SELECT * FROM (") + m_readSql
+                                        + QStringLiteral(") ORB_WINDOW LIMIT -1 OFFSET ")
+                                        + QString::number(from);
+    if (!q->exec(sql))
+        Database::ThrowError(*q, sql);
+    m_cursor = std::move(q);
+    m_readPos = from;
+}
+
+void TOrbQuery::closeReader() const
+{
+    m_cursor.reset();
+    m_readPos = -1;
+}
+
+void TOrbQuery::closeCursor() const
+{
+    closeReader();
+    if (!m_pgCursor.isEmpty()) {
+        const QString name = m_pgCursor;
+        m_pgCursor.clear();
+        if (Database::IsOpen())
+            ExecSql(QStringLiteral("CLOSE ") + name);
+    }
+}
+
+// Appends the reader's next rows to the window; the number read.
+int TOrbQuery::readChunk() const
+{
+    if (m_readPos < 0)
+        return 0;
+    const int chunk = ChunkRows();
+    int n = 0;
+    if (m_cursor) {
+        while (n < chunk && m_cursor->next()) {
+            m_rows << readRow(*m_cursor);
+            ++n;
+        }
+    } else if (!m_pgCursor.isEmpty()) {
+        QSqlQuery q = Database::Exec(
+            QStringLiteral("FETCH FORWARD %1 FROM %2").arg(chunk).arg(m_pgCursor));
+        if (m_fields.isEmpty())
+            const_cast<TOrbQuery *>(this)->buildFields(q);
+        while (q.next()) {
+            m_rows << readRow(q);
+            ++n;
+        }
+    }
+    m_readPos += n;
+    if (n < chunk) {   // the end of the result
+        m_total = m_winStart + m_rows.size();
+        closeReader();
+        if (m_winStart == 0)
+            closeCursor();   // the whole result is held
+    }
+    return n;
+}
+
+void TOrbQuery::evictFront() const
+{
+    const int drop = m_rows.size() - g_windowRows;
+    if (drop <= 0)
+        return;
+    m_rows.remove(0, drop);
+    m_winStart += drop;
+}
+
+void TOrbQuery::readOn(int row) const
+{
+    while (!inWindow(row) && readChunk() > 0)
+        evictFront();
+}
+
+// The rows of the result as the source counts them now.
+int TOrbQuery::countSource() const
+{
+    if (m_pgCursor.isEmpty())
+        return int(CountRows(SQL));
+    QSqlQuery q = Database::Exec(QStringLiteral("MOVE ABSOLUTE 0 IN ") + m_pgCursor);
+    q = Database::Exec(QStringLiteral("MOVE FORWARD ALL IN ") + m_pgCursor);
+    const int n = q.numRowsAffected();
+    if (m_readPos >= 0)
+        Database::Exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(m_readPos).arg(m_pgCursor));
+    return n;
+}
+
+// Reads the last rows from `from` on through the reverse statement; false
+// when the statement is not known or fails.
+bool TOrbQuery::readTail(int from) const
+{
+    if (m_reverseSql.isEmpty())
+        return false;
+    const int rows = m_total - from;
+    QSqlQuery q(Database::Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(m_reverseSql + QStringLiteral(" LIMIT ") + QString::number(rows))) {
+        m_reverseSql.clear();
+        return false;
+    }
+    QList<QList<QVariant>> tail;
+    tail.reserve(rows);
+    while (q.next())
+        tail << readRow(q);
+    std::reverse(tail.begin(), tail.end());
+    m_rows = std::move(tail);
+    m_winStart = m_total - m_rows.size();
+    return true;
+}
+
+// Places the window around `row`: most of it before the row when moving back,
+// most of it after when moving on. `counted`: m_total was just counted.
+void TOrbQuery::reread(int row, bool counted) const
+{
+    const int n = g_windowRows;
+    const int from = qMax(0, row < m_winStart ? row - n * 3 / 4 : row - n / 4);
+    closeReader();
+    m_rows.clear();
+    m_winStart = from;
+    m_shift = 0;
+    const bool nearEnd = m_total - from <= n && m_total - from < from;
+    if (Database::Engine() == SqlEngine::Sqlite && nearEnd) {
+        const int fromEnd = m_total - from;
+        if (!counted)
+            m_total = countSource();   // the tail is placed by counting from the end
+        if (row < m_total && readTail(qMax(0, m_total - fromEnd)))
+            return;
+        m_winStart = from;
+    }
+    openReaderAt(from);
+    readOn(row);
+}
+
+bool TOrbQuery::ensureRow(int row) const
+{
+    if (row < 0 || !Active())
+        return false;
+    if (inWindow(row))
+        return true;
+    if (isEditing() || row >= m_total)
+        return false;
+    const int end = m_winStart + m_rows.size();
+    try {
+        if (m_readPos >= 0 && m_readPos + m_shift == end && row >= end && row - end < g_windowRows)
+            readOn(row);
+        else
+            reread(row);
+    } catch (const std::exception &) {
+        closeReader();
+        return false;
+    }
+    return inWindow(row);
+}
+
+const QList<QVariant> *TOrbQuery::rowAt(int row) const
+{
+    return ensureRow(row) ? &m_rows[row - m_winStart] : nullptr;
+}
+
+void TOrbQuery::openCursor()
+{
+    closeCursor();
+    m_fields.clear();
+    m_rows.clear();
+    m_winStart = 0;
+    m_shift = 0;
+    m_total = 0;
+    prepareReadSql();
+    if (Database::Engine() == SqlEngine::Postgres) {
+        declarePgCursor();
+    } else {
+        try {
+            openReaderAt(0);
+        } catch (const std::exception &) {
+            if (m_readSql == Database::Translate(SQL))
+                throw;
+            m_readSql = Database::Translate(SQL);   // the key cannot be named here
+            m_reverseSql.clear();
+            openReaderAt(0);
+        }
+        buildFields(*m_cursor);
+    }
+    m_openCount = readChunk() == ChunkRows();
+    if (m_openCount)
+        m_total = countSource();
+}
+
+bool TOrbQuery::IsEmpty()
+{
+    if (m_state == DataSetState::Insert)
+        return false;
+    return !Active() || m_total <= 0;
+}
+
+int TOrbQuery::RecordCount()
+{
+    return Active() ? m_total : 0;
+}
+
+qint64 TOrbQuery::TotalRecordCount()
+{
+    if (!Active())
+        return 0;
+    if (allLoaded())
+        return m_rows.size();
+    if (m_openCount && m_shift == 0) {   // the footers right after the open
+        m_openCount = false;
+        return m_total;
+    }
+    return qint64(CountRows(SQL));
+}
+
+double TOrbQuery::SqlSum(const QString &field)
+{
+    if (!Active() || !hasField(field))
+        return 0;
+    // Amounts are summed in whole cents, so a footer is exact to the cent.
+    const bool amount = IsAmountColumnName(field);
+    if (allLoaded()) {
+        const int c = fieldIndex(field);
+        double sum = 0;
+        Cents cents = 0;
+        for (const auto &row : m_rows) {
+            if (amount)
+                cents += CentsOf(row[c].toDouble());
+            else
+                sum += row[c].toDouble();
+        }
+        return amount ? CentsToDouble(cents) : sum;
+    }
+    const QString from = QStringLiteral(" FROM (") + Unordered(SQL) + QStringLiteral(") ORB_SUM");
+    if (amount) {
+        QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + SumCentsSql(field) + from);
+        return CentsToDouble(q.next() ? SumCentsValue(q.value(0)) : 0);
+    }
+    return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QLatin1Char(')') + from);
+}
+
+} // namespace Orb
