@@ -2,6 +2,7 @@
 #include "app/DataModule.h"
 #include "app/Enrolment.h"
 #include "app/ShowForm.h"
+#include "app/Translations.h"
 #include "app/Startup.h"
 #include "common/TestDb.h"
 #include "data/ErrorTranslation.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 #include <ctime>
@@ -48,6 +50,20 @@ private slots:
         QVERIFY2(shown.elapsed() >= 3000, qPrintable(QString::number(shown.elapsed())));
         const double busy = double(std::clock() - cpu) / CLOCKS_PER_SEC;
         QVERIFY2(busy < 0.5, qPrintable(QStringLiteral("%1 s of processor time").arg(busy)));
+    }
+
+    // Qt's own buttons speak Chinese like the rest of the program.
+    void standardButtonsInChinese()
+    {
+        if (m_engine != SqlEngine::Sqlite)
+            QSKIP("needs no database");
+        QVERIFY(InstallTranslations(*qApp));
+        QMessageBox box(QMessageBox::Question, "t", "t",
+                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+        QStringList texts;
+        for (auto b : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
+            texts << box.button(b)->text().remove(QLatin1Char('&'));
+        QCOMPARE(texts, (QStringList{"确定", "取消", "是(Y)", "否(N)"}));
     }
 
     void runTimeValuesOnAnEmptyDatabase()
