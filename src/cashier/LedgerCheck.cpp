@@ -5,11 +5,11 @@
 #include "cashier/Posting.h"
 #include "components/RecordRules.h"
 #include "data/Database.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <charconv>
 #include <map>
 #include <set>
 
@@ -21,15 +21,12 @@ const QString kDayLedger = QStringLiteral("日台账");
 const QString kMonthLedger = QStringLiteral("月台账");
 const QString kMissingRow = QStringLiteral("缺少台账记录");
 
-// Amounts are compared in cents; sums of the entered amounts are kept exact
-// in units of 1e-18 so that rounding happens once, where the ledgers round.
-using Exact = __int128;
-constexpr int kExactDigits = 18;
-
+// Amounts are compared in whole cents. Each entry's in and out are rounded to
+// the cent on their own, as the posting adds them to the ledgers.
 struct Movements {
-    Exact into = 0;
-    Exact out = 0;
-    qint64 change = 0;   // cents: the sum of round2(in - out), as the posting adds it
+    Cents into = 0;
+    Cents out = 0;
+    Cents change = 0;
     int entries = 0;
 };
 
@@ -53,63 +50,19 @@ struct Account {
     std::map<QString, MonthRow> months;
 };
 
-// The shortest decimal text of the amount, scaled to whole 1e-18 units.
-Exact ExactOf(double value)
-{
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    Exact units = 0;
-    int decimals = -1;
-    for (const char *c = buf; c < r.ptr; ++c) {
-        if (*c == '.') {
-            decimals = 0;
-        } else if (*c >= '0' && *c <= '9' && decimals < kExactDigits) {
-            units = units * 10 + (*c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        }
-    }
-    for (int i = qMax(decimals, 0); i < kExactDigits; ++i)
-        units *= 10;
-    return buf[0] == '-' ? -units : units;
-}
-
-// Half away from zero.
-qint64 CentsOf(Exact units)
-{
-    Exact scale = 1;
-    for (int i = 0; i < kExactDigits - 2; ++i)
-        scale *= 10;
-    const Exact magnitude = (units < 0 ? -units : units) + scale / 2;
-    const qint64 cents = qint64(magnitude / scale);
-    return units < 0 ? -cents : cents;
-}
-
-QString Money(qint64 cents)
-{
-    const qint64 m = cents < 0 ? -cents : cents;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(m / 100)
-           + QLatin1Char('.') + QStringLiteral("%1").arg(m % 100, 2, 10, QLatin1Char('0'));
-}
-
-// Read as the posting reads it.
-Exact Amount(const QVariant &value)
+// Read as the posting reads it: an amount kept as text may carry ￥ and commas.
+Cents AmountCents(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong
         || value.typeId() == QMetaType::Int)
-        return ExactOf(value.toDouble());
-    return ExactOf(LenientNumber(FieldText(value)));
-}
-
-qint64 Cents(const QVariant &value)
-{
-    return CentsOf(Amount(value));
+        return CentsOf(value.toDouble());
+    return CentsOf(LenientNumber(FieldText(value)));
 }
 
 StoredRow ReadRow(const QSqlQuery &q, int from)
 {
-    return {Cents(q.value(from)), Cents(q.value(from + 1)), Cents(q.value(from + 2)),
-            Cents(q.value(from + 3))};
+    return {AmountCents(q.value(from)), AmountCents(q.value(from + 1)),
+            AmountCents(q.value(from + 2)), AmountCents(q.value(from + 3))};
 }
 
 // Entries stream past once; only their per-day sums are kept, so memory grows
@@ -143,12 +96,12 @@ void SumEntries(std::map<QString, Account> *accounts)
             const auto known = dates.constFind(key);
             date = known != dates.constEnd() ? *known : *dates.insert(key, FieldDate(rawDate));
         }
-        const Exact in = Amount(entries.value(2));
-        const Exact out = Amount(entries.value(3));
+        const Cents in = AmountCents(entries.value(2));
+        const Cents out = AmountCents(entries.value(3));
         Movements &m = account->entryDays[date];
         m.into += in;
         m.out += out;
-        m.change += CentsOf(in - out);
+        m.change += in - out;
         ++m.entries;
     }
 }
@@ -233,13 +186,13 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
     for (const Key &key : keys) {
         const auto e = expected.find(key);
         const Movements m = e == expected.end() ? Movements{} : e->second;
-        const StoredRow want{balance, CentsOf(m.into), CentsOf(m.out), balance + m.change};
+        const StoredRow want{balance, m.into, m.out, balance + m.change};
         balance = want.closing;
         const QString period = keyText(key);
         const auto s = stored.find(key);
         if (s == stored.end()) {
-            report(ledger, period, kMissingRow, QString(), captions[3] + QLatin1Char(' ')
-                                                               + Money(want.closing));
+            report(ledger, period, kMissingRow, QString(),
+                   captions[3] + QLatin1Char(' ') + CentsText(want.closing));
             continue;
         }
         const StoredRow &have = rowOf(s->second);
@@ -247,7 +200,7 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
         const qint64 haves[] = {have.prior, have.into, have.out, have.closing};
         for (int i = 0; i < 4; ++i)
             if (wants[i] != haves[i])
-                report(ledger, period, captions[i], Money(haves[i]), Money(wants[i]));
+                report(ledger, period, captions[i], CentsText(haves[i]), CentsText(wants[i]));
     }
 }
 

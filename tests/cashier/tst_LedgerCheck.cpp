@@ -59,6 +59,17 @@ private slots:
         QCOMPARE(Differences(), QStringList{});
     }
 
+    // Each entry reaches the ledgers rounded to the cent: three entries of
+    // 0.004 add nothing, and the check expects nothing either.
+    void subCentEntriesAgree()
+    {
+        for (const char *id : {"S1", "S2", "S3"}) {
+            AddEntry(id, "002", QDate(2008, 10, 20), 0.004, 0);
+            QCOMPARE(VerifyEntry(id, kStatusVerified), VerifyResult::Changed);
+        }
+        QCOMPARE(Differences(), QStringList{});
+    }
+
     void handEditIsReported()
     {
         QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET TODAY_DAY_MONEY = 999 WHERE "
