@@ -240,6 +240,7 @@ done <<'COMMANDS'
 2|0|用户口令修改窗口|F4|
 2|1|提示信息|Return|台账数据核对完毕
 2|2|编号方式设置窗口|Escape|
+3|0|提示信息|Return|找不到帮助文件
 3|1|关于|Escape|
 COMMANDS
 
