@@ -16,6 +16,8 @@ int RunCheckLedgersCommand(const QStringList &args);
 int RunArchiveCommand(const QStringList &args);
 int RunExportCommand(const QStringList &args);
 int RunDemoCommand(const QStringList &args);
+int RunUsersCommand(const QStringList &args);
+int RunPasswordCommand(const QStringList &args);
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.
@@ -23,5 +25,10 @@ bool CliOpenDatabase();
 // The value after --name in args, or empty text.
 QString CliOption(const QStringList &args, const QString &name);
 bool CliHasFlag(const QStringList &args, const QString &name);
+// A line on standard output / standard error, in UTF-8.
+void CliOut(const QString &text);
+void CliErr(const QString &text);
+// A line from standard input; typed without echo at the prompt on a terminal.
+QString CliReadSecret(const QString &prompt);
 
 } // namespace Orb

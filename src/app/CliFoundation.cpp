@@ -19,19 +19,22 @@
 
 namespace Orb {
 
-namespace {
-
-void Out(const QString &text)
+void CliOut(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
 }
 
-void Err(const QString &text)
+void CliErr(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
+
+namespace {
+
+void Out(const QString &text) { CliOut(text); }
+void Err(const QString &text) { CliErr(text); }
 
 bool HasPasswordKey(const QString &linkText)
 {
@@ -48,7 +51,15 @@ QString ServerPassword()
     const QString fromEnvironment = qEnvironmentVariable("PGPASSWORD");
     if (!fromEnvironment.isEmpty() || !isatty(STDIN_FILENO))
         return fromEnvironment;
-    std::fputs(QStringLiteral("数据库用户口令: ").toUtf8().constData(), stderr);
+    return CliReadSecret(QStringLiteral("数据库用户口令: "));
+}
+
+} // namespace
+
+QString CliReadSecret(const QString &prompt)
+{
+    if (isatty(STDIN_FILENO))
+        std::fputs(prompt.toUtf8().constData(), stderr);
     termios saved{};
     const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
@@ -58,16 +69,15 @@ QString ServerPassword()
     }
     char line[512] = {};
     const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
-    if (terminal)
+    if (terminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
+        std::fputc('\n', stderr);
+    }
     QString password = read ? QString::fromLocal8Bit(line) : QString();
     while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
         password.chop(1);
     return password;
 }
-
-} // namespace
 
 QString CliOption(const QStringList &args, const QString &name)
 {

@@ -39,6 +39,8 @@ const Entry kCommands[] = {
      "archive create ARCHIVE DIR | extract ARCHIVE DIR [--mode MODE] | list ARCHIVE"},
     {"demo", Orb::RunDemoCommand,
      "demo --data DIR [--entries N] [--years Y] [--pg \"host=…;…\"]"},
+    {"users", Orb::RunUsersCommand, "users"},
+    {"password", Orb::RunPasswordCommand, "password <USE_ID>   (the new password from a prompt or standard input)"},
     {"export", Orb::RunExportCommand,
      "export --sql \"<SELECT …>\" (--xls OUT | --xlsx OUT) [--id]"},
 };

@@ -9,13 +9,16 @@ class TestCli : public QObject {
 private:
     QTemporaryDir m_home;
 
-    QString run(const QStringList &args, int *code = nullptr, QString *err = nullptr)
+    QString run(const QStringList &args, int *code = nullptr, QString *err = nullptr,
+                const QByteArray &input = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(ORB_CLI), args);
+        p.write(input);
+        p.closeWriteChannel();
         p.waitForFinished(60000);
         if (code)
             *code = p.exitCode();
@@ -56,6 +59,39 @@ private slots:
         run({"sql", "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('a','1')"}, &code, &err);
         QCOMPARE(code, 1);
         QCOMPARE(err.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("数据库主键重复"));
+    }
+
+    // An administrator lists the users and their rights and resets a password
+    // read from standard input, never from the command line.
+    void usersAndPasswordReset()
+    {
+        int code = -1;
+        QString err;
+        run({"init", "--data", m_home.filePath("Users"), "--company", QStringLiteral("华夏公司"),
+             "--user", "ADMIN", "--name", QStringLiteral("张三"), "--password", "pw"},
+            &code);
+        QCOMPARE(code, 0);
+        const QStringList lines = run({"users"}, &code).split(QLatin1Char('\n'));
+        QCOMPARE(code, 0);
+        QCOMPARE(lines.first(), QStringLiteral("ADMIN\t张三\t系统用户\t有效"));
+        QVERIFY2(lines.contains(QStringLiteral("    出纳记账管理/资金借贷记录录入编辑: 编辑 浏览 打印 审核")),
+                 qPrintable(lines.join('\n')));
+
+        const QString before = run({"sql", "SELECT USE_PASSWORD FROM SYS_USER_TABLE"});
+        run({"password", "ADMIN", "secret"}, &code, &err);
+        QCOMPARE(code, 2);
+        QVERIFY(err.contains(QStringLiteral("口令不能写在命令行上")));
+        run({"password", "NOBODY"}, &code, &err, "x\n");
+        QCOMPARE(code, 1);
+        QCOMPARE(err.trimmed(), QStringLiteral("找不到用户编号 NOBODY"));
+        run({"password", "ADMIN"}, &code, &err, "\n");
+        QCOMPARE(code, 1);
+        QCOMPARE(run({"sql", "SELECT USE_PASSWORD FROM SYS_USER_TABLE"}), before);
+        QCOMPARE(run({"password", "ADMIN"}, &code, &err, "n3wpass\n"),
+                 QStringLiteral("用户 ADMIN 的口令已修改"));
+        QCOMPARE(code, 0);
+        const QString after = run({"sql", "SELECT USE_PASSWORD FROM SYS_USER_TABLE"});
+        QVERIFY(after != before && after.startsWith("$argon2id$") && !after.contains("n3wpass"));
     }
 
     // Amounts up to 999,999,999,999.99 are rounded and written on their digits.
