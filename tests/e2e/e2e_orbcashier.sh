@@ -237,15 +237,16 @@ while IFS='|' read -r menu downs caption close message; do
 done <<'COMMANDS'
 1|0|资金账号录入编辑窗口|F12|
 1|1|资金借贷科目录入编辑窗口|F12|
-2|0|用户口令修改窗口|F4|
-2|1|提示信息|Return|台账数据核对完毕
-2|2|编号方式设置窗口|Escape|
+2|0|用户管理|F12|
+2|1|用户口令修改窗口|F4|
+2|2|提示信息|Return|台账数据核对完毕
+2|3|编号方式设置窗口|Escape|
 3|0|提示信息|Return|找不到帮助文件
 3|1|关于|Escape|
 COMMANDS
 
 say "退出[T] ends the program with exit 0"
-choose_command 2 3
+choose_command 2 4
 wait_exit
 
 say "third start cancelled at the logon (F4)"
