@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,10 @@ void TOrbChild::Attach()
     m_attached = true;
     m_windowId = ChildMessages::instance().nextWindowId();
     m_window->installEventFilter(new WindowWatcher(this));
+    // A dialog that ends itself (accept, reject, done) eats its close event
+    // before the watcher; it says so when it has finished.
+    if (auto *dialog = qobject_cast<QDialog *>(m_window.data()))
+        connect(dialog, &QDialog::finished, this, &TOrbChild::closed);
     qApp->installEventFilter(this);
     ApplyStyle();
 }
@@ -187,14 +192,17 @@ bool TOrbChild::windowEvent(QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Close:
-        return refuseClose(event);
+        if (refuseClose(event))
+            return true;
+        m_closeAsked = true;   // the window's own close handling decides next
+        return false;
     case QEvent::Show:
-        m_closed = false;
+        m_closed = m_closeAsked = false;
         return false;
     case QEvent::Hide:
-        // Closing hides the window after its own close handling agreed (or
-        // after a dialog ended itself); the platform hides a minimised one.
-        if (!event->spontaneous() && !m_window->isMinimized())
+        // A close the window agreed to hides it. A window destroyed while
+        // shown is hidden too, but gets no close event: its parts are gone.
+        if (m_closeAsked && !event->spontaneous())
             closed();
         return false;
     case QEvent::WindowStateChange:
@@ -281,7 +289,7 @@ bool TOrbChild::refuseClose(QEvent *event)
             return true;
         }
     }
-    return false;   // the window's own close handling decides next
+    return false;
 }
 
 void TOrbChild::closed()

@@ -77,6 +77,7 @@ private:
     bool m_attached = false;
     bool m_minimized = false;
     bool m_closed = false;
+    bool m_closeAsked = false;   // a close event the guard let through
 };
 
 } // namespace Orb

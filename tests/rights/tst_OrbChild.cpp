@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Orb;
@@ -29,9 +31,15 @@ public:
     explicit FakeDataSet(QObject *parent) : QObject(parent) {}
     bool editing = false;
     bool closed = false;
+    bool *closedOutside = nullptr;   // outlives the data set
     QString dataBaseName;
     bool IsEditing() const override { return editing; }
-    void CloseDataSet() override { closed = true; }
+    void CloseDataSet() override
+    {
+        closed = true;
+        if (closedOutside)
+            *closedOutside = true;
+    }
     void SetDataBaseName(const QString &name) override { dataBaseName = name; }
 };
 
@@ -92,6 +100,31 @@ private slots:
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toInt(), id);
         QCOMPARE(w.child->WindowId(), -1);
+    }
+
+    // A dialog ending itself is closed by its own decision; one destroyed while
+    // shown is not closed at all: its own parts are already gone, so nothing of
+    // it may be called back.
+    void dialogsEndThemselvesAndDestructionIsNoClose()
+    {
+        RecordingMessageSink sink;
+        QDialog dialog;
+        auto *data = new FakeDataSet(&dialog);
+        data->editing = true;
+        auto *child = new TOrbChild(&dialog);
+        child->Attach();
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QVERIFY(data->closed);
+        QVERIFY(sink.texts().isEmpty());
+
+        auto *shown = new QWidget;
+        bool closedOnDestruction = false;
+        (new FakeDataSet(shown))->closedOutside = &closedOnDestruction;
+        (new TOrbChild(shown))->Attach();
+        shown->show();
+        delete shown;
+        QVERIFY(!closedOnDestruction);
     }
 
     void focusMovement()
