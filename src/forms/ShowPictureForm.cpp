@@ -84,7 +84,8 @@ void TShowPictureForm::place()
 
 bool TShowPictureForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Image1)
+    const QEvent::Type type = event->type();
+    if (watched != Image1 || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove))
         return QDialog::eventFilter(watched, event);
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
