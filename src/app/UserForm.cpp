@@ -110,6 +110,8 @@ TUserForm::TUserForm(QWidget *owner) : TOrbDForm(owner)
 
 TUserForm::~TUserForm()
 {
+    // The query closes with the base window, after this part is gone.
+    disconnect(Query, nullptr, this, nullptr);
     for (const char *table : kPerUserTables)
         ExecSql(QStringLiteral("DELETE FROM %1 WHERE NOT (USE_ID IN(SELECT  USE_ID FROM "
                                "SYS_USER_TABLE))")

@@ -43,8 +43,8 @@ private slots:
             QSKIP("needs no database");
         TShowForm splash;
         QElapsedTimer shown;
+        shown.start();   // no later than the splash's own start
         splash.show();
-        shown.start();
         const std::clock_t cpu = std::clock();
         splash.WaitForTimer();
         QVERIFY2(shown.elapsed() >= 3000, qPrintable(QString::number(shown.elapsed())));
