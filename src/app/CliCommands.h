@@ -14,6 +14,9 @@ int RunRoundCommand(const QStringList &args);
 int RunPostCommand(const QStringList &args);
 int RunCheckLedgersCommand(const QStringList &args);
 int RunArchiveCommand(const QStringList &args);
+int RunBackupCommand(const QStringList &args);
+int RunRestoreCommand(const QStringList &args);
+int RunCheckCommand(const QStringList &args);
 int RunExportCommand(const QStringList &args);
 int RunDemoCommand(const QStringList &args);
 

@@ -201,6 +201,12 @@ type_text "$password"
 key F3
 wait_window "${company}Orb出纳记账管理系统" 20
 main=$win
+say "the backup offered at start is declined"
+wait_message "是否备份数据"
+wait_window 提示信息
+shot backup-offer
+key Escape
+wait_no_window 提示信息
 shot main
 
 say "a second instance says the program runs and ends with exit 0"
@@ -238,13 +244,34 @@ done <<'COMMANDS'
 1|0|资金账号录入编辑窗口|F12|
 1|1|资金借贷科目录入编辑窗口|F12|
 2|0|用户口令修改窗口|F4|
-2|1|提示信息|Return|台账数据核对完毕
-2|2|编号方式设置窗口|Escape|
+2|3|数据删除选择窗口|alt+F4|
+2|4|数据修复管理窗口|Escape|
+2|5|提示信息|Return|台账数据核对完毕
+2|6|编号方式设置窗口|Escape|
 3|1|关于|Escape|
 COMMANDS
 
+say "数据备份: the directory picker, then the archive written and read back"
+choose_command 2 1
+wait_window 选择要保存的目录
+shot backup-location
+key Return
+wait_message "数据库成功备份到：$HOME/"
+wait_window 提示信息
+shot backup-done
+key Return
+wait_no_window 提示信息
+ls "$HOME"/*出纳记账单机版*备份文件 >/dev/null 2>&1 || fail "no archive in $HOME"
+
+say "数据恢复: the file dialog opens and is cancelled"
+choose_command 2 2
+wait_window 打开
+shot restore-dialog
+key Escape
+wait_no_window 打开
+
 say "退出[T] ends the program with exit 0"
-choose_command 2 3
+choose_command 2 7
 wait_exit
 
 say "third start cancelled at the logon (F4)"
