@@ -7,6 +7,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
 #include "data/OrbThread.h"
+#include "data/Settings.h"
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/OrbBackupFile.h"
 
@@ -25,6 +26,10 @@ QString ChooseArchive(QWidget *owner)
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(QStringLiteral("打开"));
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // Where the backups go is where the user will look for them.
+    const QString location = ReadRegistryText(kBackupValueName);
+    if (!location.isEmpty())
+        dialog.setDirectory(location);
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

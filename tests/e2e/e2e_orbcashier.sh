@@ -251,9 +251,15 @@ done <<'COMMANDS'
 3|1|关于|Escape|
 COMMANDS
 
-say "数据备份: the directory picker, then the archive written and read back"
+say "数据备份 to the remembered location: the archive written and read back"
+settings=$XDG_CONFIG_HOME/ORBSOFTWARE/ORBSOFTWARE.conf
+mkdir -p "$(dirname "$settings")"
+touch "$settings"
+grep -q '^\[General\]' "$settings" || printf '[General]\n' >>"$settings"
+sed -i "/^\[General\]/a OrbCashierData=$HOME/" "$settings"
 choose_command 2 1
-wait_window 选择要保存的目录
+wait_message "是否备份文件保存到:"
+wait_window 提示信息
 shot backup-location
 key Return
 wait_message "数据库成功备份到：$HOME/"
