@@ -4,10 +4,12 @@
 
 #include "MaintenanceFixture.h"
 #include "common/TestDb.h"
+#include "common/UserSteps.h"
 
 #include "data/RunTime.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
+#include "forms/DirOpenForm.h"
 #include "maintenance/BackupManifest.h"
 #include "maintenance/BackupProcedures.h"
 #include "maintenance/DatabaseBackup.h"
@@ -16,6 +18,9 @@
 #include "maintenance/SqliteFile.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -327,6 +332,82 @@ private slots:
         QVERIFY(!RunBackup(nullptr));
         QCOMPARE(sink.last(), "指定保存数据备份文件的路径是:" + m_out.filePath("gone")
                                   + "\n\r此路径不存在,不能保存数据备份文件");
+    }
+
+    // The menu's restore: the file chosen, the question, the restore, and
+    // the user disabled until the program starts again.
+    void menuRestoreDisablesTheUser()
+    {
+        LogonUserID = QStringLiteral("A01");
+        LogonSysUser = true;
+        RecordingMessageSink sink;
+        ScopedDialogHandler chooser(OrbTest::UserSteps([this](QDialog *d) {
+            auto *files = qobject_cast<QFileDialog *>(d);
+            QVERIFY(files);
+            files->selectFile(m_archiveA);
+            static_cast<QDialog *>(files)->accept();
+        }));
+        QVERIFY(RunRestore(nullptr));
+        QCOMPARE(sink.texts(),
+                 (QStringList{"如果进行恢复操作，备份文件以后进行的数据库操作的数据会丢失，\r\n"
+                              "是否用文件：\"" + m_archiveA + "\" 恢复数据库 ?",
+                              "备份的数据库文件已成功恢复,请关闭软件后再打开软件"}));
+        QCOMPARE(LogonUserID, QStringLiteral("7u906894zdcx"));
+        QVERIFY(!LogonSysUser);
+        QVERIFY(!Database::IsOpen());
+        Database::Open(m_db->link());
+        QCOMPARE(Dump(), m_dumpA);
+        QVERIFY(Restore(m_archiveB).ok);
+    }
+
+    // A failed restore says where it failed and goes on with the old book.
+    void menuRestoreFailureKeepsWorking()
+    {
+        const QString bad = m_out.filePath("menu-bad");
+        WriteAll(bad, ReadAll(m_archiveA).left(5000));
+        RecordingMessageSink sink;
+        ScopedDialogHandler chooser(OrbTest::UserSteps([&](QDialog *d) {
+            auto *files = static_cast<QFileDialog *>(d);
+            files->selectFile(bad);
+            static_cast<QDialog *>(files)->accept();
+        }));
+        QVERIFY(!RunRestore(nullptr));
+        QCOMPARE(sink.texts().mid(1),
+                 (QStringList{"不能读备份的文件", "备份的数据库文件恢复失败"}));
+        QVERIFY(Database::IsOpen());
+        QCOMPARE(Dump(), m_dumpB);
+    }
+
+    // At start a deleted location is replaced by a new one, which is kept;
+    // the electronic documents are copied beside the archive when asked.
+    void offerAtStartPicksANewLocationAndCopiesDocuments()
+    {
+        SetFixedNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        CompanyTitle = QStringLiteral("东方公司");
+        ProgramDir = m_out.filePath("program2");
+        QDir().mkpath(ProgramDir + "/DataFile");
+        WriteAll(ProgramDir + "/DataFile/合同.pdf", "%PDF-1.4");
+        WriteRegistryText(kBackupValueName, m_out.filePath("deleted") + '/');
+        const QString fresh = m_out.filePath("fresh");
+        QDir().mkpath(fresh);
+        RecordingMessageSink sink;
+        ScopedDialogHandler picker(OrbTest::UserSteps([&](QDialog *d) {
+            auto *form = qobject_cast<TDirOpenForm *>(d);
+            QVERIFY(form);
+            form->Edit1->setText(fresh);
+            form->button_ok->click();
+        }));
+        OfferBackupAtStart(nullptr);
+        const QString stamp = "东方公司出纳记账单机版2026-03-10 09.00";
+        QCOMPARE(sink.texts(),
+                 (QStringList{"是否备份数据 ?",
+                              "指定保存数据备份文件的路径是:" + m_out.filePath("deleted")
+                                  + "\n\r此路径不存在,是否选择新的保存数据备份文件的路径 ?",
+                              "是否备份电子文件 ?",
+                              "数据库成功备份到：" + fresh + "/" + stamp + "备份文件"}));
+        QCOMPARE(ReadRegistryText(kBackupValueName), fresh + '/');
+        QCOMPARE(ReadAll(fresh + "/" + stamp + "电子文档备份文件/合同.pdf"), QByteArray("%PDF-1.4"));
+        SetFixedNow(QDateTime());
     }
 
     void cleanupTestCase() { m_db.reset(); }
