@@ -238,6 +238,8 @@ bool RestoreDatabase(TOrbBackupFile &archive, const QString &archiveName,
                      const LinkConfig &link, QString *error)
 {
     error->clear();
+    // A server's link names a directory for the templates that may not exist yet.
+    QDir().mkpath(link.dataDir);
     RemoveStaleStaging(link.dataDir);
     const QString staging = MakeStagingDir(link.dataDir);
     if (staging.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "maintenance/BackupProcedures.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRestore.h"
+#include "maintenance/DeleteData.h"
 #include "maintenance/OrbBackupFile.h"
 #include "maintenance/SqliteFile.h"
 
@@ -438,11 +439,56 @@ private:
     }
 };
 
+// The network edition: the server's database through pg_dump and
+// pg_restore, in the same archive with the templates and the manifest.
+class TestPostgresBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void backupRestoreOnTheServer()
+    {
+        OrbTest::TestDatabase db(SqlEngine::Postgres);
+        QVERIFY(db.ok());
+        QDir().mkpath(db.link().dataDir);
+        FillBook();
+        WriteTemplate("server template");
+        const QString before = Dump();
+        QTemporaryDir out(ShmTemplate("pg-backup"));
+        const QString name = out.filePath("pg备份文件");
+        QCOMPARE(Backup(name), QString());
+        ExecSqlOrThrow("DELETE FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID='R1'");
+        ExecSqlOrThrow("UPDATE ORB_EMPLOYEE_TABLE SET EMPLOYEE_NAME='李四'");
+        WriteTemplate("changed");
+        const Outcome r = Restore(name);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(Dump(), before);
+    }
+
+    // The statements of the deletion in the server's dialect, then every
+    // table vacuumed outside the transaction.
+    void deleteByYearOnTheServer()
+    {
+        OrbTest::TestDatabase db(SqlEngine::Postgres);
+        QVERIFY(db.ok());
+        FillBook();
+        RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2010"));
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("2"));
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE"), QString("2"));
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"), QString("4"));
+    }
+};
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestBackupRestore test;
-    return QTest::qExec(&test, argc, argv);
+    int status = QTest::qExec(&test, argc, argv);
+    if (OrbTest::PostgresAvailable()) {
+        TestPostgresBackup server;
+        status |= QTest::qExec(&server, argc, argv);
+    } else {
+        qWarning("PostgreSQL test cluster not reachable: PostgreSQL cases skipped");
+    }
+    return status;
 }
 
 #include "tst_BackupRestore.moc"
