@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -54,17 +53,12 @@ TDataRebuildForm::TDataRebuildForm(QWidget *parent) : QDialog(parent)
     inside->addWidget(Label2);
     inside->addWidget(PBProgressBar);
     inside->addWidget(Label3);
-    Button_ok = new QPushButton(QStringLiteral("修复"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_Close);
+    QWidget *buttons = ButtonRow(this);
+    Button_ok = PopButton(buttons, "Button_ok", QStringLiteral("修复"));
+    Button_Close = PopButton(buttons, "Button_Close", QStringLiteral("关闭"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     resize(460, 260);
     ConnectStep(Button_ok, this, &TDataRebuildForm::okClick);
     connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);

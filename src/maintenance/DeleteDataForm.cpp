@@ -9,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -40,17 +39,12 @@ TDeleteDataForm::TDeleteDataForm(QWidget *owner) : TOrbBaseForm(owner)
         RadioItems->addButton(radio, i);
         items->addWidget(radio);
     }
-    Button_ok = new QPushButton(QStringLiteral("确定"), this);
-    Button_ok->setObjectName(QStringLiteral("Button_ok"));
-    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button_ok);
-    buttons->addWidget(Button_Close);
+    QWidget *buttons = ButtonRow(this);
+    Button_ok = PopButton(buttons, "Button_ok", QStringLiteral("确定"));
+    Button_Close = PopButton(buttons, "Button_Close", QStringLiteral("关闭"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     ConnectStep(Button_ok, this, &TDeleteDataForm::okClick);
     connect(Button_Close, &QPushButton::clicked, this, &QWidget::close);
 }

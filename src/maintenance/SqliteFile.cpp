@@ -1,11 +1,8 @@
 #include "maintenance/SqliteFile.h"
 
 #include <QAtomicInt>
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Orb {
 
@@ -84,16 +81,6 @@ bool SqliteFile::useRollbackJournal()
     if (m_error.isEmpty())
         m_error = QStringLiteral("journal_mode=") + mode;
     return false;
-}
-
-bool SyncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace Orb

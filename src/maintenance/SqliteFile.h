@@ -37,7 +37,4 @@ private:
     QString m_error;
 };
 
-// Flushes the file's data to the disk.
-bool SyncFile(const QString &path);
-
 } // namespace Orb

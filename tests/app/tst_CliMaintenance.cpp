@@ -1,5 +1,7 @@
 // orbcashier-cli backup, restore and check as cron or an administrator runs
 // them, and restores killed at random moments.
+#include "CliRunner.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -13,28 +15,11 @@ class TestCliMaintenance : public QObject {
                              ? QStringLiteral("/dev/shm/tst_CliMaintenance-XXXXXX")
                              : QDir::tempPath() + QStringLiteral("/tst_CliMaintenance-XXXXXX")};
 
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
+    OrbTest::CliRunner m_cli{m_home.filePath("config")};
+    using Result = OrbTest::CliResult;
 
-    void start(QProcess &p, const QStringList &args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORB_CLI), args);
-    }
-
-    Result run(const QStringList &args)
-    {
-        QProcess p;
-        start(p, args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    void start(QProcess &p, const QStringList &args) { m_cli.start(p, args); }
+    Result run(const QStringList &args) { return m_cli.run(args); }
 
     QString data() const { return m_home.filePath("Data"); }
 
