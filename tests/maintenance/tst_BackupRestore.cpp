@@ -216,6 +216,22 @@ private slots:
         QCOMPARE(Dump(), m_dumpB);
     }
 
+    // Another program still on the database: the restore waits for it a
+    // moment, then gives up and leaves the data as it is.
+    void restoreRefusedWhileTheDatabaseIsInUse()
+    {
+        SqliteFile user(QDir(Database::Link().dataDir).filePath(kSqliteFileName));
+        QVERIFY(user.open());
+        QVERIFY(user.exec("BEGIN"));
+        QCOMPARE(user.value("SELECT COUNT(*) FROM ORB_EMPLOYEE_TABLE"), QString("1"));
+        const Outcome r = Restore(m_archiveA);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("数据库正在使用，不能恢复："), qPrintable(r.error));
+        user.exec("ROLLBACK");
+        user.close();
+        QCOMPARE(Dump(), m_dumpB);
+    }
+
     // A crash leaves a -wal that belongs to the old file; neither a good nor
     // a bad restore may let it reach the new one.
     void staleWalNeverMeetsTheNewDatabase()

@@ -115,6 +115,7 @@ private slots:
             QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
                      QString("0"));
         QCOMPARE(Count("SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE"), QString("2"));
+        QCOMPARE(Count("PRAGMA freelist_count"), QString("0"));   // packed
     }
 
     // A statement that fails part-way deletes nothing at all.
