@@ -110,7 +110,8 @@ bool BackupDatabase(TOrbBackupFile &archive, const QString &archiveName, QString
     error->clear();
     // Beside the archive: the snapshot may be as large as the database, and
     // the archive's own directory is known to have room for a copy of it.
-    QTemporaryDir dir(QFileInfo(archiveName).absolutePath() + QStringLiteral("/.orb-backup-XXXXXX"));
+    QTemporaryDir dir(QFileInfo(archiveName).absolutePath()
+                      + QStringLiteral("/.orb-backup-XXXXXX"));
     if (!dir.isValid()) {
         *error = QStringLiteral("不能建立临时目录：") + dir.errorString();
         return false;

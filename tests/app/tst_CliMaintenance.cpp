@@ -137,7 +137,8 @@ private slots:
         int kills = 0, completed = 0, replacedThoughKilled = 0;
         for (int i = 0; kills < 50 && i < 400; ++i) {
             const QString before = state();
-            QVERIFY2(archives.contains(before), qPrintable(QString("run %1: %2").arg(i).arg(before)));
+            QVERIFY2(archives.contains(before),
+                     qPrintable(QString("run %1: %2").arg(i).arg(before)));
             QProcess p;
             start(p, {"restore", before.startsWith('A') ? archives.last() : archives.first()});
             QVERIFY(p.waitForStarted());
