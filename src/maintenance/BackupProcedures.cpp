@@ -52,7 +52,7 @@ QString DocumentDir()
 // The steps after the location is known, shared by the menu and the start.
 class BackupRun {
 public:
-    BackupRun(QWidget *owner, bool atStart) : m_owner(owner), m_atStart(atStart)
+    explicit BackupRun(bool atStart) : m_atStart(atStart)
     {
         m_progress.Caption = QStringLiteral("正在备份数据.....");
         m_progress.ShowBar1 = true;
@@ -132,7 +132,6 @@ private:
                                      "DataFile目录下的文件复制到其他地方保存起来"));
     }
 
-    QWidget *m_owner;
     bool m_atStart;
     TOrbThread m_progress;
     QString m_name;
@@ -177,7 +176,7 @@ QString CheckBackupLocation(const QString &valueName, const QString &location, b
     return QString();
 }
 
-bool RunBackup(QWidget *mainWindow)
+bool RunBackup(QWidget *)
 {
     if (BusinessWindowsOpen()) {
         ShowWarning(kCloseOthersText);
@@ -189,10 +188,10 @@ bool RunBackup(QWidget *mainWindow)
         return false;
     }
     location = CheckBackupLocation(kBackupValueName, WithoutDataDir(location), false);
-    return !location.isEmpty() && BackupRun(mainWindow, false).run(location);
+    return !location.isEmpty() && BackupRun(false).run(location);
 }
 
-void OfferBackupAtStart(QWidget *mainWindow)
+void OfferBackupAtStart(QWidget *)
 {
     if (IsSettingOn(QStringLiteral("不自动数据备份")) || !AskYesNo(QStringLiteral("是否备份数据")))
         return;
@@ -203,7 +202,7 @@ void OfferBackupAtStart(QWidget *mainWindow)
     }
     location = CheckBackupLocation(kBackupValueName, WithoutDataDir(location), true);
     if (!location.isEmpty())
-        BackupRun(mainWindow, true).run(location);
+        BackupRun(true).run(location);
 }
 
 void SetBusinessWindowsOpen(std::function<bool()> test)
