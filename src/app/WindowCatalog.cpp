@@ -1,10 +1,27 @@
 #include "app/WindowCatalog.h"
 
+#include "app/OrbMain.h"
 #include "app/UserForm.h"
 #include "cashier/CashierWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "rights/WindowRegistry.h"
 
+#include <QApplication>
+
 namespace Orb {
+
+namespace {
+
+bool BusinessWindowOpen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *main = w->findChild<TOrbMain *>(QString(), Qt::FindDirectChildrenOnly))
+            return main->ChildCount() > 0;
+    return false;
+}
+
+} // namespace
 
 void RegisterAllWindows()
 {
@@ -13,6 +30,7 @@ void RegisterAllWindows()
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),
                     [](QWidget *main) -> QWidget * { return new TUserForm(main); }});
+    RegisterMaintenanceWindows(BusinessWindowOpen);
 }
 
 } // namespace Orb

@@ -1,6 +1,7 @@
 #include "cashier/EnterDialog.h"
 
-#include <QHBoxLayout>
+#include "forms/FormButtons.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -20,11 +21,7 @@ void TEnterDialog::keyPressEvent(QKeyEvent *event)
 
 QWidget *TEnterDialog::ButtonRow()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    return row;
+    return Orb::ButtonRow(this);
 }
 
 } // namespace Orb

@@ -1,5 +1,6 @@
 #include "forms/FormButtons.h"
 
+#include <QHBoxLayout>
 #include <QLayout>
 
 namespace Orb {
@@ -12,6 +13,15 @@ QPushButton *PopButton(QWidget *row, const char *name, const QString &caption)
     if (row->layout())
         row->layout()->addWidget(b);
     return b;
+}
+
+QWidget *ButtonRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    return row;
 }
 
 } // namespace Orb

@@ -11,6 +11,8 @@ namespace Orb {
 // A bit button in the row of a pop-up window; Enter does not press it by
 // default, the window guard moves the focus instead.
 QPushButton *PopButton(QWidget *row, const char *name, const QString &caption);
+// The row for PopButton: the buttons at its right end.
+QWidget *ButtonRow(QWidget *parent);
 
 // Runs the step inside the abort guard when the button is pressed.
 template <class W>

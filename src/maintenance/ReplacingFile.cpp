@@ -103,14 +103,28 @@ void ReplacingFile::discard()
     m_unnamed = false;
 }
 
-bool SyncDirectory(const QString &dir)
+namespace {
+
+bool SyncPath(const QString &path, int flags)
 {
-    const int fd = ::open(Native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(Native(path).constData(), flags | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+} // namespace
+
+bool SyncDirectory(const QString &dir)
+{
+    return SyncPath(dir, O_RDONLY | O_DIRECTORY);
+}
+
+bool SyncFile(const QString &path)
+{
+    return SyncPath(path, O_RDONLY);
 }
 
 } // namespace Orb

@@ -44,5 +44,7 @@ private:
 
 // Syncs a directory, so that renames in it survive a power loss.
 bool SyncDirectory(const QString &dir);
+// Flushes a file's data to the disk.
+bool SyncFile(const QString &path);
 
 } // namespace Orb

@@ -1,6 +1,8 @@
 // orbcashier-cli archive and export as an administrator calls them.
 #include "forms/LibreOfficeCsv.h"
 
+#include "CliRunner.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,28 +11,11 @@ class TestCliArchive : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
 
-    struct Result {
-        int code;
-        QString out;
-        QString err;
-    };
+    OrbTest::CliRunner m_cli{m_home.filePath("config")};
+    using Result = OrbTest::CliResult;
 
-    void start(QProcess &p, const QStringList &args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ORB_CLI), args);
-    }
-
-    Result run(const QStringList &args)
-    {
-        QProcess p;
-        start(p, args);
-        p.waitForFinished(120000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(p.readAllStandardError()).trimmed()};
-    }
+    void start(QProcess &p, const QStringList &args) { m_cli.start(p, args); }
+    Result run(const QStringList &args) { return m_cli.run(args); }
 
     static void write(const QString &path, const QByteArray &data)
     {

@@ -201,6 +201,12 @@ type_text "$password"
 key F3
 wait_window "${company}Orb出纳记账管理系统" 20
 main=$win
+say "the backup offered at start is declined"
+wait_message "是否备份数据"
+wait_window 提示信息
+shot backup-offer
+key Escape
+wait_no_window 提示信息
 shot main
 
 say "a second instance says the program runs and ends with exit 0"
@@ -239,14 +245,41 @@ done <<'COMMANDS'
 1|1|资金借贷科目录入编辑窗口|F12|
 2|0|用户管理|F12|
 2|1|用户口令修改窗口|F4|
-2|2|提示信息|Return|台账数据核对完毕
-2|3|编号方式设置窗口|Escape|
+2|4|数据删除选择窗口|alt+F4|
+2|5|数据修复管理窗口|Escape|
+2|6|提示信息|Return|台账数据核对完毕
+2|7|编号方式设置窗口|Escape|
 3|0|提示信息|Return|找不到帮助文件
 3|1|关于|Escape|
 COMMANDS
 
+say "数据备份 to the remembered location: the archive written and read back"
+settings=$XDG_CONFIG_HOME/ORBSOFTWARE/ORBSOFTWARE.conf
+mkdir -p "$(dirname "$settings")"
+touch "$settings"
+grep -q '^\[General\]' "$settings" || printf '[General]\n' >>"$settings"
+sed -i "/^\[General\]/a OrbCashierData=$HOME/" "$settings"
+choose_command 2 2
+wait_message "是否备份文件保存到:"
+wait_window 提示信息
+shot backup-location
+key Return
+wait_message "数据库成功备份到：$HOME/"
+wait_window 提示信息
+shot backup-done
+key Return
+wait_no_window 提示信息
+ls "$HOME"/*出纳记账单机版*备份文件 >/dev/null 2>&1 || fail "no archive in $HOME"
+
+say "数据恢复: the file dialog opens and is cancelled"
+choose_command 2 3
+wait_window 打开
+shot restore-dialog
+key Escape
+wait_no_window 打开
+
 say "退出[T] ends the program with exit 0"
-choose_command 2 4
+choose_command 2 8
 wait_exit
 
 say "third start cancelled at the logon (F4)"

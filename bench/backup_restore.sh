@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Times orbcashier-cli backup, restore and check on a demo book and prints the
+# database and archive sizes and each command's seconds and peak memory.
+#   bench/backup_restore.sh [BUILD_DIR] [ENTRIES]     (default: build 200000)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+entries=${2:-200000}
+cli=$build/src/app/orbcashier-cli
+[ -x "$cli" ] || { echo "missing $cli: cmake --build $build --target orbcashier-cli"; exit 1; }
+work=$(mktemp -d /tmp/orb-backup-bench.XXXX)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR" "$work/out" && chmod 700 "$XDG_RUNTIME_DIR"
+
+measure() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr" \
+        || { cat "$work/stderr"; exit 1; }
+    awk '{printf "%8.2f s %8.1f MB\n", $1, $2/1024}' "$work/time"
+}
+
+"$cli" demo --data "$work/Data" --entries "$entries" >/dev/null
+db=$(du -m "$work/Data/OrbCashier.sqlite" | cut -f1)
+printf 'demo book: %s entries, database %s MB\n' "$entries" "$db"
+printf '%-8s' backup; measure "$cli" backup --to "$work/out"
+archive=$(sed -n 's/^数据库成功备份到：//p' "$work/stdout")
+printf 'archive %s MB\n' "$(du -m "$archive" | cut -f1)"
+printf '%-8s' restore; measure "$cli" restore "$archive"
+printf '%-8s' check; measure "$cli" check

@@ -1,0 +1,35 @@
+#pragma once
+// The archive of the live database: a consistent snapshot (SQLite's
+// VACUUM INTO on a connection of its own, or pg_dump of the server) and its
+// manifest are packed with TOrbBackupFile and read back before the backup
+// counts as done. No window: the menu procedures and the command line share it.
+
+#include <QDateTime>
+#include <QString>
+
+namespace Orb {
+
+class TOrbBackupFile;
+struct LinkConfig;
+
+// "出纳记账单机版" or, on a database server, "出纳记账网络版".
+QString EditionWord(const LinkConfig &link);
+// location + company + edition + "yyyy-mm-dd hh.mm" + suffix.
+QString BackupFileName(const QString &location, const LinkConfig &link, const QDateTime &time,
+                       const QString &suffix);
+
+// Writes the archive of the connected database. False on failure with the
+// reason in *error (empty when the archive component has reported it).
+bool BackupDatabase(TOrbBackupFile &archive, const QString &archiveName, QString *error);
+
+// The database's own files (the SQLite file and its -wal, -shm, -journal,
+// a server dump, the manifest); every other file of the data directory is a
+// template body.
+bool IsDatabaseFile(const QString &name);
+
+// Takes the snapshot of the linked database and copies the template bodies
+// into dir; the file names it wrote in *files.
+bool SnapshotDatabase(const LinkConfig &link, const QString &dir, QStringList *files,
+                      QString *error);
+
+} // namespace Orb

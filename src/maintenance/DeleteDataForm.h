@@ -1,0 +1,32 @@
+#pragma once
+// 数据删除选择窗口: deletes the journal and ledgers of a year or of one fund
+// account, all employees, or all business data, then packs the tables.
+
+#include "forms/OrbBaseForm.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+
+namespace Orb {
+
+class TDeleteDataForm : public TOrbBaseForm {
+    Q_OBJECT
+public:
+    explicit TDeleteDataForm(QWidget *owner = nullptr);
+
+    QGroupBox *RadioGroup1;
+    QButtonGroup *RadioItems;
+    QPushButton *Button_ok;
+    QPushButton *Button_Close;
+
+protected:
+    void FirstShow() override;
+
+private:
+    void okClick();
+    // The statements of the chosen item, or none when the user withdrew.
+    QStringList chosenStatements(int item);
+};
+
+} // namespace Orb

@@ -1,0 +1,224 @@
+// Outdated-data deletion, its window, the repair of a damaged database and
+// the repair window.
+
+#include "MaintenanceFixture.h"
+#include "common/TestDb.h"
+#include "common/UserSteps.h"
+
+#include "data/ErrorMsgForm.h"
+#include "data/RunTime.h"
+#include "data/TestSupport.h"
+#include "forms/DirOpenForm.h"
+#include "forms/YearForm.h"
+#include "maintenance/DataRebuildForm.h"
+#include "maintenance/DatabaseRepair.h"
+#include "maintenance/DeleteData.h"
+#include "maintenance/DeleteDataForm.h"
+#include "maintenance/SqliteFile.h"
+#include "rights/RightsModel.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Orb;
+using namespace MaintenanceTest;
+
+namespace {
+
+QString Rows(const QString &sql)
+{
+    QSqlQuery q = Database::Exec(sql);
+    QStringList rows;
+    while (q.next())
+        rows << FieldText(q.value(0));
+    return rows.join(',');
+}
+
+void GiveAddRight(const QString &user, bool add)
+{
+    const int group = ComposeIdOf(QStringLiteral("系统管理"));
+    const int program = ProgramIdOf(QStringLiteral("过时数据删除"), group);
+    QVERIFY(group > 0 && program > 0);
+    QVERIFY(SetRight(user, group, add ? "是" : "否", rkAdd, program));
+}
+
+// Overwrites the root page of the index on MONEY_DATE with garbage.
+void DamageIndex(const QString &file)
+{
+    int root = 0, pageSize = 0;
+    {
+        SqliteFile db(file);
+        QVERIFY(db.open());
+        QVERIFY(db.useRollbackJournal());
+        root = db.value("SELECT rootpage FROM sqlite_master WHERE type='index' AND "
+                        "tbl_name='ORB_INTO_OUT_MONEY_TABLE' AND sql LIKE '%(MONEY_DATE)%'")
+                   .toInt();
+        pageSize = db.value("PRAGMA page_size").toInt();
+    }
+    QVERIFY(root > 1);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.seek(qint64(root - 1) * pageSize + 8);
+    f.write(QByteArray(pageSize - 8, char(0xA5)));
+}
+
+} // namespace
+
+class TestDataMaintenance : public QObject {
+    Q_OBJECT
+    std::unique_ptr<OrbTest::TestDatabase> m_db;
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<OrbTest::TestDatabase>(SqlEngine::Sqlite);
+        QVERIFY(m_db->ok());
+        FillBook();
+    }
+    void cleanup() { m_db.reset(); }
+
+    // Journal and day rows of 2010 and earlier go, month rows of 2010 only.
+    void deleteByYear()
+    {
+        RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2010"));
+        QCOMPARE(Rows("SELECT MONEY_DATE FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_RECORD_ID"),
+                 QString("2011-01-02,2011-01-02"));
+        QCOMPARE(Rows("SELECT MONEY_DAY_DATE FROM ORB_MONEY_DAY_TABLE ORDER BY 1"),
+                 QString("2011-01-02,2011-01-02"));
+        QCOMPARE(Rows("SELECT MONEY_MONTH FROM ORB_MONEY_MONTH_TABLE ORDER BY MONEY_ACCOUNT_ID, 1"),
+                 QString("2009-05,2011-01,2009-05,2011-01"));
+    }
+
+    void deleteByAccountKeepsTheAccount()
+    {
+        RunDeleteData(DeleteDataStatements(TDeleteChoice::Account, "A1"));
+        for (const char *table : {"ORB_INTO_OUT_MONEY_TABLE", "ORB_MONEY_DAY_TABLE",
+                                  "ORB_MONEY_MONTH_TABLE"})
+            QCOMPARE(Rows(QStringLiteral("SELECT DISTINCT MONEY_ACCOUNT_ID FROM %1")
+                              .arg(QLatin1String(table))), QString("A2"));
+        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_ID FROM ORB_MONEY_ACCOUNT_TABLE ORDER BY 1"),
+                 QString("A1,A2"));
+    }
+
+    void deleteEverythingTakesTheEmployees()
+    {
+        RunDeleteData(DeleteDataStatements(TDeleteChoice::Everything));
+        for (const char *table : {"ORB_INTO_OUT_MONEY_TABLE", "ORB_MONEY_DAY_TABLE",
+                                  "ORB_MONEY_MONTH_TABLE", "ORB_INTO_OUT_MONEY_SUM_TABLE",
+                                  "ORB_EMPLOYEE_TABLE"})
+            QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
+                     QString("0"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE"), QString("2"));
+        QCOMPARE(Count("PRAGMA freelist_count"), QString("0"));   // packed
+    }
+
+    // A statement that fails part-way deletes nothing at all.
+    void failedStatementDeletesNothing()
+    {
+        const QString before = Dump();
+        QStringList statements = DeleteDataStatements(TDeleteChoice::Everything);
+        statements.insert(3, "DELETE FROM NO_SUCH_TABLE");
+        QVERIFY_THROWS_EXCEPTION(std::exception, RunDeleteData(statements));
+        QCOMPARE(Dump(), before);
+    }
+
+    void windowDeletesAYear()
+    {
+        LogonUserID = "U1";
+        GiveAddRight("U1", true);
+        TDeleteDataForm form;
+        form.show();
+        QVERIFY(form.RadioGroup1->isEnabled());
+        RecordingMessageSink sink;
+        form.Button_ok->click();
+        QCOMPARE(sink.last(), QString("必须选择一个删除选项"));
+        form.RadioItems->button(0)->click();
+        ScopedDialogHandler steps(OrbTest::UserSteps([](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QString("删除年份输入窗口"));
+            auto *year = static_cast<TYearForm *>(d);
+            year->YearEdit->setText("2010");
+            year->Button_ok->click();
+        }));
+        form.Button_ok->click();
+        QCOMPARE(sink.last(), QString("数据成功删除"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("2"));
+    }
+
+    void windowWithoutAddRightDisablesTheChoices()
+    {
+        LogonUserID = "U2";
+        GiveAddRight("U2", false);
+        TDeleteDataForm form;
+        form.show();
+        QVERIFY(!form.RadioGroup1->isEnabled());
+    }
+
+    // Damaged index pages: the table is rebuilt with every row it had.
+    void repairRebuildsADamagedIndex()
+    {
+        const QString before = Dump();
+        const QString dataDir = Database::Link().dataDir;
+        Database::Close();
+        DamageIndex(QDir(dataDir).filePath(kSqliteFileName));
+        QString error;
+        QCOMPARE(DamagedTables(dataDir, &error), QStringList{"ORB_INTO_OUT_MONEY_TABLE"});
+        const QStringList lines = RepairDatabase(dataDir, [](int, int) {}, &error);
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(error, QString());
+        QCOMPARE(DamagedTables(dataDir, &error), QStringList());
+        Database::Open(m_db->link());
+        QCOMPARE(Dump(), before);
+        QCOMPARE(Rows("SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE "
+                      "WHERE MONEY_DATE = '2010-06-01' ORDER BY 1"), QString("R2,R6"));
+    }
+
+    void repairWindowCopiesFirstAndReports()
+    {
+        QTemporaryDir aside;
+        SetFixedNow(QDateTime(QDate(2026, 3, 9), QTime(8, 30)));
+        DataRebuildFormRun(aside.path(), true);
+        const QString copy = aside.path() + "/Orb出纳记账管理系统数据修复前2026-03-09 08.30备份文件";
+        QVERIFY(QFileInfo::exists(copy + "/" + kSqliteFileName));
+        SetFixedNow(QDateTime());
+    }
+
+    void cancelledPickerRepairsNothing() { DataRebuildFormRun(QString(), false); }
+
+private:
+    void DataRebuildFormRun(const QString &aside, bool choose)
+    {
+        TDataRebuildForm form;
+        RecordingMessageSink sink;
+        ScopedDialogHandler steps(OrbTest::UserSteps([&](QDialog *d) {
+            auto *picker = qobject_cast<TDirOpenForm *>(d);
+            QVERIFY(picker);
+            if (!choose)
+                return;
+            picker->Edit1->setText(aside);
+            picker->button_ok->click();
+        }));
+        form.Button_ok->click();
+        QStringList expected{"修复前需要备份一下数据库文件,请选择保存备份文件的位置"};
+        if (choose)
+            expected << "数据库文件成功备份到：" + aside + "/Orb出纳记账管理系统数据修复前"
+                            + Now().toString("yyyy-MM-dd hh.mm") + "备份文件"
+                     << "数据库文件修复完成";
+        QCOMPARE(sink.texts(), expected);
+        QCOMPARE(form.Label1->isHidden(), choose);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestDataMaintenance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DataMaintenance.moc"
