@@ -16,6 +16,7 @@ int RunCheckLedgersCommand(const QStringList &args);
 int RunArchiveCommand(const QStringList &args);
 int RunExportCommand(const QStringList &args);
 int RunDemoCommand(const QStringList &args);
+int RunEntryCommand(const QStringList &args);
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.
