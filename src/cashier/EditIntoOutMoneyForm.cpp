@@ -18,6 +18,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace Orb {
 
@@ -175,16 +176,25 @@ void TEditIntoOutMoneyForm::showEvent(QShowEvent *event)
         [this] {
             layOut();
             installRules();
-            if (StartMode == Add)
-                AddClick();
-            else if (StartMode == Edit)
-                EditClick();
             refreshTypeLabel();
             refreshStrip();
-            if (EditDataSet && EditDataSet->isEditing())
-                Control(QStringLiteral("OrbDBEdit_MONEY_ID"))->setFocus();
         },
         this);
+    // The add or edit starts once the editor is on the screen: the money type
+    // picker it may show opens over the editor.
+    QTimer::singleShot(0, this, [this] { Guarded([this] { start(); }, this); });
+}
+
+void TEditIntoOutMoneyForm::start()
+{
+    if (StartMode == Add)
+        AddClick();
+    else if (StartMode == Edit)
+        EditClick();
+    refreshTypeLabel();
+    refreshStrip();
+    if (EditDataSet && EditDataSet->isEditing())
+        Control(QStringLiteral("OrbDBEdit_MONEY_ID"))->setFocus();
 }
 
 void TEditIntoOutMoneyForm::layOut()

@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void start();
     void makeControls();
     QLineEdit *makeEdit(const QString &name, int kind);
     void layOut();

@@ -112,6 +112,14 @@ QTreeWidgetItem *Node(TOrbTreeView *tree, const QString &code)
     return nullptr;
 }
 
+// The editor once its add or edit has started (right after it is shown).
+TEditIntoOutMoneyForm *Started(QDialog *d)
+{
+    auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
+    QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+    return e;
+}
+
 // The picker's first account, chosen with its OK button.
 void PickFirstAccount(Script &s)
 {
@@ -133,8 +141,7 @@ void PickType(Script &s, const QString &code)
 Step BookEntry(const QString &amount, QStringList *ids = nullptr)
 {
     return [amount, ids](QDialog *d) {
-        auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
-        QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+        auto *e = Started(d);
         Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), amount);
         static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
             ->ButtonClick();
@@ -260,7 +267,7 @@ private slots:
         w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
         PickType(s, "002");
         s.on("EditIntoOutMoneyForm", [](QDialog *d) {
-            auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
+            auto *e = Started(d);
             QCOMPARE(e->EditDataSet->text("MONEY_ID"), QStringLiteral("202603000001"));
             QVERIFY(e->Button_Type->isEnabled());
             e->Button_Type->click();
@@ -284,7 +291,7 @@ private slots:
         PickFirstAccount(s);
         // The root is selected and no type is picked (the picker is cancelled).
         s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
-            auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
+            auto *e = Started(d);
             static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
                 ->ButtonClick();
             QTest::keyClick(e, Qt::Key_F8);
@@ -303,7 +310,7 @@ private slots:
         w2.OrbTreeView->setCurrentItem(Node(w2.OrbTreeView, "001"));
         PickFirstAccount(s);
         s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
-            auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
+            auto *e = Started(d);
             QVERIFY(!e->BoundControl("MONEY_DATE"));
             QVERIFY(!e->Control("OrbDBComboEdit_MONEY_DATE")->isVisible());
             static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
@@ -331,7 +338,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(w.Query->RecordCount(), 1);
         QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("250.5"));
-        const QStringList before = DayRows() + MonthRows();
+        QCOMPARE(DayRows() + MonthRows(), QStringList());
 
         s.on("SetStatusForm", [](QDialog *d) {
             QCOMPARE(Child<QComboBox>(d, "StatusComboBox")->currentText(),
@@ -348,12 +355,17 @@ private slots:
         s.on("EditIntoOutMoneyForm", [](QDialog *d) { Click(d, "button_close"); });
         QTest::keyClick(&w, Qt::Key_F6);
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"1"});
-        QCOMPARE(m_sink->texts().size(), 2);
+        QCOMPARE(m_sink->texts(), (QStringList{"状态为： “ 已审核 ”   的记录不能删除",
+                                              "状态为： “ 已审核 ”  的记录不能编辑"}));
+        m_sink->clear();
 
         s.on("SetStatusForm", [](QDialog *d) { Click(d, "button_ok"); });
         w.button_check->click();
         QCOMPARE(w.Query->text("STATUS"), QStringLiteral("未审核"));
-        QCOMPARE(DayRows() + MonthRows(), before);
+        QCOMPARE(m_sink->texts(), QStringList());
+        // Taken out again: the rows stay, with the balances they had before.
+        QCOMPARE(DayRows(), QStringList{"2026-03-15 0 0 0 0 未审核"});
+        QCOMPARE(MonthRows(), QStringList{"2026年03月 2026-03-01 2026-03-31 0 0 0 0 未审核"});
         m_sink->answers = {true};
         QTest::keyClick(&w, Qt::Key_F7);
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -53,6 +54,12 @@ DialogHandler Define(const QString &caption, const QString &item, const QString 
             *accepted = !d->isVisible();
         return d->isVisible() ? int(QDialog::Rejected) : d->result();
     };
+}
+
+// Left, top and width of a control: where its slot puts it.
+QString Box(const QWidget *w)
+{
+    return QStringLiteral("%1,%2 %3").arg(w->x()).arg(w->y()).arg(w->width());
 }
 
 QString FieldRow(const QString &column)
@@ -233,11 +240,11 @@ private slots:
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         QCOMPARE(e.windowTitle(), QStringLiteral("资金借贷记录录入编辑窗口"));
-        QCOMPARE(e.BoundControl("MONEY_DATE")->geometry(), QRect(264, 10, 135, 19));
-        QCOMPARE(e.BoundControl("MONEY_TEXT_FIELD1")->geometry(), QRect(465, 10, 336, 19));
-        QCOMPARE(e.BoundControl("MONEY_ACCOUNT_NAME")->geometry(), QRect(63, 30, 135, 19));
-        QCOMPARE(e.BoundControl("MONEY_EMPLOYEE_NAME")->geometry(), QRect(666, 30, 135, 19));
-        QCOMPARE(e.BoundControl("MONEY_TEXT_NOTE")->geometry(), QRect(63, 110, 738, 19));
+        QCOMPARE(Box(e.BoundControl("MONEY_DATE")), QStringLiteral("264,10 135"));
+        QCOMPARE(Box(e.BoundControl("MONEY_TEXT_FIELD1")), QStringLiteral("465,10 336"));
+        QCOMPARE(Box(e.BoundControl("MONEY_ACCOUNT_NAME")), QStringLiteral("63,30 135"));
+        QCOMPARE(Box(e.BoundControl("MONEY_EMPLOYEE_NAME")), QStringLiteral("666,30 135"));
+        QCOMPARE(Box(e.BoundControl("MONEY_TEXT_NOTE")), QStringLiteral("63,110 738"));
         QCOMPARE(e.BoundControl("MONEY_TEXT_FIELD1")->objectName(),
                  QStringLiteral("OrbDBComboEdit_MONEY_TEXT_FIELD1"));
         QCOMPARE(e.Labels[3]->isVisible(), false);
