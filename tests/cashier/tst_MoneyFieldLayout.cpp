@@ -103,6 +103,12 @@ private slots:
         QCOMPARE(w.SlotControl(5)->geometry(), QRect(63, 30, 135, 19));
         QCOMPARE(w.SlotControl(3)->objectName(), QStringLiteral("OrbDBComboEdit_TEXT_FIELD1"));
         QCOMPARE(w.Preview("OrbDBEdit_TEXT_FIELD1")->y(), 1000);
+        // ORB_TEST_SHOTS names a directory for a picture of the window.
+        if (const QString dir = qEnvironmentVariable("ORB_TEST_SHOTS"); !dir.isEmpty()) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.grab().save(dir + "/SetIntoOutMoneyFieldForm.png"));
+        }
     }
 
     // What a definition stores: the find type follows the input choice for

@@ -250,7 +250,8 @@ type_text E2E0001
 key Tab Tab
 type_text 备用金
 key Tab
-key alt+Down
+say "Enter on the empty account field opens the account list"
+key Return
 wait_window 数据选择窗口
 key Return
 wait_window 资金借贷记录录入编辑窗口
