@@ -14,6 +14,7 @@
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
+#include "BenchOut.h"
 #include "ProcStatus.h"
 
 #include <QAbstractButton>
@@ -27,17 +28,6 @@
 using namespace Orb;
 
 namespace {
-
-void Print(const char *name, double value, const char *unit)
-{
-    std::printf("%s\t%.3f\t%s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double Ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 // One entry through the journal's record rules, then verified.
 void SaveAndVerify(TMoneyIntoOutForm &w)
