@@ -29,26 +29,36 @@ using namespace Orb;
 
 namespace {
 
-// One entry through the journal's record rules, then verified.
+// One entry through the journal's record rules on a query of its own (the
+// editor's rules without the window's grid), then verified; and what the
+// window adds to a save: its footers counted and summed again.
 void SaveAndVerify(TMoneyIntoOutForm &w)
 {
-    TOrbQuery *q = w.Query;
+    TOrbQuery q;
+    q.setTableName(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
+    q.SQL = JournalStatement(w.Layout().select, QStringLiteral("MONEY_ID ='MONEY_ID'"), {});
+    q.MonthValue = WorkDate.left(4) + WorkDate.mid(5, 2);
+    q.WorkDate = WorkDate;
     const JournalNumbering numbering = ReadJournalNumbering();
-    q->SetInsertData(JournalInsertData(true));
-    q->SetCheckData(JournalChecks(numbering.scope));
-    ApplyNumberingScope(q, numbering.scope, QStringLiteral("001"));
+    q.SetInsertData(JournalInsertData(true));
+    q.SetCheckData(JournalChecks(numbering.scope));
+    ApplyNumberingScope(&q, numbering.scope, QStringLiteral("001"));
+    q.OpenQuery();
     QElapsedTimer t;
     t.start();
-    q->AppendRecord();
-    q->setText(QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("001"));
-    q->setText(QStringLiteral("MONEY_ACCOUNT_ID"), QStringLiteral("002"));
-    q->setText(QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("123.45"));
-    q->SaveRecord();
+    q.AppendRecord();
+    q.setText(QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("001"));
+    q.setText(QStringLiteral("MONEY_ACCOUNT_ID"), QStringLiteral("002"));
+    q.setText(QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("123.45"));
+    q.SaveRecord();
     Print("save_new_entry", Ms(t), "ms");
-    const QString id = q->text(QStringLiteral("MONEY_RECORD_ID"));
+    const QString id = q.text(QStringLiteral("MONEY_RECORD_ID"));
     t.restart();
     VerifyEntry(id, kStatusVerified);
     Print("verify_new_entry", Ms(t), "ms");
+    t.restart();
+    w.DBGrid1->computeFooters();
+    Print("window_footers_again", Ms(t), "ms");
     VerifyEntry(id, kStatusUnverified);
     ExecSql(QStringLiteral("DELETE FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = ")
             + QuotedStr(id));
