@@ -313,8 +313,11 @@ private slots:
             auto *e = Started(d);
             QVERIFY(!e->BoundControl("MONEY_DATE"));
             QVERIFY(!e->Control("OrbDBComboEdit_MONEY_DATE")->isVisible());
-            static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
-                ->ButtonClick();
+            // Alt+Down on the account field opens its list, as its button does.
+            QLineEdit *account = e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME");
+            account->setFocus();
+            QTest::keyClick(account, Qt::Key_Down, Qt::AltModifier);
+            QCOMPARE(account->text(), QStringLiteral("现金"));
             QTest::keyClick(e, Qt::Key_F8);
             QCOMPARE(m_sink->last(), QStringLiteral("必须输入账款日期"));
             Click(d, "button_cancel");
