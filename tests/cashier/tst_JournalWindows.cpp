@@ -374,6 +374,39 @@ private slots:
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
     }
 
+    // "设 置" for a system user: a slot defined in the settings window shows
+    // up as a column, and every user's saved journal layout is emptied.
+    void layoutChangeRebuildsTheList()
+    {
+        ExecSql("INSERT INTO SYS_MONEY_INTO_OUT_TABLE(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,"
+                "FIELD_WIDTH) VALUES('U02','MoneyIntoOutForm','DBGrid1','MONEY_ID',30)");
+        OrbTest::AddEntry("R1", "001", QDate(2026, 3, 1), 5, 0);
+        ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_NUMBER_FIELD1 = 7");
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        QVERIFY(w.button_close->isVisible());
+        QCOMPARE(w.button_close->text(), QStringLiteral("设 置"));
+        QVERIFY(w.DBGrid1->columnOf("MONEY_NUMBER_FIELD1") >= 0);
+        QVERIFY(!w.DBGrid1->columnShown("MONEY_NUMBER_FIELD1"));
+        s.on("SetIntoOutMoneyFieldForm", [&s](QDialog *d) {
+            s.on("SelectIntoMoneyFieldForm", [](QDialog *f) {
+                Type(Child<QLineEdit>(f, "OrbEdit1"), QStringLiteral("件数"));
+                Child<QComboBox>(f, "OrbComboBox1")->setCurrentText(QStringLiteral("1数据字段"));
+                Click(f, "Button_ok");
+            });
+            Click(d, "SpeedButton4");
+            Click(d, "Button_Close");
+        });
+        w.button_close->click();
+        QVERIFY(s.unscripted().isEmpty());
+        QVERIFY(w.DBGrid1->columnShown("MONEY_NUMBER_FIELD1"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_NUMBER_FIELD1"), QStringLiteral("7"));
+        QCOMPARE(w.Query->RecordCount(), 1);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM SYS_MONEY_INTO_OUT_TABLE"), QStringList{"0"});
+    }
+
 private:
     SqlEngine m_engine;
     std::unique_ptr<OrbTest::TestDatabase> m_db;
