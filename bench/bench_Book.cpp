@@ -8,6 +8,7 @@
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
+#include "BenchOut.h"
 #include "ProcStatus.h"
 
 #include <QCoreApplication>
@@ -19,17 +20,6 @@
 using namespace Orb;
 
 namespace {
-
-void Print(const char *name, double value, const char *unit)
-{
-    std::printf("%s\t%.3f\t%s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double Ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The journal's own numbering: the working month and a six-digit serial.
 void Append(const QString &month)

@@ -2,7 +2,7 @@
 # Builds a 10k and a 1M entry demo book and prints, for each, our figures beside the
 # sqlite3 program running the equivalent statements on the same file.
 #   bench/run-all.sh [BUILD_DIR] [SIZES...]     (default: build 10000 1000000)
-# Run it on a quiet machine; the builds it needs: orbcashier-cli bench_Book bench_ReportPdf.
+# Run it on a quiet machine; the builds it needs: orbcashier-cli bench_Book bench_Journal bench_ReportPdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -11,8 +11,9 @@ sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 1000000)
 cli=$build/src/app/orbcashier-cli
 book=$build/bench/bench_Book
+journal=$build/bench/bench_Journal
 pdf=$build/bench/bench_ReportPdf
-for exe in "$cli" "$book" "$pdf"; do
+for exe in "$cli" "$book" "$journal" "$pdf"; do
     [ -x "$exe" ] || { echo "missing $exe: cmake --build $build --target $(basename "$exe")"; exit 1; }
 done
 work=$(mktemp -d /tmp/orb-books.XXXX)
@@ -58,6 +59,13 @@ for n in "${sizes[@]}"; do
     row "walk every row (ms / MB)" "$(fig walk_all_rows) / $(fig walk_all_rows_peak_rss)" "-"
     row "posting recent (ms)" "$(fig posting_recent)" "-"
     row "posting back-dated (ms)" "$(fig posting_backdated)" "-"
+    "$journal" "$dir" >"$work/journal.txt" 2>"$work/journal.err" \
+        || { cat "$work/journal.err"; exit 1; }
+    jfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/journal.txt"; }
+    row "journal window open (ms)" "$(jfig open_first_rows_and_footers)" "-"
+    row "journal scrolled (peak MB)" "$(jfig scrolled_peak_rss)" "-"
+    row "save / verify entry (ms)" "$(jfig save_new_entry) / $(jfig verify_new_entry)" "-"
+    row "window footers again (ms)" "$(jfig window_footers_again)" "-"
     measure "$cli" check-ledgers >/dev/null   # warm the file cache as sqlite3's best-of-3 does
     read -r secs mb < <(measure "$cli" check-ledgers)
     grep -q "一致" "$work/out" || { echo "check-ledgers does not accept the demo book:"; head "$work/out" "$work/err"; }

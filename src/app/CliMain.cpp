@@ -31,6 +31,9 @@ const Entry kCommands[] = {
     {"round", Orb::RunRoundCommand, "round <decimals> <rule> <value>"},
     {"post", Orb::RunPostCommand, "post <MONEY_RECORD_ID> verify|unverify [--name NAME]"},
     {"check-ledgers", Orb::RunCheckLedgersCommand, "check-ledgers"},
+    {"entry", Orb::RunEntryCommand,
+     "entry add --type ID --account ID --date YYYY-MM-DD (--in AMOUNT | --out AMOUNT) "
+     "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]"},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
      "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT"},

@@ -1,6 +1,7 @@
 #include "cashier/CashierWindows.h"
 
 #include "cashier/MoneyAccountForm.h"
+#include "cashier/MoneyIntoOutForm.h"
 #include "cashier/MoneyIntoOutTypeForm.h"
 #include "rights/WindowRegistry.h"
 
@@ -8,6 +9,9 @@ namespace Orb {
 
 void RegisterCashierWindows()
 {
+    RegisterWindow({QStringLiteral("MoneyIntoOutForm"), QStringLiteral("出纳记账管理"),
+                    QStringLiteral("资金借贷记录录入编辑"),
+                    [](QWidget *main) -> QWidget * { return new TMoneyIntoOutForm(main); }});
     RegisterWindow({QStringLiteral("MoneyIntoOutTypeForm"), QStringLiteral("基本数据录入编辑"),
                     QStringLiteral("资金借贷科目录入编辑"),
                     [](QWidget *main) -> QWidget * { return new TMoneyIntoOutTypeForm(main); }});

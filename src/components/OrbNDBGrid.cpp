@@ -374,15 +374,25 @@ void TOrbNDBGrid::computeFooters()
     }
     if (m_footers.size() != q->fields().size())
         applyEntries();
+    auto summed = [](const TFieldsData &e) {
+        return (e.SumField.isEmpty() ? e.FieldName : e.SumField).toUpper();
+    };
+    QStringList sumFields;
+    for (const TFieldsData &e : *m_fieldsData) {
+        const int c = columnOf(e.FieldName);
+        if (c >= 0 && c < m_footers.size() && e.SumKind == QLatin1String("@Sum"))
+            sumFields << summed(e);
+    }
+    const QList<double> sums = q->SqlSums(sumFields);
+    int nextSum = 0;
     for (const TFieldsData &e : *m_fieldsData) {
         const int c = columnOf(e.FieldName);
         if (c < 0 || c >= m_footers.size())
             continue;
         if (e.SumKind == QLatin1String("@Sum")) {
-            const QString field =
-                (e.SumField.isEmpty() ? e.FieldName : e.SumField).toUpper();
+            const QString field = summed(e);
             const TOrbField *f = q->field(field);
-            const double sum = q->SqlSum(field);
+            const double sum = sums.value(nextSum++);
             const QString fmt = f && !f->displayFormat.isEmpty() ? f->displayFormat
                                                                  : QStringLiteral("0.########");
             m_footers[c].text = FormatFloat(fmt, sum);

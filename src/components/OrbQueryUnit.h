@@ -134,6 +134,8 @@ public:
     // The sum of a column over what the SQL selects, computed by the database,
     // corrected by the changes not yet stored (none: the query writes at once).
     double SqlSum(const QString &field);
+    // The same for several columns, read in one statement.
+    QList<double> SqlSums(const QStringList &fields);
     int RecNo() const { return m_current; }   // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }

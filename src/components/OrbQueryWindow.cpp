@@ -374,4 +374,33 @@ double TOrbQuery::SqlSum(const QString &field)
     return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QLatin1Char(')') + from);
 }
 
+QList<double> TOrbQuery::SqlSums(const QStringList &fields)
+{
+    QList<double> sums;
+    if (!Active() || allLoaded() || fields.size() < 2) {
+        for (const QString &f : fields)
+            sums << SqlSum(f);
+        return sums;
+    }
+    // One pass over the selection for all the columns: a large book is read once.
+    QStringList terms;
+    for (const QString &f : fields)
+        terms << (!hasField(f)                ? QStringLiteral("0")
+                  : IsAmountColumnName(f) ? SumCentsSql(f)
+                                          : QStringLiteral("SUM(") + f + QLatin1Char(')'));
+    QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + terms.join(QLatin1Char(','))
+                                 + QStringLiteral(" FROM (") + Unordered(SQL)
+                                 + QStringLiteral(") ORB_SUM"));
+    const bool row = q.next();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!row || !hasField(fields[i]))
+            sums << 0;
+        else if (IsAmountColumnName(fields[i]))
+            sums << CentsToDouble(SumCentsValue(q.value(i)));
+        else
+            sums << q.value(i).toDouble();
+    }
+    return sums;
+}
+
 } // namespace Orb

@@ -235,7 +235,11 @@ bool TOrbChild::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || w != QApplication::focusWidget() || !m_window->isAncestorOf(w))
         return false;
-    return handleKey(w, static_cast<QKeyEvent *>(event)->key());
+    // Alt+Down is a combo edit's own key (its picker), not a move to the next input.
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & Qt::AltModifier)
+        return false;
+    return handleKey(w, key->key());
 }
 
 bool TOrbChild::handleKey(QWidget *focus, int key)

@@ -1,5 +1,6 @@
-// orbcashier-cli post and check-ledgers as scripts call them.
+// orbcashier-cli post, check-ledgers and entry add as scripts call them.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,6 +108,40 @@ private slots:
         QCOMPARE(code, 1);
         QCOMPARE(out, QString("日台账 资金账号:现金(001) 2008-09-11 本日贷出: 台账 0.00, 应为 4.50"));
         QCOMPARE(err, QString("台账与已审核的资金借贷记录有 1 处不一致"));
+    }
+
+    // entry add books through the editor's rules: the month's serials, the
+    // cents, the verify step; refusals print the editor's message.
+    void entryAddBooksAndVerifies()
+    {
+        sql("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,"
+            "ORDER_ID) VALUES('001','G001','收入',1)");
+        sql("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('借贷编号','是')");
+        int code = -1;
+        QString err;
+        const QStringList entry{"entry", "add", "--type", "001", "--account", "001",
+                                "--date", "2008-09-20"};
+        const QString first = run(entry + QStringList{"--in", "12.345", "--verify"}, &code, &err);
+        QVERIFY2(code == 0, qPrintable(err));
+        QVERIFY2(QRegularExpression("^\\d{6}000001$").match(first).hasMatch(), qPrintable(first));
+        const QString second = run(entry + QStringList{"--out", "2", "--text", "摘要"}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(second, first.left(6) + "000002");
+        QCOMPARE(run({"sql", "SELECT STATUS,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,MONEY_TEXT_FIELD1,"
+                             "MONEY_DATE FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID LIKE '%0000%' "
+                             "ORDER BY MONEY_ID"}),
+                 QString("已审核\t12.35\t\t\t2008-09-20\n未审核\t\t2\t摘要\t2008-09-20"));
+        QCOMPARE(run({"sql", "SELECT INTO_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE "
+                             "MONEY_DAY_DATE = '2008-09-20'"}),
+                 QString("12.35"));
+
+        run({"entry", "add", "--type", "G001", "--account", "001", "--date", "2008-09-20",
+             "--in", "1"},
+            &code, &err);
+        QCOMPARE(code, 1);
+        QCOMPARE(err, QString("必须选择帐款类别"));
+        run(entry + QStringList{"--in", "1", "--out", "2"}, &code);
+        QCOMPARE(code, 2);
     }
 };
 

@@ -228,6 +228,61 @@ rc=$?
 [ $rc = 0 ] || { cat "$work/second.log" >&2; fail "the second instance ended with exit code $rc"; }
 grep -qF "程序已经运行" "$work/second.log" || { cat "$work/second.log" >&2; fail "no 程序已经运行"; }
 
+# Clicks inside the active window $win at x, and y from its bottom edge.
+click_from_bottom() {
+    local h
+    h=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    xdotool mousemove --window "$win" "$1" $((h - $2)) click 1
+    sleep 0.4
+}
+
+say "the journal books an entry: find all, F5, the fields typed, an account picked, F8, verified"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES('001','G001','收入',1)" >/dev/null || fail "no money type"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID) VALUES('001','G001','现金',1)" >/dev/null || fail "no account"
+choose_command 0 0
+wait_window 资金借贷记录查找窗口
+shot journal-find
+say "全部数据 in the find dialog"
+click_from_bottom 50 24
+wait_window 资金借贷记录管理窗口
+journal=$win
+key F5
+wait_window 资金借贷科目选择窗口
+key Right Down Return Return
+wait_window 资金借贷记录录入编辑窗口
+shot editor-add
+key ctrl+a
+type_text E2E0001
+key Tab Tab
+type_text 备用金
+key Tab
+say "Enter on the empty account field opens the account list"
+key Return
+wait_window 数据选择窗口
+key Return
+wait_window 资金借贷记录录入编辑窗口
+key Tab
+type_text 1234.56
+shot editor-filled
+key F8
+say "verified from the editor (F3) through the status window"
+key F3
+wait_window 状态选择窗口
+key Return
+wait_window 资金借贷记录录入编辑窗口
+shot editor-verified
+key F12
+wait_no_window 资金借贷记录录入编辑窗口
+wait_window 资金借贷记录管理窗口
+shot journal-with-entry
+booked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT MONEY_ID,STATUS,MONEY_INTO_NUMBER,MONEY_TEXT_FIELD1 FROM ORB_INTO_OUT_MONEY_TABLE")
+echo "e2e: booked: $booked"
+grep -q "^E2E0001	已审核	1234.56	备用金$" <<<"$booked" || fail "the entry was not booked and verified: $booked"
+days=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT INTO_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = '001'")
+grep -q "^1234.56$" <<<"$days" || fail "the day ledger does not hold the entry: $days"
+key F12
+wait_no_window 资金借贷记录管理窗口
+
 # Every enabled menu command: its place for choose_command, the title of the
 # window it opens, the key that closes that window, and for a command that
 # answers with a message box, the message.

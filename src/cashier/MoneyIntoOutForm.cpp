@@ -1,0 +1,339 @@
+#include "cashier/MoneyIntoOutForm.h"
+
+#include "cashier/CodeTree.h"
+#include "cashier/EditIntoOutMoneyForm.h"
+#include "cashier/JournalSteps.h"
+#include "cashier/MoneyTypes.h"
+#include "cashier/Posting.h"
+#include "cashier/SelectMoneyTypeForm.h"
+#include "cashier/SetIntoOutMoneyFieldForm.h"
+#include "components/OrbDataSource.h"
+#include "components/OrbNDBGrid.h"
+#include "components/OrbQueryUnit.h"
+#include "components/OrbTreeView.h"
+#include "data/DialogRunner.h"
+#include "data/ErrorTranslation.h"
+#include "data/Messages.h"
+#include "data/OrbFun.h"
+#include "forms/ChoiceLookups.h"
+#include "forms/Orb3DLabel.h"
+#include "forms/OrbFindForm.h"
+#include "forms/TextFieldLookups.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QToolButton>
+
+namespace Orb {
+
+namespace {
+
+const QString kOrderByDate = QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID");
+const QString kFindTitle = QStringLiteral("查找条件：");
+const QColor kUnverifiedRow(0xFF, 0xD2, 0xFF);   // $FFD2FF
+
+} // namespace
+
+TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(kTreeRoot)
+{
+    setObjectName(QStringLiteral("MoneyIntoOutForm"));
+    setWindowTitle(QStringLiteral("资金借贷记录管理窗口"));
+    ComposeName = QStringLiteral("出纳记账管理");
+    ProgramName = QStringLiteral("资金借贷记录录入编辑");
+    const QSize size = owner ? QSize(owner->width() - 10, owner->height() - 35) : QSize(1000, 640);
+    setMinimumSize(size);
+    setMaximumSize(size);
+    resize(size);
+
+    // The tool bar: no save or cancel (entries are edited in the editor),
+    // "设 置" opens the field layout and a close button of its own.
+    button_save->hide();
+    button_cancel->hide();
+    for (QToolButton *b : {button_First, button_Prior, button_next, button_Last})
+        b->show();
+    button_check->setText(QStringLiteral("审核"));
+    button_close->setText(QStringLiteral("设 置"));
+    button_close->disconnect(this);
+    button_closeNew = new QToolButton(ToolBar1);
+    button_closeNew->setObjectName(QStringLiteral("button_closeNew"));
+    button_closeNew->setText(QStringLiteral("关闭F12"));
+    button_closeNew->setFocusPolicy(Qt::NoFocus);
+    button_closeNew->setAutoRaise(true);
+    button_closeNew->setMinimumSize(52, 24);
+    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    bar->insertWidget(bar->indexOf(button_close) + 1, button_closeNew);
+    BindKey(Qt::Key_F12, button_closeNew);
+    connect(button_closeNew, &QToolButton::clicked, this, [this] { close(); });
+    connect(button_close, &QToolButton::clicked, this,
+            [this] { Guarded([this] { settingsClick(); }, this); });
+
+    OrbTreeView = new TOrbTreeView(Panel1);
+    OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
+    OrbTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    OrbTreeView->setFixedWidth(180);
+    Orb3DLabel1 = new TOrb3DLabel(Panel1);
+    Orb3DLabel1->setObjectName(QStringLiteral("Orb3DLabel1"));
+    Orb3DLabel1->AutoSize = false;
+    Orb3DLabel1->setAlignment(Qt::AlignCenter);
+    DBGrid1 = new TOrbNDBGrid(Panel1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PanelShow = new QLabel(QStringLiteral("正在处理数据......"), Panel1);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAlignment(Qt::AlignCenter);
+    m_stack = new QStackedLayout;
+    m_stack->addWidget(DBGrid1);
+    m_stack->addWidget(PanelShow);
+    auto *right = new QVBoxLayout;
+    right->addWidget(Orb3DLabel1);
+    right->addLayout(m_stack, 1);
+    auto *split = new QHBoxLayout(Panel1);
+    split->setContentsMargins(2, 2, 2, 2);
+    split->addWidget(OrbTreeView);
+    split->addLayout(right, 1);
+
+    Query->setTableName(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
+    Query->ActiveStatus = true;
+    DS->BrowseColor = QColor(0x80, 0, 0);
+    DBGrid1->setDataSource(DS);
+    DBGrid1->Layout.FormName = QStringLiteral("MoneyIntoOutForm");
+    DBGrid1->Layout.LayoutTable = QStringLiteral("SYS_MONEY_INTO_OUT_TABLE");
+    DBGrid1->OnApplyCellAttr = [this](TOrbNDBGrid *, int, TCellAttr &a) {
+        const int status = Query->fieldIndex(QStringLiteral("STATUS"));
+        if (status < 0 || Query->textAt(a.row, status) != kStatusUnverified)
+            return;
+        if (a.selected) {
+            a.foreground = kUnverifiedRow;
+        } else {
+            a.background = kUnverifiedRow;
+            a.foreground = palette().color(QPalette::WindowText);
+        }
+    };
+    connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([this] { openEditor(TEditIntoOutMoneyForm::Edit); }, this); });
+    connect(DBGrid1, &TOrbNDBGrid::rightButtonPressed, this,
+            [this] { Guarded([this] { restoreDefaultLayout(); }, this); });
+
+    FindFormDialog = new TFindFormDialog(this);
+    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
+    FindFormDialog->Settings.Caption = QStringLiteral("资金借贷记录");
+    FindFormDialog->Settings.SqlType = urStandard;
+    FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
+    FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
+        findPopup(value, id, field);
+    };
+
+    SeedMoneyFields();
+    if (!HasAccountField())
+        ShowWarning(kAccountFieldMissing);
+    m_numbering = ReadJournalNumbering();
+    applyLayout();
+    PrepareMoneyTypeTree(OrbTreeView, QStringLiteral("借贷科目"));
+    OrbTreeView->OnChange = [this](TOrbTreeView *, QTreeWidgetItem *node) {
+        Guarded([this, node] { nodeSelected(node); }, this);
+    };
+}
+
+void TMoneyIntoOutForm::applyLayout()
+{
+    m_layout = BuildJournalLayout(ReadMoneyFields(), FinanceFormat);
+    Query->SetFieldsData(m_layout.fields);
+    DBGrid1->SetFieldsData(m_layout.fields);
+    FindFormDialog->SetFieldsData(m_layout.findFields);
+}
+
+void TMoneyIntoOutForm::installRecordRules()
+{
+    Query->SetCheckData(JournalChecks(m_numbering.scope));
+    Query->SetInsertData(JournalInsertData(m_numbering.automatic));
+    Query->SetEditData(JournalEditData());
+}
+
+void TMoneyIntoOutForm::FirstShow()
+{
+    TOrbDForm::FirstShow();
+    DBGrid1->Layout.UserID = LogonUserID;
+    installRecordRules();
+    button_close->setVisible(LogonSysUser);
+    if (QTreeWidgetItem *root = BuildMoneyTypeRoot(OrbTreeView)) {
+        OrbTreeView->loadChildren(root);
+        OrbTreeView->setCurrentItem(root);
+    }
+    Guarded([this] { runFind(true); }, this);
+    m_listReady = true;
+    Guarded([this] { readList(); }, this);
+}
+
+void TMoneyIntoOutForm::runFind(bool atShowing)
+{
+    if (FindFormDialog->Execute(this)) {
+        m_find = FindFormDialog->AllData()
+                     ? QString()
+                     : QStringLiteral("(") + FindFormDialog->Conditions().join(QString())
+                           + QStringLiteral(")");
+        if (m_find == QLatin1String("()"))
+            m_find.clear();
+        QString description;
+        FindFormDialog->Description(description);
+        Orb3DLabel1->setCaption(kFindTitle + description);
+        if (!atShowing) {
+            m_order.clear();
+        }
+    } else if (atShowing) {
+        m_find = QStringLiteral("MONEY_ID ='MONEY_ID'");
+        m_order = kOrderByDate;
+        Orb3DLabel1->setCaption(kFindTitle + QStringLiteral("不显示资料"));
+    } else {
+        return;
+    }
+    m_loaded.clear();
+}
+
+void TMoneyIntoOutForm::readList()
+{
+    if (!m_listReady || (Query->Active() && m_code == m_loaded))
+        return;
+    const QString type = m_code == kTreeRoot ? QString()
+                                             : MoneyTypeSubtreeCondition(m_code, m_level);
+    if (m_order.isEmpty() && m_layout.sortFields.size() >= 2)
+        ChooseSortOrder(m_layout.sortCaptions, m_layout.sortFields, QString(), m_order,
+                        QStringLiteral("排序方式选择"), this);
+    if (m_order.isEmpty())
+        m_order = kOrderByDate;
+    Query->CloseQuery();
+    Query->SQL = JournalStatement(m_layout.select, m_find, type) + m_order;
+    m_loaded = m_code;
+    DBGrid1->setEnabled(false);
+    Query->OpenQuery();
+    DBGrid1->setEnabled(true);
+}
+
+void TMoneyIntoOutForm::nodeSelected(QTreeWidgetItem *node)
+{
+    if (!node) {
+        m_code = kTreeRoot;
+        Query->CloseQuery();
+        return;
+    }
+    m_code = node->parent() ? OrbTreeView->NodeCode(node) : kTreeRoot;
+    m_name = node->text(0);
+    m_level = 0;
+    for (QTreeWidgetItem *p = node->parent(); p; p = p->parent())
+        ++m_level;
+    readList();
+}
+
+void TMoneyIntoOutForm::openEditor(int mode)
+{
+    if (!Query->Active())
+        return;
+    if (!m_typePicker)
+        m_typePicker = new TSelectMoneyTypeForm(this);
+    TEditIntoOutMoneyForm editor(this);
+    editor.CopyRights(this);
+    editor.EditDataSet = Query;
+    editor.StartMode = TEditIntoOutMoneyForm::Mode(mode);
+    editor.MoneyTypeID = m_code;
+    editor.MoneyTypeName = m_name;
+    editor.Numbering = m_numbering;
+    editor.TypePicker = m_typePicker;
+    editor.PrintFields = m_layout.printFields;
+    struct Restore {
+        TMoneyIntoOutForm *w;
+        ~Restore()
+        {
+            w->installRecordRules();
+            w->DBGrid1->computeFooters();
+        }
+    } restore{this};
+    RunModal(&editor);
+}
+
+void TMoneyIntoOutForm::AddClick()
+{
+    openEditor(TEditIntoOutMoneyForm::Add);
+}
+
+void TMoneyIntoOutForm::EditClick()
+{
+    if (!Query->Active() || Query->IsEmpty()) {
+        ShowWarning(QStringLiteral("没有资金借贷记录资料"));
+        return;
+    }
+    openEditor(TEditIntoOutMoneyForm::Edit);
+}
+
+void TMoneyIntoOutForm::DeleteClick()
+{
+    TOrbDForm::DeleteClick();
+    DBGrid1->computeFooters();
+}
+
+void TMoneyIntoOutForm::FindClick()
+{
+    runFind(false);
+    readList();
+}
+
+void TMoneyIntoOutForm::PrintClick()
+{
+    if (Query->Active() && !Query->IsEmpty())
+        ExportJournal(Query, m_layout.printFields);
+}
+
+void TMoneyIntoOutForm::CheckClick()
+{
+    TOrbDForm::CheckClick();
+    if (!Query->Active() || Query->IsEmpty())
+        return;
+    VerifyCurrentEntry(Query, this);
+    DBGrid1->computeFooters();
+}
+
+void TMoneyIntoOutForm::settingsClick()
+{
+    TSetIntoOutMoneyFieldForm settings(this);
+    RunModal(&settings);
+    if (!settings.Changed)
+        return;
+    m_stack->setCurrentWidget(PanelShow);
+    Query->CloseQuery();
+    DBGrid1->ClearLayoutForAll();
+    ExecSql(QStringLiteral("DELETE FROM SYS_MONEY_INTO_OUT_TABLE"));
+    ExecSql(QStringLiteral("DELETE FROM SYS_MONEY_INTO_OUT_QUERY_TABLE"));
+    applyLayout();
+    m_loaded.clear();
+    readList();
+    m_stack->setCurrentWidget(DBGrid1);
+}
+
+void TMoneyIntoOutForm::restoreDefaultLayout()
+{
+    if (!DBGrid1->RestoreDefaultLayout())
+        return;
+    m_loaded.clear();
+    readList();
+}
+
+void TMoneyIntoOutForm::findPopup(QString &value, QString &id, QString &fieldName)
+{
+    if (fieldName == QLatin1String("MONEY_ACCOUNT_NAME")) {
+        PickEntryAccount(value, id, this);
+    } else if (fieldName.startsWith(QLatin1String("MONEY_TEXT_FIELD"))) {
+        QString caption;
+        for (const TFieldsData &f : m_layout.findFields)
+            if (f.FieldName == fieldName)
+                caption = f.Caption;
+        LookupTextField(TextFieldOwner::Money, fieldName.right(1).toInt(), value, id, caption,
+                        this);
+    } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
+        PickEntryDepartment(value, this);
+    } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
+        QString department;
+        PickEntryEmployee(value, department, this);
+    }
+}
+
+} // namespace Orb

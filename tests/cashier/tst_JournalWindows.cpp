@@ -1,0 +1,417 @@
+// The journal window and its entry editor driven as a cashier drives them:
+// through the find dialog, F5 and the editor's inputs and pick buttons, the
+// numbering scopes, the save refusals, verify and un-verify, and the refusals
+// on verified entries.
+#include "LedgerFixture.h"
+#include "cashier/EditIntoOutMoneyForm.h"
+#include "cashier/MoneyIntoOutForm.h"
+#include "common/TestDb.h"
+#include "components/OrbComboEdits.h"
+#include "components/OrbNDBGrid.h"
+#include "components/OrbQueryUnit.h"
+#include "components/OrbTreeView.h"
+#include "data/DialogRunner.h"
+#include "data/OrbFun.h"
+#include "data/Settings.h"
+#include "data/TestSupport.h"
+#include "forms/Orb3DLabel.h"
+#include "forms/SelectForm.h"
+#include "forms/SetStatusForm.h"
+#include "rights/RightsModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Orb;
+using OrbTest::AddAccount;
+using OrbTest::DayRows;
+using OrbTest::MonthRows;
+using OrbTest::Rows;
+
+namespace {
+
+using Step = std::function<void(QDialog *)>;
+
+// Scripts for the coming dialogs by object name, each used once, in order;
+// a dialog without a script is cancelled.
+class Script {
+public:
+    Script()
+        : m_handler([this](QDialog *d) {
+              QList<Step> &steps = m_steps[d->objectName()];
+              if (steps.isEmpty()) {
+                  m_unscripted << d->objectName();
+                  return int(QDialog::Rejected);
+              }
+              const Step step = steps.takeFirst();
+              step(d);
+              return d->isVisible() ? int(QDialog::Rejected) : d->result();
+          })
+    {
+    }
+    void on(const QString &name, Step step) { m_steps[name] << step; }
+    QStringList unscripted() const { return m_unscripted; }
+
+private:
+    QHash<QString, QList<Step>> m_steps;
+    QStringList m_unscripted;
+    ScopedDialogHandler m_handler;
+};
+
+template <class T>
+T *Child(QObject *parent, const char *name)
+{
+    T *c = parent->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qWarning("no child %s", name);
+    return c;
+}
+
+void Click(QObject *parent, const char *name)
+{
+    auto *b = Child<QAbstractButton>(parent, name);
+    QVERIFY(b && b->isEnabled());
+    b->click();
+}
+
+// Types ASCII key by key, anything else through the input method.
+void Type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(edit, text);
+        return;
+    }
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
+}
+
+void AddType(const QString &id, const QString &prior, const QString &name, int order)
+{
+    QVERIFY(ExecSql(QStringLiteral("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,"
+                                   "PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES(%1,%2,%3,%4)")
+                        .arg(QuotedStr(id), QuotedStr(prior), QuotedStr(name))
+                        .arg(order)));
+}
+
+QTreeWidgetItem *Node(TOrbTreeView *tree, const QString &code)
+{
+    for (int pass = 0; pass < 4; ++pass)
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if (tree->NodeCode(*it) == code || (!(*it)->parent() && code == "G001"))
+                return *it;
+            tree->loadChildren(*it);
+        }
+    return nullptr;
+}
+
+// The editor once its add or edit has started (right after it is shown).
+TEditIntoOutMoneyForm *Started(QDialog *d)
+{
+    auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
+    QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+    return e;
+}
+
+// The picker's first account, chosen with its OK button.
+void PickFirstAccount(Script &s)
+{
+    s.on("SelectForm", [](QDialog *d) { Click(d, "Button_OK"); });
+}
+
+void PickType(Script &s, const QString &code)
+{
+    s.on("SelectMoneyTypeForm", [code](QDialog *d) {
+        auto *tree = Child<TOrbTreeView>(d, "OrbTreeView");
+        QTreeWidgetItem *node = Node(tree, code);
+        QVERIFY2(node, qPrintable(code));
+        tree->setCurrentItem(node);
+        Click(d, "Button_ok");
+    });
+}
+
+// In the editor: the amount typed, the account picked, F8, and closed.
+Step BookEntry(const QString &amount, QStringList *ids = nullptr)
+{
+    return [amount, ids](QDialog *d) {
+        auto *e = Started(d);
+        Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), amount);
+        static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
+            ->ButtonClick();
+        QTest::keyClick(e, Qt::Key_F8);
+        QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+        if (ids)
+            *ids << e->EditDataSet->text("MONEY_ID");
+        Click(d, "button_close");
+    };
+}
+
+} // namespace
+
+class TestJournalWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit TestJournalWindows(SqlEngine engine) : m_engine(engine) {}
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
+        QVERIFY(m_db->ok());
+        SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        RefreshWorkDate();
+        LogonUserID = QStringLiteral("U01");
+        LogonUserName = QStringLiteral("张三");
+        LogonSysUser = true;
+        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
+        const int program = ProgramIdOf(QStringLiteral("资金借贷记录录入编辑"), group);
+        for (int kind : {rkAdd, rkBrowse, rkPrint, rkVerify})
+            QVERIFY(SetRight(LogonUserID, group, QStringLiteral("是"), kind, program));
+        AddType("001", "G001", "收入", 1);
+        AddType("001001", "001", "销售", 1);
+        AddType("002", "G001", "支出", 2);
+        AddAccount("001", "现金");
+        WriteSetting(QStringLiteral("借贷编号"), QStringLiteral("是"));
+        m_sink = std::make_unique<RecordingMessageSink>();
+    }
+    void cleanup()
+    {
+        m_sink.reset();
+        m_db.reset();
+        SetFixedNow(QDateTime());
+    }
+
+    // Opening with the find dialog closed lists nothing; a find for all data
+    // lists the entries with the footers; the default layout is seeded.
+    void findAtOpeningAndFooters()
+    {
+        OrbTest::AddEntry("R1", "001", QDate(2026, 3, 1), 100.25, 0);
+        OrbTest::AddEntry("R2", "001", QDate(2026, 3, 2), 0, 30.1);
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_close"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("资金借贷记录管理窗口"));
+        QCOMPARE(w.Orb3DLabel1->text(), QStringLiteral("查找条件：不显示资料"));
+        QVERIFY(w.Query->Active() && w.Query->IsEmpty());
+        QCOMPARE(Rows("SELECT FIELD_NAME,FIELD_ORDER FROM SYS_MONEY_FIELD_TABLE ORDER BY "
+                      "FIELD_ORDER"),
+                 (QStringList{"MONEY_ID 1", "MONEY_DATE 2", "MONEY_TEXT_FIELD1 3",
+                              "MONEY_ACCOUNT_NAME 5", "MONEY_INTO_NUMBER 6",
+                              "MONEY_OUT_NUMBER 7", "MONEY_EMPLOYEE_NAME 8",
+                              "MONEY_TEXT_NOTE 21"}));
+
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        QTest::keyClick(&w, Qt::Key_F10);
+        QCOMPARE(w.Query->RecordCount(), 2);
+        QCOMPARE(w.DBGrid1->FooterText("STATUS"), QStringLiteral("合计"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_ID"), QStringLiteral("2"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("100.25"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_SUM_NUMBER"), QStringLiteral("70.15"));
+        QCOMPARE(w.Query->text("MONEY_ACCOUNT_NAME"), QStringLiteral("现金"));
+        QCOMPARE(w.Query->text("MONEY_TYPE_NAME"), QStringLiteral("收入"));
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // Scope 1: YYYYMM000001 then 000002 whatever the type; scope 0 starts again
+    // under another top-level type; scope 2 renumbers after a type change.
+    void numberingScopes_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("book") << 1 << QStringList{"001", "002"}
+                              << QStringList{"202603000001", "202603000002"};
+        QTest::newRow("top type") << 0 << QStringList{"001001", "002", "001"}
+                                  << QStringList{"202603000001", "202603000001", "202603000002"};
+    }
+    void numberingScopes()
+    {
+        QFETCH(int, scope);
+        QFETCH(QStringList, types);
+        QFETCH(QStringList, ids);
+        WriteSetting(QStringLiteral("分类编号"), QString::number(scope));
+        QStringList made;
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        for (const QString &type : types) {
+            w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, type));
+            QCOMPARE(w.CurrentCode(), type);
+            PickFirstAccount(s);
+            s.on("EditIntoOutMoneyForm", BookEntry("10", &made));
+            QTest::keyClick(&w, Qt::Key_F5);
+            SetFixedNow(Now().addSecs(1));
+        }
+        QCOMPARE(made, ids);
+        QCOMPARE(m_sink->texts(), QStringList());
+    }
+
+    void scopeTwoRenumbersAfterTypeChange()
+    {
+        WriteSetting(QStringLiteral("分类编号"), QStringLiteral("2"));
+        ExecSql("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,"
+                "STATUS) VALUES('X1','202603000007','002','未审核')");
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        PickType(s, "002");
+        s.on("EditIntoOutMoneyForm", [](QDialog *d) {
+            auto *e = Started(d);
+            QCOMPARE(e->EditDataSet->text("MONEY_ID"), QStringLiteral("202603000001"));
+            QVERIFY(e->Button_Type->isEnabled());
+            e->Button_Type->click();
+            QCOMPARE(e->EditDataSet->text("MONEY_TYPE_ID"), QStringLiteral("002"));
+            QCOMPARE(e->EditDataSet->text("MONEY_ID"), QStringLiteral("202603000008"));
+            QCOMPARE(e->Label24->text(), QStringLiteral("支出"));
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // The save checks: under the root, and a layout without the date.
+    void saveRefusals()
+    {
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        PickFirstAccount(s);
+        // The root is selected and no type is picked (the picker is cancelled).
+        s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
+            auto *e = Started(d);
+            static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
+                ->ButtonClick();
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(m_sink->last(), QStringLiteral("必须选择帐款类别"));
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+
+        ExecSql("DELETE FROM SYS_MONEY_FIELD_TABLE WHERE FIELD_NAME = 'MONEY_DATE'");
+        TMoneyIntoOutForm w2;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        w2.show();
+        w2.OrbTreeView->setCurrentItem(Node(w2.OrbTreeView, "001"));
+        PickFirstAccount(s);
+        s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
+            auto *e = Started(d);
+            QVERIFY(!e->BoundControl("MONEY_DATE"));
+            QVERIFY(!e->Control("OrbDBComboEdit_MONEY_DATE")->isVisible());
+            // Alt+Down on the account field opens its list, as its button does.
+            QLineEdit *account = e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME");
+            account->setFocus();
+            QTest::keyClick(account, Qt::Key_Down, Qt::AltModifier);
+            QCOMPARE(account->text(), QStringLiteral("现金"));
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(m_sink->last(), QStringLiteral("必须输入账款日期"));
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w2, Qt::Key_F5);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+    }
+
+    // Verify and un-verify through the status window: the ledgers as before,
+    // and a verified entry can be neither edited nor deleted.
+    void verifyAndUnverify()
+    {
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        PickFirstAccount(s);
+        s.on("EditIntoOutMoneyForm", BookEntry("250.5"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(w.Query->RecordCount(), 1);
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("250.5"));
+        QCOMPARE(DayRows() + MonthRows(), QStringList());
+
+        s.on("SetStatusForm", [](QDialog *d) {
+            QCOMPARE(Child<QComboBox>(d, "StatusComboBox")->currentText(),
+                     QStringLiteral("已审核"));
+            Click(d, "button_ok");
+        });
+        w.button_check->click();
+        QCOMPARE(w.Query->text("STATUS"), QStringLiteral("已审核"));
+        QCOMPARE(w.Query->text("VERIFY_NAME"), QStringLiteral("张三"));
+        QCOMPARE(DayRows(), QStringList{"2026-03-15 0 250.5 0 250.5 未审核"});
+
+        m_sink->clear();
+        QTest::keyClick(&w, Qt::Key_F7);
+        s.on("EditIntoOutMoneyForm", [](QDialog *d) { Click(d, "button_close"); });
+        QTest::keyClick(&w, Qt::Key_F6);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"1"});
+        QCOMPARE(m_sink->texts(), (QStringList{"状态为： “ 已审核 ”   的记录不能删除",
+                                              "状态为： “ 已审核 ”  的记录不能编辑"}));
+        m_sink->clear();
+
+        s.on("SetStatusForm", [](QDialog *d) { Click(d, "button_ok"); });
+        w.button_check->click();
+        QCOMPARE(w.Query->text("STATUS"), QStringLiteral("未审核"));
+        QCOMPARE(m_sink->texts(), QStringList());
+        // Taken out again: the rows stay, with the balances they had before.
+        QCOMPARE(DayRows(), QStringList{"2026-03-15 0 0 0 0 未审核"});
+        QCOMPARE(MonthRows(), QStringList{"2026年03月 2026-03-01 2026-03-31 0 0 0 0 未审核"});
+        m_sink->answers = {true};
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+    }
+
+    // "设 置" for a system user: a slot defined in the settings window shows
+    // up as a column, and every user's saved journal layout is emptied.
+    void layoutChangeRebuildsTheList()
+    {
+        ExecSql("INSERT INTO SYS_MONEY_INTO_OUT_TABLE(USE_ID,FORM_NAME,DBGRID_NAME,FIELD_NAME,"
+                "FIELD_WIDTH) VALUES('U02','MoneyIntoOutForm','DBGrid1','MONEY_ID',30)");
+        OrbTest::AddEntry("R1", "001", QDate(2026, 3, 1), 5, 0);
+        ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_NUMBER_FIELD1 = 7");
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        QVERIFY(w.button_close->isVisible());
+        QCOMPARE(w.button_close->text(), QStringLiteral("设 置"));
+        QVERIFY(w.DBGrid1->columnOf("MONEY_NUMBER_FIELD1") >= 0);
+        QVERIFY(!w.DBGrid1->columnShown("MONEY_NUMBER_FIELD1"));
+        s.on("SetIntoOutMoneyFieldForm", [&s](QDialog *d) {
+            s.on("SelectIntoMoneyFieldForm", [](QDialog *f) {
+                Type(Child<QLineEdit>(f, "OrbEdit1"), QStringLiteral("件数"));
+                Child<QComboBox>(f, "OrbComboBox1")->setCurrentText(QStringLiteral("1数据字段"));
+                Click(f, "Button_ok");
+            });
+            Click(d, "SpeedButton4");
+            Click(d, "Button_Close");
+        });
+        w.button_close->click();
+        QVERIFY(s.unscripted().isEmpty());
+        QVERIFY(w.DBGrid1->columnShown("MONEY_NUMBER_FIELD1"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_NUMBER_FIELD1"), QStringLiteral("7"));
+        QCOMPARE(w.Query->RecordCount(), 1);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM SYS_MONEY_INTO_OUT_TABLE"), QStringList{"0"});
+    }
+
+private:
+    SqlEngine m_engine;
+    std::unique_ptr<OrbTest::TestDatabase> m_db;
+    std::unique_ptr<RecordingMessageSink> m_sink;
+};
+
+ORB_TEST_BOTH_ENGINES(TestJournalWindows)
+#include "tst_JournalWindows.moc"
