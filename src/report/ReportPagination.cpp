@@ -56,6 +56,7 @@ struct TReportRunTime::Pass {
     int only = 0;         // the page to build; 0 counts every page
     bool done = false;    // the page asked for is built
     QByteArray output;    // its stream
+    TReportDocument *into = nullptr;   // or the page itself, for printing
     TReportDataSet *data = nullptr;
     std::vector<Row> rows;
     int header = 0;       // H
@@ -121,6 +122,17 @@ QByteArray TReportRunTime::Page(int number)
         m_cache.removeFirst();
     m_cache.append({number, pass.output});
     return pass.output;
+}
+
+bool TReportRunTime::BuildPage(int number, TReportDocument &page)
+{
+    if (number < 1 || number > m_pageCount)
+        return false;
+    Pass pass;
+    pass.only = number;
+    pass.totalPages = m_pageCount;
+    pass.into = &page;
+    return runPass(pass) && pass.done;
 }
 
 int TReportRunTime::rowHeight(TReportLine &line) const
@@ -327,7 +339,8 @@ void TReportRunTime::closePage(Pass &pass, bool fullFooter)
 {
     ++pass.pageCount;
     if (pass.only == pass.pageCount) {
-        TReportDocument page;
+        TReportDocument built;
+        TReportDocument &page = pass.into ? *pass.into : built;
         page.header = m_template.header;
         if (m_detailLine < 0) {
             fillSection(page, 0, m_template.lines.size(), true);
@@ -345,7 +358,8 @@ void TReportRunTime::closePage(Pass &pass, bool fullFooter)
         if (OnPage)
             OnPage(page, pass.pageCount, pass.totalPages);
         page.layout();
-        pass.output = SaveReportStream(page);
+        if (!pass.into)
+            pass.output = SaveReportStream(page);
         pass.done = true;
     }
     pass.rows.clear();

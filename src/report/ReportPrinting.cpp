@@ -50,7 +50,7 @@ bool TReportRunTime::paintPages(QPagedPaintDevice &printer, int from, int to)
         if (page > from)
             printer.newPage();
         TReportDocument doc;
-        if (LoadReportStream(doc, Page(page)) != StreamResult::Ok)
+        if (!BuildPage(page, doc))
             continue;
         doc.printing = true;
         painter.save();

@@ -76,6 +76,9 @@ public:
     int PageCount() const { return m_pageCount; }
     // Page `number` (from 1) as a template stream; empty when there is none.
     QByteArray Page(int number);
+    // Builds page `number` into `page`, past the kept pages (printing goes
+    // through every page once).
+    bool BuildPage(int number, TReportDocument &page);
     // How many built pages are kept besides the one asked for.
     static constexpr int kPageCache = 16;
     int CachedPages() const { return int(m_cache.size()); }
