@@ -5,6 +5,7 @@
 #include "report/ReportStream.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QStringList>
 
 namespace Orb::Test {
@@ -59,6 +60,15 @@ inline void FillRichTemplate(TReportDocument &doc)
     doc.header.reservedFlag = 1;
     doc.selection.clear();
     doc.layout();
+}
+
+// What a program (pdftotext, pdfinfo) prints for the arguments.
+inline QString ToolOutput(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 inline constexpr int kLine = 30;

@@ -1,5 +1,6 @@
 // The fixed-report preview TPrevForm, run through the real modal runner as
 // the user list and department windows open it.
+#include "ReportFixtures.h"
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
 #include "forms/LibreOfficeCsv.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace Orb;
@@ -27,14 +27,6 @@ using namespace Orb;
 namespace {
 
 constexpr int kUsers = 75;
-
-QString Run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void Press(QDialog *dialog, const char *name)
 {
@@ -101,13 +93,13 @@ private slots:
         m_db = std::make_unique<OrbTest::TestDatabase>(SqlEngine::Sqlite);
         QVERIFY(m_db->ok());
         for (int n = 1; n <= kUsers; ++n) {
+            const QString id = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            const QString state = n % 7 ? QStringLiteral("有效") : QStringLiteral("停用");
             QVERIFY(ExecSql(QStringLiteral(
                 "INSERT INTO SYS_USER_TABLE (USE_ID, USE_NAME, SYS_USER, STOP_RIGHT, NOTE, "
                 "CREATE_DATE) VALUES (%1, %2, '否', %3, %4, '2026-03-05')")
-                                .arg(QuotedStr(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))),
-                                     QuotedStr(QStringLiteral("用户%1").arg(n)),
-                                     QuotedStr(n % 7 ? QStringLiteral("有效")
-                                                     : QStringLiteral("停用")),
+                                .arg(QuotedStr(id), QuotedStr(QStringLiteral("用户%1").arg(n)),
+                                     QuotedStr(state),
                                      QuotedStr(QStringLiteral("备注'%1").arg(n)))));
         }
         m_users = new TOrbQuery(this);
@@ -235,11 +227,12 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(ShowFixedReport(report));
-        QVERIFY(Run(QStringLiteral("pdfinfo"), {pdf}).contains(
+        QVERIFY(Test::ToolOutput(QStringLiteral("pdfinfo"), {pdf}).contains(
             QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
         const QString last = QString::number(pages);
         const QString text =
-            Run(QStringLiteral("pdftotext"), {"-layout", "-f", last, "-l", last, pdf, "-"});
+            Test::ToolOutput(QStringLiteral("pdftotext"),
+                             {"-layout", "-f", last, "-l", last, pdf, "-"});
         QVERIFY2(text.simplified().endsWith(
                      QStringLiteral("75 075 用户75 有效 2026-03-05 备注'75 共:%1页 第:%1页 "
                                     "打印日期:2026-03-05")

@@ -14,7 +14,6 @@
 #include "report/ReportRunTime.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QToolButton>
 
 using namespace Orb;
@@ -26,14 +25,6 @@ namespace {
 // of 10 rows and a last page of 5.
 constexpr int kRows = 395;
 constexpr int kPages = 40;
-
-QString Run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The lines a page shows: header, its rows (number, summary, amount) and footer.
 QStringList ExpectedPage(int page)
@@ -121,11 +112,11 @@ private slots:
             QCOMPARE(PageLines(rt->Page(page)), ExpectedPage(page));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
-        QVERIFY(Run(QStringLiteral("pdfinfo"), {pdf}).contains(
+        QVERIFY(Test::ToolOutput(QStringLiteral("pdfinfo"), {pdf}).contains(
             QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(kPages))));
         for (int page : {1, 23, kPages}) {
             const QString n = QString::number(page);
-            const QString text = Run(QStringLiteral("pdftotext"),
+            const QString text = Test::ToolOutput(QStringLiteral("pdftotext"),
                                      {"-layout", "-f", n, "-l", n, pdf, "-"});
             QCOMPARE(text.simplified(),
                      ExpectedPage(page).join(QLatin1Char(' ')).replace(QLatin1Char('|'),
