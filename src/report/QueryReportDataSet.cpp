@@ -7,8 +7,12 @@ namespace Orb {
 TQueryReportDataSet::TQueryReportDataSet(TOrbQuery *query, QObject *parent)
     : TReportDataSet(parent), m_query(query)
 {
-    if (query)
+    // A master reference prints the record the user is on; the detail rows
+    // start from the first.
+    if (query) {
         setObjectName(query->objectName());
+        m_position = qMax(0, query->RecNo());
+    }
 }
 
 TOrbQuery *TQueryReportDataSet::Query() const

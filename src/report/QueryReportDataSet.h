@@ -2,7 +2,8 @@
 // A TOrbQuery as the report's data set. The report keeps its own position and
 // reads each record through the query's window of rows, so a listing of any
 // length is printed without copying it, and the query's current record (and
-// the grid showing it) stays where the user left it.
+// the grid showing it) stays where the user left it. It starts on that
+// record, which is what a master field prints.
 
 #include "report/ReportDataSet.h"
 

@@ -53,7 +53,7 @@ class TestReportListing : public QObject {
     TOrbQuery *m_query = nullptr;
     TMemoryDataSet *m_master = nullptr;
 
-    std::unique_ptr<TReportRunTime> runTime()
+    std::unique_ptr<TReportRunTime> runTime(TReportDataSet *master = nullptr)
     {
         auto rt = std::make_unique<TReportRunTime>(&m_owner);
         rt->SetPrintFields(
@@ -64,7 +64,7 @@ class TestReportListing : public QObject {
         t.rows = 9;
         [&] { QVERIFY(rt->SetReportFile(t.save(m_db->dir() + QStringLiteral("/listing")))); }();
         rt->RegisterDataSet(QStringLiteral("D"), new TQueryReportDataSet(m_query, rt.get()));
-        rt->RegisterDataSet(QStringLiteral("M"), m_master);
+        rt->RegisterDataSet(QStringLiteral("M"), master ? master : m_master);
         rt->SetVariable(QStringLiteral("单位名称"), QStringLiteral("天和公司"));
         return rt;
     }
@@ -123,6 +123,22 @@ private slots:
                                                                        QLatin1Char(' '))
                          .simplified());
         }
+    }
+
+    // A query as the master prints the record the user is on.
+    void masterIsTheCurrentRecord()
+    {
+        QVERIFY(m_query->MoveTo(41));
+        auto *master = new TQueryReportDataSet(m_query, &m_owner);
+        auto rt = runTime(master);
+        rt->SetPrintFields(
+            {{QStringLiteral("SUMMARY"), QStringLiteral("摘要"), QStringLiteral("D"), false, true},
+             {QStringLiteral("AMOUNT"), QStringLiteral("金额"), QStringLiteral("D"), false, true},
+             {QStringLiteral("SUMMARY"), QStringLiteral("标题"), QStringLiteral("M"), true,
+              false}});
+        QVERIFY(rt->BuildPages());
+        QCOMPARE(PageLines(rt->Page(3)).first(), QStringLiteral("天和公司|摘要42|第 3/40 页"));
+        QCOMPARE(PageLines(rt->Page(3))[1], QStringLiteral("21|摘要21|21"));
     }
 
     // Paging to the end and back builds each page afresh from where it starts.
