@@ -1,16 +1,22 @@
-// Renders a journal template over 10,000 detail rows into a PDF and prints
-// pages per second and the peak resident memory.
-//   bench_ReportPdf [rows] [out.pdf]
+// Prints the journal of a book (built by `orbcashier-cli demo`) as a listing
+// into a PDF, the rows read through a TOrbQuery as the print-table window
+// hands them over. Prints "name<TAB>value<TAB>unit": the pages, the time of
+// counting them, of writing the PDF, pages per second and the peak memory.
+//   bench_ReportPdf DATADIR [out.pdf]
 
-#include "report/ReportDataSet.h"
+#include "components/OrbQueryUnit.h"
+#include "data/Database.h"
+#include "data/OrbFun.h"
+#include "report/QueryReportDataSet.h"
 #include "report/ReportRunTime.h"
 #include "report/ReportStream.h"
+#include "ProcStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace Orb;
 
@@ -19,29 +25,30 @@ namespace {
 QString SaveTemplate(const QString &file)
 {
     TReportDocument doc;
-    doc.NewTable(5, 4);
+    doc.NewTable(6, 4);
     const QStringList texts{
-        QStringLiteral("<单位名称>"), QStringLiteral("现金日记账"), QString(), QString(),
-        QStringLiteral("<PageNum/>"),
-        QStringLiteral("<序号>"), QStringLiteral("#D.DATE"), QStringLiteral("#D.SUMMARY"),
-        QStringLiteral("#D.AMOUNT"), QStringLiteral("#D.BALANCE"),
-        QStringLiteral("本页合计"), QString(), QStringLiteral("<SumPage(4)>"),
-        QStringLiteral("<SumPage(4)>"), QString(),
-        QStringLiteral("总计"), QString(), QString(), QStringLiteral("<Sum(4)>"), QString()};
+        QStringLiteral("<单位名称>"), QStringLiteral("资金借贷记录"), QString(), QString(),
+        QString(), QStringLiteral("<PageNum/>"),
+        QStringLiteral("<序号>"), QStringLiteral("#D.MONEY_DATE"), QStringLiteral("#D.MONEY_ID"),
+        QStringLiteral("#D.MONEY_TEXT_NOTE"), QStringLiteral("#D.MONEY_INTO_NUMBER"),
+        QStringLiteral("#D.MONEY_OUT_NUMBER"),
+        QStringLiteral("本页合计"), QString(), QString(), QStringLiteral("<SumPage(5)>"),
+        QStringLiteral("<SumPage(5)>"), QStringLiteral("<SumPage(6)>"),
+        QStringLiteral("总计"), QString(), QString(), QString(), QStringLiteral("<Sum(5)>"),
+        QStringLiteral("<Sum(6)>")};
     for (int i = 0; i < texts.size(); ++i)
-        doc.cellAt(i / 5, i % 5)->text = texts[i];
-    doc.cellAt(2, 2)->displayFormat = QStringLiteral("大写金额");
-    doc.cellAt(1, 3)->displayFormat = QStringLiteral("#,##0.00");
+        doc.cellAt(i / 6, i % 6)->text = texts[i];
+    doc.cellAt(2, 3)->displayFormat = QStringLiteral("大写金额");
+    for (int c : {4, 5})
+        doc.cellAt(1, c)->displayFormat = QStringLiteral("#,##0.00");
     doc.layout();
     SaveReportFile(doc, file);
     return file;
 }
 
-long PeakKilobytes()
+void Print(const char *name, double value, const char *unit)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::printf("%s\t%.1f\t%s\n", name, value, unit);
 }
 
 } // namespace
@@ -51,23 +58,22 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_ReportPdf DATADIR [out.pdf]\n");
+        return 2;
+    }
+    LinkConfig link;
+    link.driver = QStringLiteral("QSQLITE");
+    link.dataDir = QString::fromLocal8Bit(argv[1]);
+    Database::Open(link);
     QTemporaryDir dir;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath("bench.pdf");
 
-    TMemoryDataSet data({{QStringLiteral("DATE"), FieldKind::Text},
-                         {QStringLiteral("SUMMARY"), FieldKind::Text},
-                         {QStringLiteral("AMOUNT"), FieldKind::Number},
-                         {QStringLiteral("BALANCE"), FieldKind::Number}},
-                        {});
-    double balance = 0;
-    for (int i = 0; i < rows; ++i) {
-        const double amount = (i % 97) * 10.25 + 1;
-        balance += amount;
-        data.AppendRow({QStringLiteral("2026-%1-%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                            .arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("收到第%1笔货款").arg(i + 1), amount, balance});
-    }
+    TOrbQuery query;
+    query.setTableName(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
+    query.SQL += QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID");
+    query.OpenQuery();
+    TQueryReportDataSet data(&query);
     TReportRunTime runTime;
     runTime.SetReportFile(SaveTemplate(dir.filePath("BX_BENCH")));
     runTime.RegisterDataSet(QStringLiteral("D"), &data);
@@ -77,18 +83,18 @@ int main(int argc, char **argv)
     timer.start();
     if (!runTime.BuildPages())
         return 1;
-    const qint64 buildMs = timer.elapsed();
-    if (!runTime.PrintToPdf(pdf))
+    const qint64 countMs = timer.elapsed();
+    timer.restart();
+    if (!runTime.PrintToPdf(pdf))   // counts again, then builds and prints each page
         return 1;
-    const qint64 totalMs = timer.elapsed();
+    const qint64 pdfMs = timer.elapsed();
     const int pages = runTime.PageCount();
-    std::printf("rows            %d\n", rows);
-    std::printf("pages           %d\n", pages);
-    std::printf("pagination      %lld ms (both passes)\n", buildMs);
-    std::printf("build + pdf     %lld ms (pages built again, then printed)\n", totalMs - buildMs);
-    std::printf("pages/s         %.1f (build + pdf)\n",
-                pages * 1000.0 / qMax<qint64>(1, totalMs - buildMs));
-    std::printf("peak memory     %ld KiB\n", PeakKilobytes());
-    std::printf("pdf size        %lld bytes\n", QFileInfo(pdf).size());
+    Print("rows", query.RecordCount(), "");
+    Print("pages", pages, "");
+    Print("count_pages", countMs, "ms");
+    Print("count_and_pdf", pdfMs, "ms");
+    Print("pages_per_s", pages * 1000.0 / qMax<qint64>(1, pdfMs), "(count + pdf)");
+    Print("peak_rss", PeakRssKb() / 1024.0, "MB");
+    Print("pdf_size", QFileInfo(pdf).size() / 1048576.0, "MB");
     return 0;
 }

@@ -71,10 +71,15 @@ for n in "${sizes[@]}"; do
     grep -q "一致" "$work/out" || { echo "check-ledgers does not accept the demo book:"; head "$work/out" "$work/err"; }
     group=$(sqlite_ms "SELECT j.MONEY_ACCOUNT_ID,j.MONEY_DATE,SUM(j.MONEY_INTO_NUMBER),SUM(j.MONEY_OUT_NUMBER),MAX(d.TODAY_DAY_MONEY) FROM ORB_INTO_OUT_MONEY_TABLE j JOIN ORB_MONEY_DAY_TABLE d ON d.MONEY_ACCOUNT_ID=j.MONEY_ACCOUNT_ID AND d.MONEY_DAY_DATE=j.MONEY_DATE WHERE j.STATUS='已审核' GROUP BY j.MONEY_ACCOUNT_ID,j.MONEY_DATE")
     row "check-ledgers (ms / MB)" "$(awk "BEGIN{print $secs*1000}") / $mb" "$group (GROUP BY)"
+    # The whole journal as a listing into a PDF, page by page.
+    read -r secs mb < <(measure "$pdf" "$dir" "$work/report.pdf")
+    [ -s "$work/report.pdf" ] || { echo "bench_ReportPdf failed:"; cat "$work/err"; }
+    pfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/out"; }
+    row "report pages" "$(pfig pages)" "-"
+    row "report count + pdf (ms)" "$(pfig count_and_pdf)" "-"
+    row "report pages/s (pdf)" "$(pfig pages_per_s)" "-"
+    row "report peak (MB)" "$(pfig peak_rss)" "-"
+    row "report run (s / MB)" "$secs / $mb" "-"
+    rm -f "$work/report.pdf"
 done
 
-read -r secs mb < <(measure "$pdf" 10000 "$work/report.pdf")
-echo
-echo "== report: 10000-row listing to PDF =="
-grep -v '^$' "$work/out" || true
-row "report run (s / MB)" "$secs / $mb" "-"

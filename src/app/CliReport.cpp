@@ -5,7 +5,9 @@
 #include "app/CliCommands.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
-#include "report/ReportDataSet.h"
+#include "components/OrbQueryUnit.h"
+#include "data/Messages.h"
+#include "report/QueryReportDataSet.h"
 #include "report/ReportJson.h"
 #include "report/ReportRunTime.h"
 #include "report/ReportStream.h"
@@ -46,6 +48,19 @@ QList<QPair<QString, QString>> Variables(const QStringList &args)
     return variables;
 }
 
+// The rows of a statement, read row by row as the pages are built.
+TQueryReportDataSet *OpenRows(const QString &sql, QObject *owner)
+{
+    auto *query = new TOrbQuery(owner);
+    query->SQL = sql;
+    try {
+        query->OpenQuery();
+    } catch (const EAbort &) {
+        return nullptr;
+    }
+    return new TQueryReportDataSet(query, owner);
+}
+
 } // namespace
 
 int RunReportCommand(const QStringList &args)
@@ -61,15 +76,17 @@ int RunReportCommand(const QStringList &args)
     if (!CliOpenDatabase())
         return 1;
     TReportRunTime runTime;
-    auto masterQuery = OpenSql(masterSql);
-    TMemoryDataSet *master = TMemoryDataSet::FromQuery(*masterQuery, &runTime);
+    TQueryReportDataSet *master = OpenRows(masterSql, &runTime);
+    if (!master)
+        return 1;
     TPrintFieldsArray fields;
     AddPrintFields(fields, *master, QStringLiteral("M"), true);
     runTime.RegisterDataSet(QStringLiteral("M"), master);
     runTime.SetDefaultDataSet(master);
     if (!detailSql.isEmpty()) {
-        auto detailQuery = OpenSql(detailSql);
-        TMemoryDataSet *detail = TMemoryDataSet::FromQuery(*detailQuery, &runTime);
+        TQueryReportDataSet *detail = OpenRows(detailSql, &runTime);
+        if (!detail)
+            return 1;
         AddPrintFields(fields, *detail, QStringLiteral("D"), false);
         runTime.RegisterDataSet(QStringLiteral("D"), detail);
     } else {

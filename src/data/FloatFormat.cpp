@@ -154,7 +154,8 @@ QString FormatFloat(const QString &format, double value)
     const QStringList sections = Sections(format);
     Pattern p = Parse(sections[0]);
     const QString rounded = RoundedDecimal(std::abs(value), p.maxDecimals);
-    const bool zero = !rounded.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+    const bool zero = !rounded.contains(nonZero);
     if (zero && sections.size() > 2 && !sections[2].isEmpty())
         return Apply(Parse(sections[2]), 0);
     if (value < 0 && !zero) {

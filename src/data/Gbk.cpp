@@ -5,18 +5,20 @@
 
 namespace Orb {
 
+// Opening a converter looks the code page up by name every time: one per
+// thread is kept (a report page converts every cell text both ways).
 QByteArray ToGbk(const QString &text)
 {
-    QStringEncoder enc("GBK");
-    QByteArray out = enc.encode(text);
-    return out;
+    thread_local QStringEncoder enc("GBK");
+    enc.resetState();
+    return enc.encode(text);
 }
 
 QString FromGbk(const QByteArray &bytes)
 {
-    QStringDecoder dec("GBK");
-    QString out = dec.decode(bytes);
-    return out;
+    thread_local QStringDecoder dec("GBK");
+    dec.resetState();
+    return dec.decode(bytes);
 }
 
 int GbkLength(const QString &text)

@@ -2,14 +2,13 @@
 
 #include "report/MarginForm.h"
 #include "report/ReportControl.h"
+#include "report/ReportPageView.h"
 #include "report/ReportRunTime.h"
 
 #include "data/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,17 +51,11 @@ TPreviewForm::TPreviewForm(TReportRunTime *runTime, QWidget *parent)
     connect(print, &QToolButton::clicked, this, &TPreviewForm::print);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("PageScrollBox"));
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    m_canvas = new QWidget;
-    m_control = new TReportControl(m_canvas);
-    m_control->setObjectName(QStringLiteral("ReportControl1"));
-    m_control->SetCreportEdit(false);
-    m_scroll->setWidget(m_canvas);
+    m_view = new TReportPageView(runTime);
+    m_view->setObjectName(QStringLiteral("PageScrollBox"));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_view, 1);
     showPage(1);
 }
 
@@ -75,9 +68,19 @@ QToolButton *TPreviewForm::button(const QString &name, const QString &text)
     return b;
 }
 
+int TPreviewForm::currentPage() const
+{
+    return m_view->page();
+}
+
 int TPreviewForm::zoom() const
 {
-    return m_control->zoom();
+    return m_view->zoom();
+}
+
+TReportControl *TPreviewForm::control() const
+{
+    return m_view->control();
 }
 
 QString TPreviewForm::statusText() const
@@ -87,75 +90,41 @@ QString TPreviewForm::statusText() const
 
 void TPreviewForm::showPage(int page)
 {
-    const int count = int(m_runTime->Pages().size());
-    if (count == 0) {
-        m_page = 0;
-        m_control->Clear();
-    } else {
-        m_page = qBound(1, page, count);
-        const int zoom = m_control->zoom();
-        m_control->LoadFromStream(m_runTime->Pages()[m_page - 1]);
-        m_control->SetZoom(zoom);
-    }
-    m_status->setText(QStringLiteral("第%1／%2页").arg(m_page).arg(m_runTime->PageCount()));
+    m_view->showPage(page);
+    m_status->setText(QStringLiteral("第%1／%2页").arg(currentPage()).arg(m_runTime->PageCount()));
     updateButtons();
-    placePage();
 }
 
 void TPreviewForm::lastPage()
 {
-    showPage(int(m_runTime->Pages().size()));
+    showPage(m_runTime->PageCount());
 }
 
 void TPreviewForm::updateButtons()
 {
-    const int count = int(m_runTime->Pages().size());
-    m_first->setEnabled(m_page > 1);
-    m_prior->setEnabled(m_page > 1);
-    m_next->setEnabled(m_page < count);
-    m_last->setEnabled(m_page < count);
-}
-
-void TPreviewForm::setZoom(int percent)
-{
-    m_control->SetZoom(percent);
-    placePage();
+    const int count = m_runTime->PageCount();
+    m_first->setEnabled(currentPage() > 1);
+    m_prior->setEnabled(currentPage() > 1);
+    m_next->setEnabled(currentPage() < count);
+    m_last->setEnabled(currentPage() < count);
 }
 
 void TPreviewForm::zoomIn()
 {
-    setZoom(m_control->zoom() + 10);
+    m_view->setZoom(zoom() + 10);
 }
 
 void TPreviewForm::zoomOut()
 {
-    setZoom(qMax(10, m_control->zoom() - 10));
+    m_view->setZoom(qMax(10, zoom() - 10));
 }
 
 void TPreviewForm::bestFit()
 {
-    const auto &h = m_control->document().header;
+    const auto &h = control()->document().header;
     const int byWidth = (width() - 170) * 100 / qMax(1, int(h.pageWidth));
     const int byHeight = (height() - 110) * 100 / qMax(1, int(h.pageHeight));
-    setZoom(qBound(10, qMin(byWidth, byHeight), 100));
-}
-
-// The page is centred, or starts 23 pixels in when it is wider than the window.
-void TPreviewForm::placePage()
-{
-    const QSize view = m_scroll->viewport()->size();
-    const QSize page = m_control->size();
-    const int left = page.width() > view.width() ? 23 : (view.width() - page.width()) / 2;
-    const int top = page.height() > view.height() ? 23 : (view.height() - page.height()) / 2;
-    m_canvas->resize(qMax(view.width(), page.width() + 46),
-                     qMax(view.height(), page.height() + 46));
-    m_control->move(left, top);
-}
-
-void TPreviewForm::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    placePage();
+    m_view->setZoom(qBound(10, qMin(byWidth, byHeight), 100));
 }
 
 void TPreviewForm::printSettings()
@@ -174,7 +143,7 @@ void TPreviewForm::print()
     m_stop->setEnabled(true);
     m_runTime->RunPrint(true, this);
     m_stop->setEnabled(false);
-    showPage(m_page);
+    showPage(currentPage());
 }
 
 } // namespace Orb

@@ -5,12 +5,12 @@
 #include <QDialog>
 
 class QLabel;
-class QScrollArea;
 class QToolButton;
 
 namespace Orb {
 
 class TReportControl;
+class TReportPageView;
 class TReportRunTime;
 
 class TPreviewForm : public QDialog {
@@ -18,16 +18,16 @@ class TPreviewForm : public QDialog {
 public:
     explicit TPreviewForm(TReportRunTime *runTime, QWidget *parent = nullptr);
 
-    int currentPage() const { return m_page; }
+    int currentPage() const;
     int zoom() const;
-    TReportControl *control() const { return m_control; }
+    TReportControl *control() const;
     QString statusText() const;
 
 public slots:
     void showPage(int page);
     void firstPage() { showPage(1); }
-    void priorPage() { showPage(m_page - 1); }
-    void nextPage() { showPage(m_page + 1); }
+    void priorPage() { showPage(currentPage() - 1); }
+    void nextPage() { showPage(currentPage() + 1); }
     void lastPage();
     void zoomIn();
     void zoomOut();
@@ -35,22 +35,14 @@ public slots:
     void printSettings();
     void print();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QToolButton *button(const QString &name, const QString &text);
-    void setZoom(int percent);
-    void placePage();
     void updateButtons();
 
     TReportRunTime *m_runTime;
-    TReportControl *m_control;
-    QScrollArea *m_scroll;
-    QWidget *m_canvas;
+    TReportPageView *m_view;
     QLabel *m_status;
     QToolButton *m_first, *m_prior, *m_next, *m_last, *m_stop;
-    int m_page = 0;
 };
 
 } // namespace Orb

@@ -139,7 +139,8 @@ void TReportControl::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.scale(m_zoom / 100.0, m_zoom / 100.0);
-    PaintPageFrame(painter, m_doc);
+    if (!m_doc.printing)   // a page on show as it prints: no margin marks, no guides
+        PaintPageFrame(painter, m_doc);
     const QRect area = QRect(toPage(event->rect().topLeft()),
                              toPage(event->rect().bottomRight() + QPoint(1, 1)));
     PaintCells(painter, m_doc, area, PictureMode::Stretched);

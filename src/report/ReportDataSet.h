@@ -1,7 +1,8 @@
 #pragma once
-// What the report run-time needs of a data set: a cursor over records and
-// typed field values. TMemoryDataSet keeps rows in memory; a query is read
-// into one by FromQuery.
+// What the report run-time needs of a data set: a cursor over records that
+// can return to a record by its position, and typed field values.
+// TMemoryDataSet keeps rows in memory; TQueryReportDataSet reads a TOrbQuery
+// row by row through the query's window.
 
 #include <QObject>
 #include <QStringList>
@@ -24,6 +25,10 @@ public:
     virtual void Next() = 0;
     virtual void Prior() = 0;
     virtual bool Eof() const = 0;
+    // The current record's position from 0, and a move back to one: a page is
+    // built again from the record it starts with.
+    virtual int RecNo() const = 0;
+    virtual void MoveTo(int record) = 0;
     virtual int FieldCount() const = 0;
     virtual QString FieldName(int field) const = 0;
     virtual FieldKind Kind(int field) const = 0;
@@ -56,7 +61,8 @@ public:
 
     void AppendRow(const QVariantList &row) { m_rows.append(row); }
     int RecordCount() const { return int(m_rows.size()); }
-    int RecNo() const { return m_position; }
+    int RecNo() const override { return m_position; }
+    void MoveTo(int record) override { m_position = qBound(0, record, int(m_rows.size())); }
 
     bool IsActive() const override { return m_active; }
     void Open() override;

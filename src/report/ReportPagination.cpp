@@ -53,19 +53,23 @@ struct TReportRunTime::Row {
 };
 
 struct TReportRunTime::Pass {
-    bool store = false;
+    int only = 0;         // the page to build; 0 counts every page
+    bool done = false;    // the page asked for is built
+    QByteArray output;    // its stream
+    TReportDocument *into = nullptr;   // or the page itself, for printing
     TReportDataSet *data = nullptr;
     std::vector<Row> rows;
     int header = 0;       // H
     int footerEvery = 0;  // F1: footer lines without running sums
     int footerLast = 0;   // F2: all footer lines
     int pageCount = 0;    // pages closed so far
-    int totalPages = 0;   // known in the storing pass
+    int totalPages = 0;   // known once the pages are counted
 };
 
 void TReportRunTime::ClearPages()
 {
-    m_pages.clear();
+    m_pageStarts.clear();
+    m_cache.clear();
     m_pageCount = 0;
 }
 
@@ -87,15 +91,48 @@ bool TReportRunTime::BuildPages()
         ClearPages();
         return false;
     }
-    Pass store;
-    store.store = true;
-    store.totalPages = count.pageCount;
-    if (!runPass(store)) {
+    m_pageCount = count.pageCount;
+    m_pageStarts.resize(m_pageCount);
+    // The first and the last page are built at once: the sum functions (the
+    // running sums print on the last page only) report a faulty template now,
+    // not when a page is first looked at.
+    if (Page(m_pageCount).isEmpty() || Page(1).isEmpty()) {
         ClearPages();
         return false;
     }
-    m_pageCount = store.pageCount;
     return true;
+}
+
+QByteArray TReportRunTime::Page(int number)
+{
+    if (number < 1 || number > m_pageCount)
+        return {};
+    for (int i = 0; i < m_cache.size(); ++i) {
+        if (m_cache[i].first == number) {
+            m_cache.move(i, m_cache.size() - 1);
+            return m_cache.last().second;
+        }
+    }
+    Pass pass;
+    pass.only = number;
+    pass.totalPages = m_pageCount;
+    if (!runPass(pass) || !pass.done)
+        return {};
+    if (m_cache.size() > kPageCache)
+        m_cache.removeFirst();
+    m_cache.append({number, pass.output});
+    return pass.output;
+}
+
+bool TReportRunTime::BuildPage(int number, TReportDocument &page)
+{
+    if (number < 1 || number > m_pageCount)
+        return false;
+    Pass pass;
+    pass.only = number;
+    pass.totalPages = m_pageCount;
+    pass.into = &page;
+    return runPass(pass) && pass.done;
 }
 
 int TReportRunTime::rowHeight(TReportLine &line) const
@@ -179,15 +216,8 @@ void TReportRunTime::fillWithEmptyRows(Pass &pass)
     pass.data = data;
 }
 
-bool TReportRunTime::runPass(Pass &pass)
+void TReportRunTime::measureSections(Pass &pass) const
 {
-    m_pageSums.fill(0);
-    m_runningSums.fill(0);
-    m_counter = 1;
-    if (m_detailLine < 0) {
-        closePage(pass, true);
-        return true;
-    }
     for (int i = 0; i < m_template.lines.size(); ++i) {
         const TReportLine *line = m_template.lines[i];
         if (i < m_detailLine)
@@ -198,14 +228,52 @@ bool TReportRunTime::runPass(Pass &pass)
                 pass.footerEvery += line->height();
         }
     }
+}
+
+// Counting starts at the first record; building a page starts where the
+// count found that page to start.
+void TReportRunTime::startPass(Pass &pass)
+{
     for (const TReportCell *cell : m_template.lines[m_detailLine]->cells) {
         if (cell->text.startsWith(QLatin1Char('#'))) {
             pass.data = resolveReference(cell->text).first;
             break;
         }
     }
+    m_pageSums.fill(0);
+    if (pass.only == 0) {
+        m_runningSums.fill(0);
+        m_counter = 1;
+        if (pass.data)
+            pass.data->First();
+        rememberPageStart(pass);
+        return;
+    }
+    const PageStart &start = m_pageStarts[pass.only - 1];
+    m_runningSums = start.runningSums;
+    m_counter = start.counter;
     if (pass.data)
-        pass.data->First();
+        pass.data->MoveTo(start.record);
+    pass.pageCount = pass.only - 1;
+}
+
+void TReportRunTime::rememberPageStart(const Pass &pass)
+{
+    if (pass.only != 0)
+        return;
+    m_pageStarts.append({pass.data ? pass.data->RecNo() : 0, m_counter, m_runningSums});
+}
+
+bool TReportRunTime::runPass(Pass &pass)
+{
+    if (m_detailLine < 0) {
+        m_pageSums.fill(0);
+        m_runningSums.fill(0);
+        closePage(pass, true);
+        return true;
+    }
+    measureSections(pass);
+    startPass(pass);
     while (true) {
         while (pass.data && !pass.data->Eof()) {
             Row row;
@@ -219,6 +287,8 @@ bool TReportRunTime::runPass(Pass &pass)
                 if (pass.rows.empty())
                     break;
                 closePage(pass, false);
+                if (pass.done)
+                    return true;
             }
         }
         if (pass.rows.empty()) {
@@ -237,6 +307,8 @@ bool TReportRunTime::runPass(Pass &pass)
             return false;
         }
         closePage(pass, false);
+        if (pass.done)
+            return true;
     }
 }
 
@@ -266,8 +338,9 @@ void TReportRunTime::fillSection(TReportDocument &page, int from, int to, bool f
 void TReportRunTime::closePage(Pass &pass, bool fullFooter)
 {
     ++pass.pageCount;
-    if (pass.store) {
-        TReportDocument page;
+    if (pass.only == pass.pageCount) {
+        TReportDocument built;
+        TReportDocument &page = pass.into ? *pass.into : built;
         page.header = m_template.header;
         if (m_detailLine < 0) {
             fillSection(page, 0, m_template.lines.size(), true);
@@ -282,11 +355,16 @@ void TReportRunTime::closePage(Pass &pass, bool fullFooter)
         }
         page.layout();
         resolvePageFunctions(page, pass.pageCount, pass.totalPages);
+        if (OnPage)
+            OnPage(page, pass.pageCount, pass.totalPages);
         page.layout();
-        m_pages.append(SaveReportStream(page));
+        if (!pass.into)
+            pass.output = SaveReportStream(page);
+        pass.done = true;
     }
     pass.rows.clear();
     m_pageSums.fill(0);
+    rememberPageStart(pass);
 }
 
 void TReportRunTime::resolvePageFunctions(TReportDocument &page, int pageNumber, int pageCount)

@@ -26,7 +26,7 @@ constexpr PaperCode kPapers[] = {
 
 } // namespace
 
-void ApplyPaperSettings(QPrinter &printer, const ReportHeader &h)
+void ApplyPaperSettings(QPagedPaintDevice &printer, const ReportHeader &h)
 {
     if (h.paperSize == kUserPaperSize && h.paperLength > 0 && h.paperWidth > 0) {
         printer.setPageSize(QPageSize(QSizeF(h.paperWidth / 10.0, h.paperLength / 10.0),

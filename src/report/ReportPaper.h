@@ -1,8 +1,10 @@
 #pragma once
 // The printer settings a template keeps (Windows paper size codes, 256 for a
 // user-defined size; orientation 1 portrait, 2 landscape; length and width in
-// tenths of millimetres), applied to and read back from a QPrinter.
+// tenths of millimetres), applied to a printer or PDF writer and read back
+// from a QPrinter.
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace Orb {
@@ -11,7 +13,7 @@ struct ReportHeader;
 
 inline constexpr int kUserPaperSize = 256;
 
-void ApplyPaperSettings(QPrinter &printer, const ReportHeader &header);
+void ApplyPaperSettings(QPagedPaintDevice &printer, const ReportHeader &header);
 void ReadPaperSettings(const QPrinter &printer, ReportHeader &header);
 // The page of a new template: the default printer's printable page, or
 // 758 x 1037 for an A4 sheet when no printer is installed.

@@ -1,5 +1,6 @@
-// Printing the stored pages of the run-time: on a printer, with or without
-// the print dialog, and into a PDF file.
+// Printing the run-time's pages: on a printer, with or without the print
+// dialog, and into a PDF file. Each page is built, painted and let go before
+// the next, so the memory a print takes does not grow with its pages.
 
 #include "report/ReportRunTime.h"
 
@@ -9,8 +10,10 @@
 
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
+#include "maintenance/ReplacingFile.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,13 +25,23 @@ namespace {
 const QString kBuildError =
     QStringLiteral("形成报表时发生错误，请检查各项参数与模板设置等是否正确");
 
+QString JobTitle(const QString &title)
+{
+    return title.isEmpty() ? QStringLiteral("未命名报表") : title;
+}
+
 } // namespace
 
 bool TReportRunTime::PrintPages(QPrinter &printer, int from, int to)
 {
-    printer.setDocName(ReportTitle.isEmpty() ? QStringLiteral("未命名报表") : ReportTitle);
+    printer.setDocName(JobTitle(ReportTitle));
+    return paintPages(printer, from, to);
+}
+
+bool TReportRunTime::paintPages(QPagedPaintDevice &printer, int from, int to)
+{
     from = qMax(1, from);
-    to = qMin(int(m_pages.size()), to);
+    to = qMin(m_pageCount, to);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -37,7 +50,7 @@ bool TReportRunTime::PrintPages(QPrinter &printer, int from, int to)
         if (page > from)
             printer.newPage();
         TReportDocument doc;
-        if (LoadReportStream(doc, m_pages[page - 1]) != StreamResult::Ok)
+        if (!BuildPage(page, doc))
             continue;
         doc.printing = true;
         painter.save();
@@ -62,13 +75,22 @@ bool TReportRunTime::PrintToPdf(const QString &fileName)
     }
     if (!built)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(fileName);
-    printer.setFullPage(true);
-    ApplyPaperSettings(printer, m_template.header);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!PrintPages(printer, 1, m_pageCount)) {
+    return WritePdf(fileName);
+}
+
+bool TReportRunTime::WritePdf(const QString &fileName)
+{
+    ReplacingFile file(fileName);
+    bool written = file.open();
+    if (written) {
+        QPdfWriter pdf(&file.device());
+        pdf.setTitle(JobTitle(ReportTitle));
+        pdf.setResolution(1200);
+        ApplyPaperSettings(pdf, m_template.header);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        written = paintPages(pdf, 1, m_pageCount);
+    }
+    if (!written || !file.commit()) {
         ShowWarning(QStringLiteral("无法写入文件：") + fileName);
         return false;
     }

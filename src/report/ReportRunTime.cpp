@@ -1,8 +1,10 @@
 #include "report/ReportRunTime.h"
 
 #include "data/FloatFormat.h"
-#include "report/ReportDataSet.h"
+#include "report/QueryReportDataSet.h"
 #include "report/ReportStream.h"
+
+#include "components/OrbQueryUnit.h"
 
 #include "data/CapitalAmount.h"
 #include "data/Messages.h"
@@ -37,12 +39,15 @@ TReportRunTime::~TReportRunTime() = default;
 bool TReportRunTime::SetReportFile(const QString &fileName)
 {
     m_reportFile = fileName;
-    m_templateBytes.clear();
+    QFile file(fileName);
+    return SetReportStream(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+bool TReportRunTime::SetReportStream(const QByteArray &bytes)
+{
+    m_templateBytes = bytes;
     m_template.clear();
     ClearPages();
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        m_templateBytes = file.readAll();
     const StreamResult result = LoadReportStream(m_template, m_templateBytes);
     if (result != StreamResult::Ok) {
         m_templateBytes.clear();
@@ -142,6 +147,21 @@ QPair<TReportDataSet *, int> TReportRunTime::resolveReference(const QString &tex
     return {data, data->FieldIndex(field)};
 }
 
+namespace {
+
+// The data set named `name` on `holder`: a report data set, or a query that
+// the report then reads through its window of rows.
+TReportDataSet *DataSetOn(QObject *holder, const QString &name, QObject *owner)
+{
+    if (auto *data = holder->findChild<TReportDataSet *>(name))
+        return data;
+    if (auto *query = holder->findChild<TOrbQuery *>(name))
+        return new TQueryReportDataSet(query, owner);
+    return nullptr;
+}
+
+} // namespace
+
 // The commands name a form and a component, or a component of the owner.
 void TReportRunTime::RunSetData()
 {
@@ -161,10 +181,10 @@ void TReportRunTime::RunSetData()
         if (dot >= 0 && qobject_cast<QApplication *>(QCoreApplication::instance())) {
             for (QWidget *form : QApplication::topLevelWidgets()) {
                 if (form->objectName() == path.left(dot))
-                    data = form->findChild<TReportDataSet *>(path.mid(dot + 1));
+                    data = DataSetOn(form, path.mid(dot + 1), this);
             }
         } else if (dot < 0 && parent()) {
-            data = parent()->findChild<TReportDataSet *>(path);
+            data = DataSetOn(parent(), path, this);
         }
         if (!data)
             continue;

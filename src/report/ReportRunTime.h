@@ -1,8 +1,11 @@
 #pragma once
 // The report run-time: loads a template, binds cell texts to data sets and
-// variables, evaluates the template functions, splits the detail rows over
-// pages with repeated header and footer lines and keeps every finished page
-// as a template stream; pages are printed, previewed or written to PDF.
+// variables, evaluates the template functions and splits the detail rows over
+// pages with repeated header and footer lines. A run counts the pages and
+// remembers where each one starts (its first record, row number and running
+// sums); a page is built again from there when it is printed or shown, and
+// only the last few built pages are kept, so a listing of any length is
+// printed in the memory of a few pages.
 
 #include "report/ReportDataSet.h"
 #include "report/ReportDocument.h"
@@ -15,8 +18,10 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -42,9 +47,14 @@ public:
     QString ReportFile() const { return m_reportFile; }
     // Loads the template; false (with its message shown) when it cannot.
     bool SetReportFile(const QString &fileName);
+    // Loads a template held in memory (the stream of a template file).
+    bool SetReportStream(const QByteArray &bytes);
     QStringList SetData;
     bool AddSpace = false;
     QString ReportTitle;   // title of the print job
+    // Called for every page as it is built, after the page functions are
+    // resolved: reports made in code write their own page texts here.
+    std::function<void(TReportDocument &page, int number, int count)> OnPage;
 
     // --- data binding ---------------------------------------------------------
     void RegisterDataSet(const QString &name, TReportDataSet *dataSet);
@@ -60,15 +70,24 @@ public:
     void RunSetData();
 
     // --- running ----------------------------------------------------------------
-    // Both pagination passes; false (with its message shown) on any failure,
-    // leaving no pages behind.
+    // Counts the pages and builds the first; false (with its message shown)
+    // on any failure, leaving no pages behind.
     bool BuildPages();
-    const QList<QByteArray> &Pages() const { return m_pages; }
     int PageCount() const { return m_pageCount; }
+    // Page `number` (from 1) as a template stream; empty when there is none.
+    QByteArray Page(int number);
+    // Builds page `number` into `page`, past the kept pages (printing goes
+    // through every page once).
+    bool BuildPage(int number, TReportDocument &page);
+    // How many built pages are kept besides the one asked for.
+    static constexpr int kPageCache = 16;
+    int CachedPages() const { return int(m_cache.size()); }
     void ClearPages();
 
-    // Writes every page to a PDF file through QPrinter.
+    // Builds the pages and writes them to a PDF file.
     bool PrintToPdf(const QString &fileName);
+    // Writes the built pages to a PDF file, put in place when complete.
+    bool WritePdf(const QString &fileName);
     // Prints on the default printer, with the print dialog unless silent.
     bool RunPrint(bool withDialog = true, QWidget *parent = nullptr);
     // Builds the pages and shows them in the preview window.
@@ -84,6 +103,12 @@ public:
 private:
     struct Row;
     struct Pass;
+    // Where a page starts: what the pagination needs to build it again.
+    struct PageStart {
+        int record = 0;
+        int counter = 1;
+        std::array<double, 41> runningSums{};
+    };
 
     void preprocess();
     QString preprocessText(const QString &text) const;
@@ -95,7 +120,11 @@ private:
                       TReportCell &target) const;
     QString functionValue(const QString &name) const;
 
+    bool paintPages(QPagedPaintDevice &device, int from, int to);
     bool runPass(Pass &pass);
+    void measureSections(Pass &pass) const;
+    void startPass(Pass &pass);
+    void rememberPageStart(const Pass &pass);
     bool buildRow(Pass &pass, Row &row);
     void takeBack(Pass &pass);
     void fillWithEmptyRows(Pass &pass);
@@ -113,7 +142,8 @@ private:
     QPointer<TReportDataSet> m_defaultDataSet;
     QHash<QString, QString> m_variables;
     TPrintFieldsArray m_printFields;
-    QList<QByteArray> m_pages;
+    QList<PageStart> m_pageStarts;
+    QList<QPair<int, QByteArray>> m_cache;   // (page, stream), the latest last
     int m_pageCount = 0;
 
     // Pagination state of the current pass.

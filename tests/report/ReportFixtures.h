@@ -2,8 +2,11 @@
 // Small templates shared by the report tests.
 
 #include "report/ReportDocument.h"
+#include "report/ReportStream.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QStringList>
 
 namespace Orb::Test {
 
@@ -57,6 +60,70 @@ inline void FillRichTemplate(TReportDocument &doc)
     doc.header.reservedFlag = 1;
     doc.selection.clear();
     doc.layout();
+}
+
+// What a program (pdftotext, pdfinfo) prints for the arguments.
+inline QString ToolOutput(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline constexpr int kLine = 30;
+
+// Header, detail and footer lines of kLine pixels each; the page holds
+// `rows` detail rows together with the header and the full footer.
+struct Template {
+    QStringList header{QStringLiteral("<单位名称>"), QStringLiteral("{标题}"),
+                       QStringLiteral("<PageNum/>")};
+    QStringList detail{QStringLiteral("<序号>"), QStringLiteral("[摘要]"),
+                       QStringLiteral("[金额]")};
+    QList<QStringList> footer{
+        {QStringLiteral("本页合计"), QString(), QStringLiteral("<SumPage(3)>")},
+        {QStringLiteral("总计"), QString(), QStringLiteral("<Sum(3)>")}};
+    QStringList formats{QString(), QString(), QString()};
+    int rows = 3;
+
+    QString save(const QString &fileName) const
+    {
+        TReportDocument doc;
+        QList<QStringList> lines{header, detail};
+        lines += footer;
+        doc.header.pageHeight = doc.header.topMargin + doc.header.bottomMargin
+                                + kLine * (1 + footer.size() + rows);
+        for (const QStringList &texts : lines) {
+            TReportLine *line = doc.appendLine();
+            line->userHeight = kLine;
+            for (int i = 0; i < texts.size(); ++i) {
+                TReportCell *cell = line->addCell();
+                cell->setWidth(200);
+                cell->text = texts[i];
+                if (&texts == &lines[1] || (&texts != &lines[0]))
+                    cell->displayFormat = formats.value(i);
+            }
+        }
+        doc.layout();
+        SaveReportFile(doc, fileName);
+        return fileName;
+    }
+};
+
+// The texts of every line of a stored page, cells joined by "|".
+inline QStringList PageLines(const QByteArray &page)
+{
+    TReportDocument doc;
+    if (LoadReportStream(doc, page) != StreamResult::Ok)
+        return {QStringLiteral("<damaged page>")};
+    QStringList lines;
+    for (const TReportLine *line : doc.lines) {
+        QStringList cells;
+        for (const TReportCell *cell : line->cells)
+            cells << cell->text;
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
 }
 
 } // namespace Orb::Test

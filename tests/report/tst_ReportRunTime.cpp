@@ -1,3 +1,5 @@
+#include "ReportFixtures.h"
+
 #include "data/FloatFormat.h"
 #include "report/PreviewForm.h"
 #include "report/ReportDataSet.h"
@@ -19,63 +21,11 @@
 #include <QtTest>
 
 using namespace Orb;
+using Orb::Test::kLine;
+using Orb::Test::PageLines;
+using Orb::Test::Template;
 
 namespace {
-
-constexpr int kLine = 30;
-
-// Header, detail and footer lines of kLine pixels each; the page holds
-// `rows` detail rows together with the header and the full footer.
-struct Template {
-    QStringList header{QStringLiteral("<单位名称>"), QStringLiteral("{标题}"),
-                       QStringLiteral("<PageNum/>")};
-    QStringList detail{QStringLiteral("<序号>"), QStringLiteral("[摘要]"),
-                       QStringLiteral("[金额]")};
-    QList<QStringList> footer{
-        {QStringLiteral("本页合计"), QString(), QStringLiteral("<SumPage(3)>")},
-        {QStringLiteral("总计"), QString(), QStringLiteral("<Sum(3)>")}};
-    QStringList formats{QString(), QString(), QString()};
-    int rows = 3;
-
-    QString save(const QString &fileName) const
-    {
-        TReportDocument doc;
-        QList<QStringList> lines{header, detail};
-        lines += footer;
-        doc.header.pageHeight = doc.header.topMargin + doc.header.bottomMargin
-                                + kLine * (1 + footer.size() + rows);
-        for (const QStringList &texts : lines) {
-            TReportLine *line = doc.appendLine();
-            line->userHeight = kLine;
-            for (int i = 0; i < texts.size(); ++i) {
-                TReportCell *cell = line->addCell();
-                cell->setWidth(200);
-                cell->text = texts[i];
-                if (&texts == &lines[1] || (&texts != &lines[0]))
-                    cell->displayFormat = formats.value(i);
-            }
-        }
-        doc.layout();
-        SaveReportFile(doc, fileName);
-        return fileName;
-    }
-};
-
-// The texts of every line of a stored page, cells joined by "|".
-QStringList PageLines(const QByteArray &page)
-{
-    TReportDocument doc;
-    if (LoadReportStream(doc, page) != StreamResult::Ok)
-        return {QStringLiteral("<damaged page>")};
-    QStringList lines;
-    for (const TReportLine *line : doc.lines) {
-        QStringList cells;
-        for (const TReportCell *cell : line->cells)
-            cells << cell->text;
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
-}
 
 TMemoryDataSet *Amounts(const QList<double> &amounts, QObject *parent)
 {
@@ -160,7 +110,7 @@ private slots:
         auto rt = runTime(Template(), {});
         QVERIFY(!rt->BuildPages());
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("没有数据记录")});
-        QVERIFY(rt->Pages().isEmpty());
+        QVERIFY(rt->PageCount() == 0);
         QCOMPARE(rt->PageCount(), 0);
     }
 
@@ -170,7 +120,7 @@ private slots:
         auto rt = runTime(Template(), {10, 20.5, 4});
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 1);
-        QCOMPARE(PageLines(rt->Pages()[0]),
+        QCOMPARE(PageLines(rt->Page(1)),
                  (QStringList{QStringLiteral("天和公司|现金日记账|第 1/1 页"),
                               QStringLiteral("1|摘要1|10"), QStringLiteral("2|摘要2|20.5"),
                               QStringLiteral("3|摘要3|4"), QStringLiteral("本页合计||34.5"),
@@ -183,11 +133,11 @@ private slots:
         auto rt = runTime(Template(), {10, 20.5, 4, 1});
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 2);
-        QCOMPARE(PageLines(rt->Pages()[0]),
+        QCOMPARE(PageLines(rt->Page(1)),
                  (QStringList{QStringLiteral("天和公司|现金日记账|第 1/2 页"),
                               QStringLiteral("1|摘要1|10"), QStringLiteral("2|摘要2|20.5"),
                               QStringLiteral("3|摘要3|4"), QStringLiteral("本页合计||34.5")}));
-        QCOMPARE(PageLines(rt->Pages()[1]),
+        QCOMPARE(PageLines(rt->Page(2)),
                  (QStringList{QStringLiteral("天和公司|现金日记账|第 2/2 页"),
                               QStringLiteral("4|摘要4|1"), QStringLiteral("本页合计||1"),
                               QStringLiteral("总计||35.5")}));
@@ -204,12 +154,12 @@ private slots:
         auto rt = runTime(t, {1, 2, 3, 4, 5, 6, 7, 8, 9});
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 5);
-        const QStringList page2 = PageLines(rt->Pages()[1]);
+        const QStringList page2 = PageLines(rt->Page(2));
         QCOMPARE(page2.first(), QStringLiteral("第 2/5 页|第 5-2 页|第 2 页"));
         QCOMPARE(page2.mid(1, 2), (QStringList{QStringLiteral("3|摘要3|3"),
                                                QStringLiteral("4|摘要4|4")}));
         QCOMPARE(page2.last(), QStringLiteral("2026-03-05|09:07:30|2026-03-05 09:07:30"));
-        QCOMPARE(PageLines(rt->Pages()[4]).mid(1),
+        QCOMPARE(PageLines(rt->Page(5)).mid(1),
                  (QStringList{QStringLiteral("9|摘要9|9"),
                               QStringLiteral("2026-03-05|09:07:30|2026-03-05 09:07:30")}));
     }
@@ -231,7 +181,7 @@ private slots:
         t.footer = {{QStringLiteral("本页合计"), QString(), QStringLiteral("<SumPage(3)>")}};
         auto rt = runTime(t, {10, 20.5});
         QVERIFY(rt->BuildPages());
-        QCOMPARE(PageLines(rt->Pages()[0]).last(), QStringLiteral("本页合计||") + sum);
+        QCOMPARE(PageLines(rt->Page(1)).last(), QStringLiteral("本页合计||") + sum);
         QCOMPARE(CapitalAmount("30.5"), QStringLiteral("叁拾元伍角整"));
     }
 
@@ -242,7 +192,7 @@ private slots:
         t.footer = {{QStringLiteral("<Sum(3)>"), QString(), QStringLiteral("<SumPage(3)>")}};
         auto rt = runTime(t, {1234.5, -0.25});
         QVERIFY(rt->BuildPages());
-        QCOMPARE(PageLines(rt->Pages()[0]).mid(1),
+        QCOMPARE(PageLines(rt->Page(1)).mid(1),
                  (QStringList{QStringLiteral("1|摘要1|1,234.50"), QStringLiteral("2|摘要2|-0.25"),
                               QStringLiteral("1234.25||1,234.25")}));
     }
@@ -259,10 +209,10 @@ private slots:
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 2);
         // The running-sum line is printed on the last page only.
-        QCOMPARE(PageLines(rt->Pages()[0]).mid(1),
+        QCOMPARE(PageLines(rt->Page(1)).mid(1),
                  (QStringList{QStringLiteral("1|20|10"), QStringLiteral("2|41|20.5"),
                               QStringLiteral("91.5||")}));
-        QCOMPARE(PageLines(rt->Pages()[1]).mid(1),
+        QCOMPARE(PageLines(rt->Page(2)).mid(1),
                  (QStringList{QStringLiteral("3|10|5"), QStringLiteral("15||"),
                               QStringLiteral("||35.5")}));
     }
@@ -296,7 +246,7 @@ private slots:
         QVERIFY(rt->BuildPages());
         QVERIFY(rt->PageCount() >= 2);
         QCOMPARE(sink.texts(), QStringList{message});   // once per run, not per page
-        QCOMPARE(PageLines(rt->Pages().last()).last(), QStringLiteral("||"));
+        QCOMPARE(PageLines(rt->Page(rt->PageCount())).last(), QStringLiteral("||"));
     }
 
     void addSpaceFillsTheLastPage()
@@ -306,13 +256,13 @@ private slots:
         auto rt = runTime(t, {1, 2, 3, 4, 5}, true);
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 2);
-        QCOMPARE(PageLines(rt->Pages()[1]),
+        QCOMPARE(PageLines(rt->Page(2)),
                  (QStringList{QStringLiteral("天和公司|现金日记账|第 2/2 页"),
                               QStringLiteral("5|摘要5|5"), QStringLiteral("||"),
                               QStringLiteral("||"), QStringLiteral("||"),
                               QStringLiteral("本页合计||5"), QStringLiteral("总计||15")}));
         TReportDocument page;
-        QCOMPARE(LoadReportStream(page, rt->Pages()[1]), StreamResult::Ok);
+        QCOMPARE(LoadReportStream(page, rt->Page(2)), StreamResult::Ok);
         QCOMPARE(page.lines.last()->top + kLine + page.header.bottomMargin,
                  page.header.pageHeight);
     }
@@ -327,7 +277,7 @@ private slots:
         t.footer = {};
         auto rt = runTime(t, {7});
         QVERIFY(rt->BuildPages());
-        QCOMPARE(PageLines(rt->Pages()[0]),
+        QCOMPARE(PageLines(rt->Page(1)),
                  (QStringList{QStringLiteral("{未知字段}|现金日记账|"),
                               QStringLiteral("摘要1|现金日记账|7")}));
     }
@@ -353,9 +303,9 @@ private slots:
         QVERIFY(rt->SetReportFile(file));
         QVERIFY(rt->BuildPages());
         QCOMPARE(rt->PageCount(), 2);
-        for (const QByteArray &bytes : rt->Pages()) {
+        for (int n = 1; n <= rt->PageCount(); ++n) {
             TReportDocument page;
-            QCOMPARE(LoadReportStream(page, bytes), StreamResult::Ok);
+            QCOMPARE(LoadReportStream(page, rt->Page(n)), StreamResult::Ok);
             QCOMPARE(page.cellAt(0, 0)->slaves, QList<TReportCell *>{page.cellAt(1, 0)});
             QCOMPARE(page.cellAt(0, 0)->text, QStringLiteral("天和公司"));
             QCOMPARE(page.cellAt(0, 0)->cellRect.bottom, page.lines[2]->top);
@@ -369,7 +319,7 @@ private slots:
         t.footer = {};
         auto rt = runTime(t, {});
         QVERIFY(rt->BuildPages());
-        QCOMPARE(PageLines(rt->Pages()[0]),
+        QCOMPARE(PageLines(rt->Page(1)),
                  (QStringList{QStringLiteral("天和公司|现金日记账|第 1/1 页"),
                               QStringLiteral("现金日记账||第 1 页")}));
     }
@@ -416,7 +366,7 @@ private slots:
         rt.RunSetData();
         QVERIFY(detail->IsActive());   // opened for the run
         QVERIFY(rt.BuildPages());
-        QCOMPARE(PageLines(rt.Pages()[0]).mid(0, 2),
+        QCOMPARE(PageLines(rt.Page(1)).mid(0, 2),
                  (QStringList{QStringLiteral("|银行日记账|第 1/1 页"), QStringLiteral("1|摘要1|3")}));
     }
 
@@ -455,7 +405,7 @@ private slots:
         QCOMPARE(shownPages, 2);   // 4 rows over the page sum, then 3 and both sums
         QVERIFY(detached);
         QCOMPARE(status, QStringLiteral("第1／2页"));
-        QVERIFY(rt->Pages().isEmpty());
+        QVERIFY(rt->PageCount() == 0);
         QVERIFY(!data->ControlsDisabled());
     }
 
@@ -480,7 +430,7 @@ private slots:
         rt->SetPrintFields(fields);
         QVERIFY(rt->BuildPages());
         TReportDocument page;
-        QCOMPARE(LoadReportStream(page, rt->Pages()[0]), StreamResult::Ok);
+        QCOMPARE(LoadReportStream(page, rt->Page(1)), StreamResult::Ok);
         const QImage shown = page.cellAt(1, 1)->image();
         QCOMPARE(shown.size(), QSize(20, 10));
         QCOMPARE(shown.pixelColor(5, 5), QColor(Qt::blue));
