@@ -12,6 +12,8 @@
 #include "forms/OrbFindSimpleForm.h"
 #include "forms/OrbPageControl.h"
 #include "forms/QueryLookups.h"
+#include "report/FixedReport.h"
+#include "report/PrevForm.h"
 #include "rights/OrbChild.h"
 #include "rights/OrbColors.h"
 #include "rights/PasswordHash.h"
@@ -263,15 +265,16 @@ void TUserForm::FirstShow()
     // The window is open to system users only and does not look up its own rights.
     Rights.add = true;
     Rights.browse = true;
+    Rights.print = true;
     InitDataSource(DS);
     DS->ChangeColor();
-    button_print->setEnabled(false);   // the user list prints through the list preview
+    button_print->setEnabled(true);
 }
 
 void TUserForm::pageChanged(int index)
 {
     const bool list = index == 0;
-    for (QToolButton *b : {button_add, button_edit, button_delete, button_find})
+    for (QToolButton *b : {button_add, button_edit, button_delete, button_find, button_print})
         b->setEnabled(list);
     if (list)
         return;
@@ -363,6 +366,28 @@ void TUserForm::FindClick()
     dialog.Condition(condition);
     RunFindQuery(Query, dialog.AllData() ? kBaseSql + kOrder
                                          : kBaseSql + QStringLiteral("WHERE ") + condition + kOrder);
+}
+
+// The user list in the list preview, with its export to Excel.
+void TUserForm::PrintClick()
+{
+    TFixedReport report;
+    report.Title = QStringLiteral("用户列表");
+    report.Columns = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号")},
+                      {QStringLiteral("USE_NAME"), QStringLiteral("用户姓名")},
+                      {QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态")},
+                      {QStringLiteral("CREATE_DATE"), QStringLiteral("注册日期")},
+                      {QStringLiteral("NOTE"), QStringLiteral("备注")}};
+    report.Footer = {QStringLiteral("共:%1页"), QStringLiteral("第:%2页"),
+                     QStringLiteral("打印日期:%3")};
+    report.SetRows(Query);
+    report.ExcelName = QStringLiteral("用户列表");
+    report.ExcelFields = {{QStringLiteral("USE_ID"), QStringLiteral("用户编号")},
+                          {QStringLiteral("USE_NAME"), QStringLiteral("用户姓名")},
+                          {QStringLiteral("STOP_RIGHT"), QStringLiteral("用户状态")},
+                          {QStringLiteral("NOTE"), QStringLiteral("备注")},
+                          {QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期")}};
+    ShowFixedReport(report, this);
 }
 
 // --- the rights page ----------------------------------------------------------------

@@ -47,6 +47,7 @@ public:
     void SaveClick() override;
     void CancelClick() override;
     void FindClick() override;
+    void PrintClick() override;
 
 protected:
     void FirstShow() override;

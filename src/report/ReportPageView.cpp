@@ -15,6 +15,10 @@ TReportPageView::TReportPageView(TReportRunTime *runTime, QWidget *parent)
     m_control = new TReportControl(m_canvas);
     m_control->setObjectName(QStringLiteral("ReportControl1"));
     m_control->SetCreportEdit(false);
+    // A page is white paper, whatever the desktop's window colour.
+    QPalette paper = m_control->palette();
+    paper.setColor(QPalette::Window, Qt::white);
+    m_control->setPalette(paper);
     setWidget(m_canvas);
 }
 

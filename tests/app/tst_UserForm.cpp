@@ -1,12 +1,14 @@
 // 用户管理 driven through its tool bar keys, edits, lists and boxes, on both engines.
 #include "app/UserForm.h"
 #include "common/TestDb.h"
+#include "common/UserSteps.h"
 #include "components/OrbComboBoxes.h"
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 #include "forms/OrbPageControl.h"
+#include "report/PrevForm.h"
 #include "rights/PasswordHash.h"
 #include "rights/RightsModel.h"
 
@@ -209,7 +211,22 @@ private slots:
         QVERIFY(sink.texts().isEmpty());
 
         w.PageControl1->setCurrentIndex(0);
-        QVERIFY(w.button_add->isEnabled());
+        QVERIFY(w.button_add->isEnabled() && w.button_print->isEnabled());
+    }
+
+    // F11 shows the user list in the list preview.
+    void printTheList()
+    {
+        QString status;
+        ScopedDialogHandler preview(OrbTest::UserSteps([&](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("打印预览窗口"));
+            status = qobject_cast<TPrevForm *>(d)->statusText();
+            QTest::keyClick(d, Qt::Key_Escape);
+        }));
+        TUserForm w;
+        w.show();
+        QTest::keyClick(&w, Qt::Key_F11);
+        QCOMPARE(status, QStringLiteral("总共1页,第1页"));
     }
 
 private:

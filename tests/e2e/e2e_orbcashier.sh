@@ -308,6 +308,18 @@ done <<'COMMANDS'
 3|1|关于|Escape|
 COMMANDS
 
+say "用户管理 prints its list in the preview (F11)"
+choose_command 2 0
+wait_window 用户管理
+key F11
+wait_window 打印预览窗口
+shot user-list-preview
+key Escape
+wait_no_window 打印预览窗口
+wait_window 用户管理
+key F12
+wait_no_window 用户管理
+
 say "数据备份 to the remembered location: the archive written and read back"
 settings=$XDG_CONFIG_HOME/ORBSOFTWARE/ORBSOFTWARE.conf
 mkdir -p "$(dirname "$settings")"
