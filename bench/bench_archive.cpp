@@ -190,6 +190,37 @@ double CpuSeconds()
            + seconds(children.ru_stime);
 }
 
+// Block bytes and one-thread compression seconds at each level, so the
+// level the archive uses can be weighed against size and speed.
+struct LevelBytes {
+    int level;
+    qint64 bytes = 0;
+    double seconds = 0;
+};
+
+std::vector<LevelBytes> CountLevelBytes(const QString &dir)
+{
+    QList<QByteArray> blocks;
+    for (const QFileInfo &info : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
+        QFile f(info.filePath());
+        f.open(QIODevice::ReadOnly);
+        for (QByteArray raw = f.read(kArchiveBlockSize); !raw.isEmpty();
+             raw = f.read(kArchiveBlockSize))
+            blocks.append(raw);
+    }
+    std::vector<LevelBytes> table;
+    for (int level = 1; level <= 6; ++level) {
+        LevelBytes row{level};
+        BlockCompressor compressor;
+        const double cpu = CpuSeconds();
+        for (const QByteArray &raw : blocks)
+            row.bytes += compressor.compress(raw, level).bytes.size();
+        row.seconds = CpuSeconds() - cpu;
+        table.push_back(row);
+    }
+    return table;
+}
+
 QString LoadAverage()
 {
     QFile f(QStringLiteral("/proc/loadavg"));
@@ -374,6 +405,11 @@ int main(int argc, char **argv)
                 "with zlib blocks: %.2f MB\n",
                 blocks.zlib, blocks.now, double(blocks.now) / blocks.zlib,
                 (archiveSize - blocks.now + blocks.zlib) / 1e6);
+    std::printf("\nlevel  block MB  archive/gzip -1  compress cpu s (gzip -1: %.2f)\n", Median(find("gzip -1").cpu));
+    for (const LevelBytes &row : CountLevelBytes(src)) {
+        std::printf("%5d  %8.2f  %15.4f  %14.2f\n", row.level, row.bytes / 1e6,
+                    double(archiveSize - blocks.now + row.bytes) / gzSize, row.seconds);
+    }
     bool allOk = same;
     for (const Measure &m : measures)
         allOk = allOk && m.ok;
