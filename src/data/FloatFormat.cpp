@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -114,12 +115,13 @@ QString Grouped(const QString &digits)
     return out;
 }
 
-QString Apply(const Pattern &p, double magnitude)
+// `magnitude` is a plain decimal text without a sign.
+QString Apply(const Pattern &p, const QString &magnitude)
 {
     if (!p.digits)
         return p.prefix;
     // Halves round away from zero on the decimal digits, as printed amounts do.
-    QString fixed = RoundedDecimal(magnitude, p.maxDecimals);
+    QString fixed = RoundedDecimalText(magnitude, p.maxDecimals);
     QString integer = fixed.section(QLatin1Char('.'), 0, 0);
     QString fraction = fixed.section(QLatin1Char('.'), 1);
     while (fraction.size() > p.minDecimals && fraction.endsWith(QLatin1Char('0')))
@@ -151,19 +153,29 @@ QString FormatFloat(const QString &format, double value)
 {
     if (format.isEmpty() || !std::isfinite(value))
         return GeneralNumber(value);
+    // The shortest decimal that names the double, so 1.005 rounds as 1.005.
+    return FormatDecimal(format, QString::number(value, 'f', QLocale::FloatingPointShortest));
+}
+
+QString FormatDecimal(const QString &format, const QString &decimal)
+{
+    const bool negative = decimal.startsWith(QLatin1Char('-'));
+    const QString magnitude = negative ? decimal.mid(1) : decimal;
+    if (format.isEmpty())
+        return decimal;
     const QStringList sections = Sections(format);
     Pattern p = Parse(sections[0]);
-    const QString rounded = RoundedDecimal(std::abs(value), p.maxDecimals);
+    const QString rounded = RoundedDecimalText(magnitude, p.maxDecimals);
     static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
     const bool zero = !rounded.contains(nonZero);
     if (zero && sections.size() > 2 && !sections[2].isEmpty())
-        return Apply(Parse(sections[2]), 0);
-    if (value < 0 && !zero) {
+        return Apply(Parse(sections[2]), QStringLiteral("0"));
+    if (negative && !zero) {
         if (sections.size() > 1 && !sections[1].isEmpty())
-            return Apply(Parse(sections[1]), -value);
-        return QLatin1Char('-') + Apply(p, -value);
+            return Apply(Parse(sections[1]), magnitude);
+        return QLatin1Char('-') + Apply(p, magnitude);
     }
-    return Apply(p, std::abs(value));
+    return Apply(p, magnitude);
 }
 
 } // namespace Orb

@@ -8,6 +8,10 @@
 namespace Orb {
 
 QString FormatFloat(const QString &format, double value);
+// The same for a value given as a plain decimal text ("-1234.5"), formatted
+// on its own digits: totals too large for a double to hold to the cent. An
+// empty format gives the text as it is.
+QString FormatDecimal(const QString &format, const QString &decimal);
 QString GeneralNumber(double value);
 
 } // namespace Orb

@@ -116,6 +116,67 @@ QString ShiftedRoundedDecimal(double value, int places, int units)
     return Format(s, places);
 }
 
+QString RoundedDecimalText(const QString &decimal, int places)
+{
+    places = qBound(0, places, 15);
+    if (const auto s = ParsePlain(decimal, places))
+        return Format(*s, places);
+    bool ok = false;
+    const double value = decimal.toDouble(&ok);   // digits beyond 128 bits
+    return ok ? Fallback(value, places) : QString();
+}
+
+namespace {
+
+constexpr int kSumPlaces = 6;
+
+Wide Micros(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    const auto s = ParsePlain(ShortestText(value), kSumPlaces);
+    if (!s)
+        return 0;
+    return s->negative ? -s->magnitude : s->magnitude;
+}
+
+} // namespace
+
+void DecimalSum::add(double value)
+{
+    m_micros += Micros(value);
+}
+
+void DecimalSum::subtract(double value)
+{
+    m_micros -= Micros(value);
+}
+
+DecimalSum &DecimalSum::operator+=(const DecimalSum &other)
+{
+    m_micros += other.m_micros;
+    return *this;
+}
+
+DecimalSum &DecimalSum::operator-=(const DecimalSum &other)
+{
+    m_micros -= other.m_micros;
+    return *this;
+}
+
+QString DecimalSum::text() const
+{
+    Scaled s;
+    s.negative = m_micros < 0;
+    s.magnitude = s.negative ? -m_micros : m_micros;
+    QString t = Format(s, kSumPlaces);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
 std::optional<Cents> ParseCents(const QString &text)
 {
     QString t = text.trimmed();

@@ -28,6 +28,28 @@ QString RoundedDecimal(double value, int places);
 // rounding rules "五舍六入" (-1), "三舍四入" (+1), "二舍三入" (+2), "一舍二入" (+3).
 QString ShiftedRoundedDecimal(double value, int places, int units);
 
+// A plain decimal text ("-12.3456") rounded half away from zero to `places`
+// decimals (0..15) and written with exactly that many; empty when it is no
+// number.
+QString RoundedDecimalText(const QString &decimal, int places);
+
+// An exact running total of many values, each taken at the decimal it names
+// to six places: a million amounts of any size add up to the cent, where a
+// double total would drift.
+class DecimalSum {
+public:
+    void add(double value);
+    void subtract(double value);
+    DecimalSum &operator+=(const DecimalSum &other);
+    DecimalSum &operator-=(const DecimalSum &other);
+    bool isZero() const { return m_micros == 0; }
+    // "-1234.5" style: the exact total with the decimals it needs.
+    QString text() const;
+
+private:
+    __int128 m_micros = 0;
+};
+
 // A plain decimal text ("-1,234.565", " 12 ") rounded half away from zero to
 // the cent; nullopt when it is no plain decimal number or beyond 64 bits.
 std::optional<Cents> ParseCents(const QString &text);

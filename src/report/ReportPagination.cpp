@@ -9,6 +9,7 @@
 
 #include "data/CapitalAmount.h"
 #include "data/Messages.h"
+#include "data/Money.h"
 
 #include <cmath>
 #include <memory>
@@ -37,11 +38,6 @@ bool HasRunningSum(const TReportLine *line)
             return true;
     }
     return false;
-}
-
-double Clean(double value)
-{
-    return std::abs(value) < 1e-9 ? 0.0 : value;
 }
 
 } // namespace
@@ -179,8 +175,8 @@ bool TReportRunTime::buildRow(Pass &pass, Row &row)
             ShowWarning(kSumError);
             return false;
         }
-        m_pageSums[c + 1] += value;
-        m_runningSums[c + 1] += value;
+        m_pageSums[c + 1].add(value);
+        m_runningSums[c + 1].add(value);
         row.added.append({c + 1, value});
     }
     row.height = rowHeight(*row.line);
@@ -193,8 +189,8 @@ void TReportRunTime::takeBack(Pass &pass)
 {
     Row &row = pass.rows.back();
     for (const auto &[position, value] : row.added) {
-        m_pageSums[position] -= value;
-        m_runningSums[position] -= value;
+        m_pageSums[position].subtract(value);
+        m_runningSums[position].subtract(value);
     }
     pass.rows.pop_back();
     pass.data->Prior();
@@ -240,9 +236,9 @@ void TReportRunTime::startPass(Pass &pass)
             break;
         }
     }
-    m_pageSums.fill(0);
+    m_pageSums.fill(DecimalSum{});
     if (pass.only == 0) {
-        m_runningSums.fill(0);
+        m_runningSums.fill(DecimalSum{});
         m_counter = 1;
         if (pass.data)
             pass.data->First();
@@ -267,8 +263,8 @@ void TReportRunTime::rememberPageStart(const Pass &pass)
 bool TReportRunTime::runPass(Pass &pass)
 {
     if (m_detailLine < 0) {
-        m_pageSums.fill(0);
-        m_runningSums.fill(0);
+        m_pageSums.fill(DecimalSum{});
+        m_runningSums.fill(DecimalSum{});
         closePage(pass, true);
         return true;
     }
@@ -363,7 +359,7 @@ void TReportRunTime::closePage(Pass &pass, bool fullFooter)
         pass.done = true;
     }
     pass.rows.clear();
-    m_pageSums.fill(0);
+    m_pageSums.fill(DecimalSum{});
     rememberPageStart(pass);
 }
 
@@ -411,9 +407,9 @@ QString TReportRunTime::sumText(const QString &text, const TReportCell &cell, bo
         return warnOnce(badMessage);
     const QString list = text.mid(prefix, close - prefix);
     const auto &sums = perPage ? m_pageSums : m_runningSums;
-    double total = 0;
+    DecimalSum total;
     int start = 0;
-    double sign = 1;
+    bool minus = false;
     for (int i = 0; i <= list.size(); ++i) {
         if (i < list.size() && list[i] != QLatin1Char('+') && list[i] != QLatin1Char('-'))
             continue;
@@ -423,17 +419,19 @@ QString TReportRunTime::sumText(const QString &text, const TReportCell &cell, bo
             return warnOnce(badMessage);
         if (position == 0)
             return warnOnce(zeroMessage);
-        total += sign * sums[position];
+        if (minus)
+            total -= sums[position];
+        else
+            total += sums[position];
         if (i < list.size())
-            sign = list[i] == QLatin1Char('-') ? -1 : 1;
+            minus = list[i] == QLatin1Char('-');
         start = i + 1;
     }
-    total = Clean(total);
-    if (total == 0)
+    if (total.isZero())
         return perPage ? QString() : QStringLiteral("0");
     if (cell.displayFormat == QStringLiteral("大写金额"))
-        return CapitalAmount(QString::number(total, 'f', 6));
-    return FormatFloat(cell.displayFormat, total);
+        return CapitalAmount(RoundedDecimalText(total.text(), 6));
+    return FormatDecimal(cell.displayFormat, total.text());
 }
 
 } // namespace Orb

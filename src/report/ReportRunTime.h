@@ -7,6 +7,7 @@
 // only the last few built pages are kept, so a listing of any length is
 // printed in the memory of a few pages.
 
+#include "data/Money.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportDocument.h"
 
@@ -107,7 +108,7 @@ private:
     struct PageStart {
         int record = 0;
         int counter = 1;
-        std::array<double, 41> runningSums{};
+        std::array<DecimalSum, 41> runningSums{};
     };
 
     void preprocess();
@@ -148,8 +149,8 @@ private:
 
     // Pagination state of the current pass.
     int m_detailLine = -1;
-    std::array<double, 41> m_pageSums{};
-    std::array<double, 41> m_runningSums{};
+    std::array<DecimalSum, 41> m_pageSums{};
+    std::array<DecimalSum, 41> m_runningSums{};
     int m_counter = 1;
     QSet<QString> m_shownMessages;
     bool m_failed = false;

@@ -95,6 +95,9 @@ private slots:
         QTest::newRow("padded") << "000" << 7.0 << "007";
         QTest::newRow("general") << "" << 30.5 << "30.5";
         QTest::newRow("general int") << "" << 1000.0 << "1000";
+        QTest::newRow("shortest digits decide") << "0.00" << 1.005 << "1.01";
+        QTest::newRow("largest amount") << "#,##0.00" << 999999999999.99
+                                        << "999,999,999,999.99";
     }
     void floatFormats()
     {
@@ -195,6 +198,38 @@ private slots:
         QCOMPARE(PageLines(rt->Page(1)).mid(1),
                  (QStringList{QStringLiteral("1|摘要1|1,234.50"), QStringLiteral("2|摘要2|-0.25"),
                               QStringLiteral("1234.25||1,234.25")}));
+    }
+
+    // Totals are kept on decimal digits: a thousand of the largest amounts
+    // and of cents come out to the cent, where double sums drift.
+    void sumsAreExactToTheCent_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("capital");
+        QTest::newRow("largest") << 999999999999.99 << QStringLiteral("999,999,999,999,990.00")
+                                 << QString();
+        QTest::newRow("cents") << 123456789.01 << QStringLiteral("123,456,789,010.00")
+                               << CapitalAmount(QStringLiteral("123456789010"));
+    }
+    void sumsAreExactToTheCent()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, total);
+        QFETCH(QString, capital);
+        Template t;
+        t.formats = {QString(), QString(), QStringLiteral("#,##0.00")};
+        t.footer = {{QString(), QString(), QStringLiteral("<Sum(3)>")}};
+        t.rows = 2000;
+        auto rt = runTime(t, QList<double>(1000, amount));
+        QVERIFY(rt->BuildPages());
+        QCOMPARE(PageLines(rt->Page(1)).last(), QStringLiteral("||") + total);
+        if (capital.isEmpty())
+            return;
+        t.formats = {QString(), QString(), QStringLiteral("大写金额")};
+        auto inWords = runTime(t, QList<double>(1000, amount));
+        QVERIFY(inWords->BuildPages());
+        QCOMPARE(PageLines(inWords->Page(1)).last(), QStringLiteral("||") + capital);
     }
 
     // Sum(2-3) subtracts the running totals of the two columns, page after page.
