@@ -45,8 +45,8 @@ public:
     ArchiveReader(TOrbBackupFile &owner, const QString &archiveName, const QString &destDir,
                   QList<TArchiveEntry> *listing)
         : m_owner(owner), m_archiveName(archiveName), m_destDir(destDir),
-          m_listing(listing), m_queue(owner.WorkerThreads()),
-          m_inFlight(owner.WorkerThreads() == 0 ? 1 : 2 * owner.WorkerThreads() + 2)
+          m_listing(listing), m_queue(owner.WorkerThreads(), kBlocksPerJob),
+          m_inFlight(BlocksInFlight(owner.WorkerThreads()))
     {
     }
 
@@ -74,7 +74,7 @@ private:
     QString m_archiveName;
     QString m_destDir;
     QList<TArchiveEntry> *m_listing;
-    OrderedWorkQueue<InflatedBlock, BlockInflater> m_queue;
+    BatchedWorkQueue<InflatedBlock, BlockInflater> m_queue;
     int m_inFlight;
     QFile m_in;
     int m_volume = 0;

@@ -93,8 +93,8 @@ class ArchiveWriter {
 public:
     ArchiveWriter(TOrbBackupFile &owner, const QString &archiveName)
         : m_owner(owner), m_archiveName(archiveName),
-          m_queue(owner.WorkerThreads()),
-          m_inFlight(owner.WorkerThreads() == 0 ? 1 : 2 * owner.WorkerThreads() + 2),
+          m_queue(owner.WorkerThreads(), kBlocksPerJob),
+          m_inFlight(BlocksInFlight(owner.WorkerThreads())),
           m_level(owner.BlockLevel())
     {
     }
@@ -117,7 +117,7 @@ private:
 
     TOrbBackupFile &m_owner;
     QString m_archiveName;
-    OrderedWorkQueue<ArchiveBlock, BlockCompressor> m_queue;
+    BatchedWorkQueue<ArchiveBlock, BlockCompressor> m_queue;
     int m_inFlight;
     int m_level;
     VolumeOutput m_out;

@@ -14,6 +14,14 @@ struct libdeflate_decompressor;
 namespace Orb {
 
 inline constexpr int kArchiveBlockSize = 16384;
+// Blocks a worker takes at a time, so the hand-over costs little beside the
+// work, and blocks read ahead of the one being written: a few batches per
+// worker, about 1.5 MiB on two workers.
+inline constexpr int kBlocksPerJob = 16;
+inline constexpr int BlocksInFlight(int workers)
+{
+    return kBlocksPerJob * (workers == 0 ? 1 : 2 * workers + 2);
+}
 
 struct ArchiveBlock {
     bool ok = true;        // false: the compressor failed

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -94,6 +95,65 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+};
+
+// An OrderedWorkQueue that hands its workers jobs a batch at a time. A job
+// per 16 KiB block costs a wake-up, a future and an allocation that weigh as
+// much as inflating the block; a batch of them pays those once. Jobs still
+// go in and come out one by one, in order.
+template <typename Result, typename Context>
+class BatchedWorkQueue {
+public:
+    BatchedWorkQueue(int threads, int batchSize) : m_queue(threads), m_batchSize(batchSize) {}
+
+    void submit(std::function<Result(Context &)> job)
+    {
+        m_open.push_back(std::move(job));
+        ++m_pending;
+        if (int(m_open.size()) >= m_batchSize)
+            flush();
+    }
+
+    // Jobs queued whose results have not been taken yet.
+    int pending() const { return m_pending; }
+
+    // The result of the oldest job; waits for it. A batch still being
+    // filled is sent off when its first result is wanted.
+    Result take()
+    {
+        if (m_next == m_ready.size()) {
+            if (m_queue.pending() == 0)
+                flush();
+            m_ready = m_queue.take();
+            m_next = 0;
+        }
+        --m_pending;
+        return std::move(m_ready[m_next++]);
+    }
+
+private:
+    using Batch = std::vector<std::function<Result(Context &)>>;
+
+    void flush()
+    {
+        if (m_open.empty())
+            return;
+        m_queue.submit([jobs = std::make_shared<Batch>(std::move(m_open))](Context &context) {
+            std::vector<Result> results;
+            results.reserve(jobs->size());
+            for (auto &job : *jobs)
+                results.push_back(job(context));
+            return results;
+        });
+        m_open.clear();
+    }
+
+    OrderedWorkQueue<std::vector<Result>, Context> m_queue;
+    int m_batchSize;
+    Batch m_open;
+    std::vector<Result> m_ready;
+    size_t m_next = 0;
+    int m_pending = 0;
 };
 
 } // namespace Orb
