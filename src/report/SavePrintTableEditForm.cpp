@@ -9,9 +9,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
-#include "forms/FormButtons.h"
 #include "forms/PickerWidgets.h"
-#include "rights/OrbColors.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,35 +62,23 @@ TSavePrintTableEditForm::TSavePrintTableEditForm(const QString &groupKey, const 
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setDataSource(DS);
 
-    button_add = PopButton(this, "button_add", QStringLiteral("增加[F5]"));
-    button_edit = PopButton(this, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = PopButton(this, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = PopButton(this, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = PopButton(this, "button_cancel", QStringLiteral("取消[F9]"));
-    button_Ok = PopButton(this, "button_Ok", QStringLiteral("确定[F3]"));
-    button_close = PopButton(this, "button_close", QStringLiteral("关闭[F12]"));
-    button_All = PopButton(this, "button_All", QStringLiteral("全部数据"));
-    DS->Button_Add = button_add;
-    DS->Button_Edit = button_edit;
-    DS->Button_Delete = button_delete;
-    DS->Button_Save = button_save;
-    DS->Button_Cancel = button_cancel;
-    DS->SpeedButton1 = button_All;   // reading again would drop a title being edited
+    const ListEditButtons &buttons = m_buttons.emplace(this, DS);
+    button_add = buttons.add;
+    button_edit = buttons.edit;
+    button_delete = buttons.remove;
+    button_save = buttons.save;
+    button_cancel = buttons.cancel;
+    button_Ok = buttons.ok;
+    button_close = buttons.close;
+    button_All = buttons.all;
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(new QLabel(QStringLiteral("报表模板标题"), this));
     entry->addWidget(OrbDBEdit_PRINT_NAME, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {button_add, button_edit, button_delete, button_save, button_cancel,
-                           button_All})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(button_Ok);
-    buttons->addWidget(button_close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(entry);
     layout->addWidget(DBGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
     resize(720, 420);
     prepareQuery();
     connectButtons();
@@ -199,13 +185,7 @@ void TSavePrintTableEditForm::showEvent(QShowEvent *event)
          Insert("CREATE_NAME", LogonUserName, "A"), Insert("CREATE_DATE", WorkDate, "A")}));
     Query->SetEditData(MakeArray<TEditData>({{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
                                              {QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
-    DS->ActiveColor = true;
-    DS->InitStateChange();
-    DS->ApplyRights();
-    DS->EditColor = FromTColor(kEditColor);
-    DS->BrowseColor = FromTColor(kChildColor);
-    DS->ColorOnFocus = FromTColor(kColorOnFocus);
-    DS->ChangeColor();
+    StartListSource(DS);
     Guarded([this] { Query->OpenQuery(); });
     button_Ok->setEnabled(button_add->isEnabled());
     DBGrid->setFocus();
@@ -275,19 +255,11 @@ void TSavePrintTableEditForm::reject()
 
 void TSavePrintTableEditForm::keyPressEvent(QKeyEvent *event)
 {
-    QPushButton *pressed = nullptr;
     const bool browsing = !Query->isEditing();
-    switch (event->key()) {
-    case Qt::Key_F5: pressed = button_add; break;
-    case Qt::Key_F6: pressed = button_edit; break;
-    case Qt::Key_F7: pressed = button_delete; break;
-    case Qt::Key_F8: pressed = button_save; break;
-    case Qt::Key_F9: pressed = button_cancel; break;
-    case Qt::Key_F3:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: pressed = browsing ? button_Ok : nullptr; break;
-    case Qt::Key_F12: pressed = button_close; break;
-    default:
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPushButton *pressed = enter ? (browsing ? button_Ok : nullptr)
+                                 : m_buttons->forKey(event->key(), browsing);
+    if (!pressed && !enter) {
         QDialog::keyPressEvent(event);
         return;
     }

@@ -3,7 +3,10 @@
 // titles are added, edited and deleted in place; OK hands back the chosen
 // template (the designer opens it).
 
+#include "forms/ListEditButtons.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -53,6 +56,7 @@ private:
     void deleteClick();
     void saveClick();
     void okClick();
+    std::optional<ListEditButtons> m_buttons;
     QString m_group, m_kind;
     bool m_opened = false;
 };

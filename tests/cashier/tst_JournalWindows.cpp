@@ -6,6 +6,7 @@
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/MoneyIntoOutForm.h"
 #include "common/TestDb.h"
+#include "common/UserSteps.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
@@ -38,6 +39,7 @@ using OrbTest::AddAccount;
 using OrbTest::DayRows;
 using OrbTest::MonthRows;
 using OrbTest::Rows;
+using OrbTest::Type;
 
 namespace {
 
@@ -83,20 +85,6 @@ void Click(QObject *parent, const char *name)
     auto *b = Child<QAbstractButton>(parent, name);
     QVERIFY(b && b->isEnabled());
     b->click();
-}
-
-// Types ASCII key by key, anything else through the input method.
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.toLatin1() == text.toUtf8()) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(edit, &e);
 }
 
 void AddType(const QString &id, const QString &prior, const QString &name, int order)

@@ -24,22 +24,9 @@
 
 using namespace Orb;
 using OrbTest::UserSteps;
+using OrbTest::Type;
 
 namespace {
-
-// Types as a user does: ASCII key by key, Chinese through the input method.
-void Type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.toLatin1() == text.toUtf8()) {
-        QTest::keyClicks(edit, text);
-        return;
-    }
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(edit, &e);
-}
 
 QStringList Titles(const QString &where)
 {
