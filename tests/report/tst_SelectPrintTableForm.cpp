@@ -10,6 +10,7 @@
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
 #include "forms/QueryDataSet.h"
@@ -206,6 +207,39 @@ private slots:
             QVERIFY2(lines.contains(line) || lines.join(' ').contains(line),
                      qPrintable(line + "\n" + text));
         QCOMPARE(m_query->RecNo(), 1);
+    }
+
+    // Every field a built-in template prints is a column its window's list
+    // reads (a misspelt one would print blank cells).
+    void builtInTemplatesNameRealColumns()
+    {
+        const QHash<QString, QString> tables{
+            {"MoneyIntoOutForm", "ORB_INTO_OUT_MONEY_TABLE"},
+            {"IntoOutMoneyAccountForm1", "ORB_MONEY_DAY_TABLE"},
+            {"IntoOutMoneyAccountForm2", "ORB_MONEY_MONTH_TABLE"},
+            {"MoneyIntoOutQueryForm", "ORB_INTO_OUT_MONEY_SUM_TABLE"},
+            {"EmployeeFormMaster", "ORB_EMPLOYEE_TABLE"}};
+        // Looked up or joined by the windows' lists.
+        const QStringList joined{"MONEY_ACCOUNT_NAME", "MONEY_TYPE_NAME"};
+        const QList<BuiltInTemplate> templates = BuiltInTemplates();
+        QCOMPARE(templates.size(), tables.size());
+        for (const BuiltInTemplate &t : templates) {
+            const TableDef *table = FindTable(tables.value(t.row.index));
+            QVERIFY2(table, qPrintable(t.row.index));
+            TReportDocument doc;
+            QCOMPARE(LoadReportStream(doc, t.body), StreamResult::Ok);
+            int fields = 0;
+            for (const TReportLine *line : doc.lines)
+                for (const TReportCell *cell : line->cells) {
+                    if (!cell->text.startsWith("#D."))
+                        continue;
+                    const QString name = cell->text.mid(3);
+                    QVERIFY2(table->column(name) || joined.contains(name),
+                             qPrintable(t.row.index + ": " + name));
+                    ++fields;
+                }
+            QVERIFY(fields >= 3);
+        }
     }
 
     // The list shows the first 8 titles of the group; the add is refused
