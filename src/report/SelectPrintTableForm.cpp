@@ -158,7 +158,9 @@ TemplateRow TSelectPrintTableForm::chosenTemplate(const Refusals &texts) const
         ShowWarning(texts.noChoice);
         Abort();
     }
-    const auto row = LocateTemplate(m_request.GroupKey, (*chosen)->text());
+    // By its key: two templates of a group may carry the same title.
+    const TemplateRow &listed = m_rows[int(chosen - Titles.begin())];
+    const auto row = LocateTemplate(m_request.GroupKey, listed.id);
     if (!row) {
         ShowWarning(texts.notFound);
         Abort();
