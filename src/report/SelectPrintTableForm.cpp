@@ -51,7 +51,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     RadioGroup = new QGroupBox(QStringLiteral("报表名称"), this);
     RadioGroup->setObjectName(QStringLiteral("RadioGroup"));
     RadioGroup->setMinimumWidth(260);
-    new QVBoxLayout(RadioGroup);
+    (new QVBoxLayout(RadioGroup))->addStretch();   // the titles sit at the top
     CheckBox1 = new QCheckBox(QStringLiteral("不满整页按整页打印"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(IsSettingOn(kFullPageSetting));
@@ -118,7 +118,8 @@ void TSelectPrintTableForm::ReadList()
     for (int i = 0; i < m_rows.size() && i < kMaxGroupTemplates; ++i) {
         auto *radio = new QRadioButton(m_rows[i].name, RadioGroup);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        RadioGroup->layout()->addWidget(radio);
+        auto *titles = static_cast<QVBoxLayout *>(RadioGroup->layout());
+        titles->insertWidget(titles->count() - 1, radio);
         Titles << radio;
     }
     if (!Titles.isEmpty())
