@@ -87,9 +87,20 @@ QString MissingTemplateMessage(const TemplateBody &body)
            + QStringLiteral("没有找到报表模版文件");
 }
 
+// Two templates saved within one second would share the stamp, and the
+// second save would overwrite the first: the next free second is taken.
 QString NewTemplateId()
 {
-    return QStringLiteral("BX") + Now().toString(QStringLiteral("yyMMddhhmmss"));
+    QDateTime stamp = Now();
+    for (;;) {
+        const QString id = QStringLiteral("BX") + stamp.toString(QStringLiteral("yyMMddhhmmss"));
+        if (GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE WHERE "
+                                        "PRINT_ID = ")
+                         + QuotedStr(id))
+            == 0)
+            return id;
+        stamp = stamp.addSecs(1);
+    }
 }
 
 TemplateBody ReadTemplateBody(QSqlDatabase db, const QString &printId)

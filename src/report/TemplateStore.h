@@ -45,7 +45,8 @@ std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString
 QString TemplateFilePath(const QString &printId);
 // "报表模版文件:" + location + line break + "没有找到报表模版文件".
 QString MissingTemplateMessage(const TemplateBody &body);
-// A new template key: "BX" + the time stamp yymmddhhnnss.
+// A new template key: "BX" + the time stamp yymmddhhnnss, a later second
+// when a template already has that key.
 QString NewTemplateId();
 
 // The body by PRINT_ID, from the table or else from the folder file (which

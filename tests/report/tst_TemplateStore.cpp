@@ -83,6 +83,20 @@ private slots:
         QCOMPARE(Rows(kTemplateBodyTable, row.id), 0);
     }
 
+    // Templates saved within one second get keys of their own.
+    void newKeysWithinOneSecond()
+    {
+        SetFixedNow(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 30)));
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            ids << NewTemplateId();
+            SaveTemplate({"G", ids.last(), QString("报表%1").arg(i), "M"}, Body(i));
+        }
+        SetFixedNow(QDateTime());
+        QCOMPARE(ids, (QStringList{"BX260305090730", "BX260305090731", "BX260305090732"}));
+        QCOMPARE(ReadTemplateBody(ids.first()).bytes, Body(0));
+    }
+
     // A failing body write takes the row back with it.
     void failedSaveLeavesNothing()
     {
