@@ -1,0 +1,306 @@
+// The designer's template files: opening from the store or a file, saving
+// and saving as, closing the template, the margins and paper, and trying
+// the design out through the designer's own run-time.
+
+#include "report/designer/CreportForm.h"
+
+#include "report/MarginForm.h"
+#include "report/ReportControl.h"
+#include "report/ReportPaper.h"
+#include "report/ReportStream.h"
+#include "report/designer/SavePrintTableForm.h"
+#include "report/designer/TemplateStore.h"
+
+#include "components/OrbQueryUnit.h"
+#include "components/RecordRules.h"
+#include "data/DialogRunner.h"
+#include "data/Messages.h"
+#include "data/OrbFun.h"
+#include "forms/SelectForm.h"
+#include "forms/SelectItemForm.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPrinterInfo>
+
+namespace Orb {
+
+namespace {
+
+// 1 or 2 for the chosen way, 0 when the user closed the choice.
+int ChooseWay(QWidget *parent, const QString &first, const QString &second)
+{
+    TSelectItemForm choice({first, second}, false, parent);
+    choice.setWindowTitle(QStringLiteral("操作选择窗口"));
+    return RunModal(&choice) == QDialog::Accepted ? choice.ItemNo : 0;
+}
+
+const QString kTemplateFilter = QStringLiteral("报表模板 (*.Rep *.rep *.ept)");
+const QString kAllFiles = QStringLiteral("所有文件 (*)");
+
+TFieldsData Column(const char *field, const QString &caption, int width = 0)
+{
+    TFieldsData column;
+    column.FieldName = QLatin1String(field);
+    column.Caption = caption;
+    column.Width = width;
+    column.DataKind = QStringLiteral("C");
+    return column;
+}
+
+} // namespace
+
+void TCreportForm::FileOpen()
+{
+    ReportControl1->commitEditor();
+    if (!confirmClose())
+        return;
+    switch (ChooseWay(this, QStringLiteral("打开保存在数据库里的报表模板"),
+                      QStringLiteral("打开保存在其它地方的报表模板"))) {
+    case 1: openFromStore(); break;
+    case 2: openFromFile(); break;
+    default: break;
+    }
+}
+
+// The user picks one of the group's templates of the designer's kind.
+bool TCreportForm::openFromStore()
+{
+    TSelectForm form(this);
+    form.setWindowTitle(QStringLiteral("报表模板资料录入编辑窗口"));
+    form.Query_Select->SQL =
+        QStringLiteral("SELECT * FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = %1 "
+                       "AND PRINT_TYPE = %2 ORDER BY PRINT_ID")
+            .arg(QuotedStr(GroupKey), QuotedStr(Kind));
+    form.SetFieldsData(MakeArray<TFieldsData>(
+        {Column("PRINT_NAME", QStringLiteral("报表模板标题")),
+         Column("PRINT_ID", QStringLiteral("序号")), Column("PRINT_INDEX", QString(), -2),
+         Column("PRINT_TYPE", QString(), -2), Column("EDIT_NAME", QStringLiteral("编辑人员")),
+         Column("EDIT_DATE", QStringLiteral("编辑日期"))}));
+    form.Query_Select->OpenQuery();
+    if (form.Query_Select->IsEmpty()) {
+        ShowWarning(QStringLiteral("必须选择一个记录"));
+        return false;
+    }
+    if (RunModal(&form) != QDialog::Accepted)
+        return false;
+    return loadStored(form.Query_Select->text(QStringLiteral("PRINT_ID")));
+}
+
+bool TCreportForm::loadStored(const QString &key)
+{
+    QByteArray body;
+    if (!ReadTemplateBody(TemplateFolder, key, body)) {
+        ShowWarning(QStringLiteral("报表模版文件:") + TemplateBodyPath(TemplateFolder, key)
+                    + QLatin1Char('\n') + QStringLiteral("没有找到报表模版文件"));
+        return false;
+    }
+    if (!ReportControl1->LoadFromStream(body)) {
+        m_saved = true;
+        return false;
+    }
+    TemplateKey = key;
+    m_title = GetSqlText(QStringLiteral("SELECT PRINT_NAME FROM SYS_PRINT_NAME_TABLE WHERE "
+                                        "PRINT_INDEX = %1 AND PRINT_ID = %2")
+                             .arg(QuotedStr(GroupKey), QuotedStr(key)));
+    m_source = Source::Store;
+    m_file.clear();
+    m_saved = true;
+    setWindowTitle(QStringLiteral("报表设置 - ") + m_title);
+    return true;
+}
+
+bool TCreportForm::openFromFile()
+{
+    QFileDialog dialog(this, QStringLiteral("打开报表模板"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({kTemplateFilter, kAllFiles});
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString file = dialog.selectedFiles().first();
+    if (!ReportControl1->LoadFromFile(file)) {
+        m_saved = true;
+        return false;
+    }
+    m_source = Source::File;
+    m_file = file;
+    m_saved = true;
+    setTitleFromFile(file);
+    return true;
+}
+
+void TCreportForm::setTitleFromFile(const QString &fileName)
+{
+    m_title = QFileInfo(fileName).completeBaseName();
+    setWindowTitle(QStringLiteral("报表设置 - ") + QFileInfo(fileName).fileName());
+}
+
+void TCreportForm::FileClose()
+{
+    ReportControl1->commitEditor();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示信息"),
+                    QStringLiteral("确实要关闭报表吗？"), QMessageBox::Ok | QMessageBox::Cancel,
+                    this);
+    box.setObjectName(QStringLiteral("CloseQuestion"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    RunModal(&box);
+    if (box.clickedButton() != box.button(QMessageBox::Ok))
+        return;
+    ReportControl1->Clear();
+    ReportHeader &header = ReportControl1->document().header;
+    DefaultPageSize(header.pageWidth, header.pageHeight);
+    ReportControl1->Changed();
+    m_source = Source::None;
+    m_file.clear();
+    m_title.clear();
+    TemplateKey.clear();
+    m_saved = true;
+    noReport();
+}
+
+void TCreportForm::N29()
+{
+    ReportControl1->commitEditor();
+    switch (m_source) {
+    case Source::Store:
+        if (TemplateKey.isEmpty()) {
+            ShowWarning(QStringLiteral("没有报表模板记录编号,报表模板不能保存"));
+            return;
+        }
+        writeStoredBody();
+        return;
+    case Source::File:
+        saveToFile(false);
+        return;
+    case Source::None:
+        FileSave();
+        return;
+    }
+}
+
+void TCreportForm::FileSave()
+{
+    ReportControl1->commitEditor();
+    switch (ChooseWay(this, QStringLiteral("将报表模板保存到数据库里"),
+                      QStringLiteral("将报表模板保存到其它地方"))) {
+    case 1: saveToStore(); break;
+    case 2: saveToFile(true); break;
+    default: break;
+    }
+}
+
+bool TCreportForm::writeStoredBody()
+{
+    if (!WriteTemplateBody(TemplateFolder, TemplateKey,
+                           SaveReportStream(ReportControl1->document()))) {
+        ShowWarning(QStringLiteral("无法保存报表模板：")
+                    + TemplateBodyPath(TemplateFolder, TemplateKey));
+        return false;
+    }
+    m_saved = true;
+    return true;
+}
+
+// The title goes into the directory row first; without the row no body is
+// written.
+bool TCreportForm::saveToStore()
+{
+    TSavePrintTableForm form(m_title, this);
+    if (RunModal(&form) != QDialog::Accepted) {
+        ShowWarning(QStringLiteral("报表模板没有保存到数据库里"));
+        return false;
+    }
+    const QString key = SaveTemplateTitle(GroupKey, Kind, TemplateKey, form.title());
+    if (key.isEmpty())
+        return false;
+    TemplateKey = key;
+    m_title = form.title();
+    m_source = Source::Store;
+    m_file.clear();
+    setWindowTitle(QStringLiteral("报表设置 - ") + m_title);
+    return writeStoredBody();
+}
+
+bool TCreportForm::saveToFile(bool ask)
+{
+    QString file = m_file;
+    if (ask || file.isEmpty()) {
+        QFileDialog dialog(this, QStringLiteral("报表模板另存为"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("ept"));
+        dialog.setNameFilters({kTemplateFilter, kAllFiles});
+        dialog.selectFile(m_file.isEmpty() ? m_title : m_file);
+        if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return false;
+        file = dialog.selectedFiles().first();
+    }
+    if (!ReportControl1->SaveToFile(file)) {
+        ShowWarning(QStringLiteral("无法保存报表模板：") + file);
+        return false;
+    }
+    m_source = Source::File;
+    m_file = file;
+    m_saved = true;
+    setTitleFromFile(file);
+    return true;
+}
+
+void TCreportForm::MarginSetting()
+{
+    ReportControl1->commitEditor();
+    TMarginForm form(ReportControl1->document().header, this);
+    if (RunModal(&form) != QDialog::Accepted)
+        return;
+    const ReportHeader &chosen = form.header();
+    ReportHeader &header = ReportControl1->document().header;
+    header.paperSize = chosen.paperSize;
+    header.orientation = chosen.orientation;
+    header.paperLength = chosen.paperLength;
+    header.paperWidth = chosen.paperWidth;
+    header.pageWidth = chosen.pageWidth;
+    header.pageHeight = chosen.pageHeight;
+    ReportControl1->SetMargins(chosen.leftMarginMm, chosen.topMarginMm, chosen.rightMarginMm,
+                               chosen.bottomMarginMm);
+}
+
+// The run-time gets the design as it is on screen, the caller's data sets
+// and the company name.
+bool TCreportForm::prepareTryOut()
+{
+    ReportControl1->commitEditor();
+    if (!ReportRunTime1->SetReportStream(SaveReportStream(ReportControl1->document())))
+        return false;
+    ReportRunTime1->SetData.clear();
+    for (const QString &path : DataSetPaths)
+        ReportRunTime1->SetData << QStringLiteral("SetDataSet(") + path + QStringLiteral(");");
+    for (const auto &entry : DataSets)
+        ReportRunTime1->RegisterDataSet(entry.first, entry.second);
+    ReportRunTime1->SetDefaultDataSet(DefaultDataSet);
+    ReportRunTime1->SetVariable(QStringLiteral("单位名称"), CompanyName);
+    ReportRunTime1->ReportTitle = m_title;
+    return true;
+}
+
+// The preview needs no printer: the page is the template's own.
+void TCreportForm::Preview()
+{
+    if (prepareTryOut())
+        ReportRunTime1->RunPreview(this);
+}
+
+void TCreportForm::Print()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ShowWarning(QStringLiteral("未安装打印机"));
+        return;
+    }
+    if (prepareTryOut())
+        ReportRunTime1->RunPrint(false, this);
+}
+
+} // namespace Orb
