@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -344,6 +345,17 @@ private slots:
         Click(form.get(), "DetailFieldButton");
         QCOMPARE(doc.cellAt(1, 0)->text, QStringLiteral("{员工姓名}"));
         QCOMPARE(doc.cellAt(1, 2)->text, QStringLiteral("[金额]"));
+
+        // A right click selects the cell under the pointer for the pop-up.
+        const WinRect &r = doc.cellAt(1, 1)->cellRect;
+        const QPoint at(r.left + 5, r.top + 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at,
+                                form->ReportControl1->mapToGlobal(at));
+        QApplication::sendEvent(form->ReportControl1, &event);
+        QCOMPARE(doc.selection, QList<TReportCell *>{doc.cellAt(1, 1)});
+        auto *popup = form->findChild<QMenu *>(QStringLiteral("PopupMenu"));
+        QVERIFY(popup->isVisible());
+        popup->hide();
     }
 
     // The template: a merged title, a picture, the employee's name

@@ -157,6 +157,8 @@ void TCreportForm::applyFontTools()
 {
     if (m_updatingTools)
         return;
+    if (ReportControl1->document().selection.isEmpty())
+        showCellTools();   // a tool pressed in vain shows no state of its own
     LogFont font = focusedCell()->font;
     int size = FontSizeBox->currentText().trimmed().toInt();
     if (size <= 0) {

@@ -83,7 +83,7 @@ TCreportForm::TCreportForm(QWidget *parent)
 
     ReportControl1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ReportControl1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { m_popup->popup(ReportControl1->mapToGlobal(p)); });
+            &TCreportForm::showPopup);
     connect(ReportControl1, &TReportControl::documentChanged, this, &TCreportForm::changed);
     connect(ReportControl1, &TReportControl::selectionChanged, this,
             &TCreportForm::showCellTools);
@@ -319,6 +319,21 @@ void TCreportForm::Prepare()
     ReportRunTime1->SetPrintFields(PrintFields);
     if (!TemplateKey.isEmpty())
         loadStored(TemplateKey);
+}
+
+// A right click on a cell outside the selection selects that cell first, so
+// the pop-up's commands act on what the user pointed at.
+void TCreportForm::showPopup(const QPoint &point)
+{
+    TReportDocument &doc = ReportControl1->document();
+    TReportCell *cell = ReportControl1->cellAtPage(ReportControl1->toPage(point));
+    if (cell && !doc.selection.contains(cell)) {
+        ReportControl1->commitEditor();
+        doc.select(cell);
+        ReportControl1->update();
+        emit ReportControl1->selectionChanged();
+    }
+    m_popup->popup(ReportControl1->mapToGlobal(point));
 }
 
 void TCreportForm::changed()

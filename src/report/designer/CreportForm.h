@@ -96,6 +96,7 @@ private:
     // The cell the tools act on: the last selected one; warns when none.
     TReportCell *focusedCell();
     void changed();
+    void showPopup(const QPoint &point);
     void showCellTools();
     void applyFontTools();
     void setHorizontal(int align);
