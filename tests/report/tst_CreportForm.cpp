@@ -103,13 +103,6 @@ void ChooseCapitalFormat(TCreportForm &form)
     QTest::keyClick(form.CellDispFormt, Qt::Key_Down);
 }
 
-void Shot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORB_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
-
 } // namespace
 
 class TestCreportForm : public QObject {
@@ -431,7 +424,7 @@ private slots:
         QVERIFY(form->isSaved());
         QCOMPARE(form->windowTitle(), QStringLiteral("报表设置 - Pay slip"));
         const QJsonObject designed = TemplateToJson(doc);
-        Shot(form.get(), QStringLiteral("designer.png"));
+        Test::Shot(form.get(), QStringLiteral("designer.png"));
 
         // A change saved with 保存 goes into the same body.
         Select(*form, {{2, 0}});

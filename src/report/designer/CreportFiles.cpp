@@ -125,15 +125,16 @@ bool TCreportForm::openFromFile()
         m_saved = true;
         return false;
     }
-    m_source = Source::File;
-    m_file = file;
-    m_saved = true;
-    setTitleFromFile(file);
+    shownFile(file);
     return true;
 }
 
-void TCreportForm::setTitleFromFile(const QString &fileName)
+// The template on show is the file's, as saved; its title is the file name.
+void TCreportForm::shownFile(const QString &fileName)
 {
+    m_source = Source::File;
+    m_file = fileName;
+    m_saved = true;
     m_title = QFileInfo(fileName).completeBaseName();
     setWindowTitle(QStringLiteral("报表设置 - ") + QFileInfo(fileName).fileName());
 }
@@ -243,10 +244,7 @@ bool TCreportForm::saveToFile(bool ask)
         ShowWarning(QStringLiteral("无法保存报表模板：") + file);
         return false;
     }
-    m_source = Source::File;
-    m_file = file;
-    m_saved = true;
-    setTitleFromFile(file);
+    shownFile(file);
     return true;
 }
 

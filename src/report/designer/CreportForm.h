@@ -113,7 +113,7 @@ private:
     bool saveToFile(bool ask);
     bool writeStoredBody();
     bool prepareTryOut();
-    void setTitleFromFile(const QString &fileName);
+    void shownFile(const QString &fileName);
     void noReport();
 
     QMenu *m_popup;
