@@ -10,6 +10,7 @@
 #include "report/PreviewForm.h"
 #include "report/ReportControl.h"
 #include "report/ReportJson.h"
+#include "report/TemplateStore.h"
 #include "report/designer/CreportForm.h"
 
 #include <QAction>
@@ -115,7 +116,6 @@ class TestCreportForm : public QObject {
         form->PrintFields = EmployeeFields();
         form->GroupKey = kGroup;
         form->Kind = QStringLiteral("M");
-        form->TemplateFolder = m_db->dir();
         form->CompanyName = QStringLiteral("天和商贸有限公司");
         form->Prepare();
         return form;
@@ -420,7 +420,8 @@ private slots:
                                           "CREATE_NAME FROM SYS_PRINT_NAME_TABLE")),
                  QVariant(QVariantList{kGroup, key, QStringLiteral("Pay slip"),
                                        QStringLiteral("M"), QStringLiteral("张会计")}));
-        QVERIFY(QFile::exists(m_db->dir() + QLatin1Char('/') + key));
+        QVERIFY(ReadTemplateBody(key).found);
+        QVERIFY(!QFile::exists(m_db->dir() + QLatin1Char('/') + key));   // not beside one workstation
         QVERIFY(form->isSaved());
         QCOMPARE(form->windowTitle(), QStringLiteral("报表设置 - Pay slip"));
         const QJsonObject designed = TemplateToJson(doc);
@@ -448,7 +449,7 @@ private slots:
 
         TReportRunTime runTime;
         runTime.SetPrintFields(EmployeeFields());
-        QVERIFY(runTime.SetReportFile(m_db->dir() + QLatin1Char('/') + key));
+        QVERIFY(runTime.SetReportStream(ReadTemplateBody(key).bytes));
         runTime.SetDefaultDataSet(Employees(&runTime));
         const QString pdf = m_db->dir() + QStringLiteral("/payslip.pdf");
         QVERIFY(runTime.PrintToPdf(pdf));
@@ -463,6 +464,35 @@ private slots:
             QFile::copy(pdf, shots + QStringLiteral("/payslip.pdf"));
     }
 
+    // A store that cannot take the body keeps no row either, and says so.
+    void failedSaveStoresNothing()
+    {
+        RecordingMessageSink sink;
+        SetFixedNow(QDateTime(QDate(2026, 3, 5), QTime(9, 8, 0)));   // a key of its own
+        auto form = designer();
+        newTable(*form, 1, 1);
+        QVERIFY(ExecSql(QStringLiteral("ALTER TABLE SYS_PRINT_BODY_TABLE RENAME TO BODY_AWAY")));
+        {
+            ScopedDialogHandler handler(UserSteps([](QDialog *d) {
+                if (d->objectName() == QLatin1String("SelectItemForm")) {
+                    Choose(d, 1);
+                    return;
+                }
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("PrintNameEdit")),
+                                 QStringLiteral("broken"));
+                Click(d, "Button_OK");
+            }));
+            Run(*form, "FileSave");
+        }
+        QVERIFY(ExecSql(QStringLiteral("ALTER TABLE BODY_AWAY RENAME TO SYS_PRINT_BODY_TABLE")));
+        QCOMPARE(sink.last(), QStringLiteral("报表模板标题保存过程发生错误"));
+        QCOMPARE(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE "
+                                             "PRINT_NAME = 'broken'")),
+                 0.0);
+        QVERIFY(!form->isSaved());
+        QVERIFY(!form->fromStore());
+    }
+
     // A stored row whose body is gone names the whole path on a line of its own.
     void missingBody()
     {
@@ -473,7 +503,7 @@ private slots:
         auto form = designer();
         form->TemplateKey = QStringLiteral("BX000000000001");
         form->Prepare();
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("报表模版文件:") + m_db->dir()
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("报表模版文件:") + DataBaseDir
                                            + QStringLiteral("/BX000000000001\n没有找到报表模版文件")});
         QVERIFY(form->ReportControl1->document().lines.isEmpty());
     }

@@ -8,8 +8,8 @@
 #include "report/ReportControl.h"
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
+#include "report/TemplateStore.h"
 #include "report/designer/SavePrintTableForm.h"
-#include "report/designer/TemplateStore.h"
 
 #include "components/OrbQueryUnit.h"
 #include "components/RecordRules.h"
@@ -91,13 +91,12 @@ bool TCreportForm::openFromStore()
 
 bool TCreportForm::loadStored(const QString &key)
 {
-    QByteArray body;
-    if (!ReadTemplateBody(TemplateFolder, key, body)) {
-        ShowWarning(QStringLiteral("报表模版文件:") + TemplateBodyPath(TemplateFolder, key)
-                    + QLatin1Char('\n') + QStringLiteral("没有找到报表模版文件"));
+    const TemplateBody body = ReadTemplateBody(key);
+    if (!body.found) {
+        ShowWarning(MissingTemplateMessage(body));
         return false;
     }
-    if (!ReportControl1->LoadFromStream(body)) {
+    if (!ReportControl1->LoadFromStream(body.bytes)) {
         m_saved = true;
         return false;
     }
@@ -196,18 +195,18 @@ void TCreportForm::FileSave()
 
 bool TCreportForm::writeStoredBody()
 {
-    if (!WriteTemplateBody(TemplateFolder, TemplateKey,
-                           SaveReportStream(ReportControl1->document()))) {
-        ShowWarning(QStringLiteral("无法保存报表模板：")
-                    + TemplateBodyPath(TemplateFolder, TemplateKey));
+    try {
+        WriteTemplateBody(TemplateKey, SaveReportStream(ReportControl1->document()));
+    } catch (const std::exception &) {
+        ShowWarning(QStringLiteral("报表模板保存过程发生错误"));
         return false;
     }
     m_saved = true;
     return true;
 }
 
-// The title goes into the directory row first; without the row no body is
-// written.
+// The row keeps its key when the template came from the group; otherwise a
+// new row is made. Row and body are written together or not at all.
 bool TCreportForm::saveToStore()
 {
     TSavePrintTableForm form(m_title, this);
@@ -215,15 +214,33 @@ bool TCreportForm::saveToStore()
         ShowWarning(QStringLiteral("报表模板没有保存到数据库里"));
         return false;
     }
-    const QString key = SaveTemplateTitle(GroupKey, Kind, TemplateKey, form.title());
-    if (key.isEmpty())
+    TemplateRow row{GroupKey, TemplateKey, form.title(), Kind};
+    const auto rowsOf = [](const QString &where) {
+        return GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE "
+                                           "WHERE ") + where);
+    };
+    if (row.id.isEmpty()
+        || rowsOf(QStringLiteral("PRINT_INDEX = %1 AND PRINT_ID = %2")
+                      .arg(QuotedStr(GroupKey), QuotedStr(row.id))) == 0) {
+        row.id = NewTemplateId();
+        if (rowsOf(QStringLiteral("PRINT_ID = ") + QuotedStr(row.id)) > 0) {
+            ShowWarning(QStringLiteral("报表模板记录编号重复"));
+            return false;
+        }
+    }
+    try {
+        SaveTemplate(row, SaveReportStream(ReportControl1->document()));
+    } catch (const std::exception &) {
+        ShowWarning(QStringLiteral("报表模板标题保存过程发生错误"));
         return false;
-    TemplateKey = key;
-    m_title = form.title();
+    }
+    TemplateKey = row.id;
+    m_title = row.name;
     m_source = Source::Store;
     m_file.clear();
+    m_saved = true;
     setWindowTitle(QStringLiteral("报表设置 - ") + m_title);
-    return writeStoredBody();
+    return true;
 }
 
 bool TCreportForm::saveToFile(bool ask)

@@ -2,8 +2,8 @@
 // 报表设置: the template designer. It edits one template in a
 // TReportControl, offers the caller's print fields and the template
 // functions, tries the design out through its own run-time, and keeps the
-// template in the store (a SYS_PRINT_NAME_TABLE row and its body) or in a
-// file. The caller sets the context members and calls Prepare() before
+// template in the template store (a SYS_PRINT_NAME_TABLE row and its body
+// in the database) or in a file. The caller sets the context members and calls Prepare() before
 // showing it.
 
 #include "report/ReportRunTime.h"
@@ -34,7 +34,6 @@ public:
     TPrintFieldsArray PrintFields;
     QString GroupKey;                 // PRINT_INDEX
     QString Kind = QStringLiteral("M");   // PRINT_TYPE: "M" or "MD"
-    QString TemplateFolder;           // where the bodies of stored templates live
     QString TemplateKey;              // PRINT_ID of the template to edit; empty: new
     QStringList DataSetPaths;         // "M,EmployeeForm.Query", ...
     QList<QPair<QString, TReportDataSet *>> DataSets;   // stay the caller's
