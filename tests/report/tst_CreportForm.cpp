@@ -11,7 +11,9 @@
 #include "report/ReportControl.h"
 #include "report/ReportJson.h"
 #include "report/TemplateStore.h"
+#include "report/SelectPrintTableForm.h"
 #include "report/designer/CreportForm.h"
+#include "report/designer/ReportDesigner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -649,6 +651,59 @@ private slots:
             form->command(QStringLiteral("PrintButton"))->trigger();
             QCOMPARE(sink.last(), QStringLiteral("未安装打印机"));
         }
+    }
+
+    // 新增报表 of the print-table window opens the designer on the window's
+    // fields; the template saved there is listed at once, and 修改报表
+    // opens it again.
+    void openedFromThePrintTableWindow()
+    {
+        SetFixedNow(QDateTime(QDate(2026, 3, 5), QTime(9, 9, 0)));
+        InstallReportDesigner();
+        TPrintTableRequest request;
+        request.GroupKey = QStringLiteral("PayGroup");
+        request.MasterFields = EmployeeFields();
+        auto *employees = Employees(this);
+        request.DataSets = {{QStringLiteral("M"), employees}};
+        request.DefaultDataSet = employees;
+        int designers = 0;
+        QStringList listed;
+        QList<int> linesSeen;
+        ScopedDialogHandler handler([&](QDialog *d) -> int {
+            if (auto *table = qobject_cast<TSelectPrintTableForm *>(d)) {
+                table->button_Add->click();
+                listed = table->ListedTitles();
+                table->button_Edit->click();
+                return int(QDialog::Rejected);
+            }
+            if (auto *form = qobject_cast<TCreportForm *>(d)) {
+                ++designers;
+                linesSeen << int(form->ReportControl1->document().lines.size());
+                if (designers == 1) {
+                    [&] { QCOMPARE(form->MasterListBox->count(), 2); }();
+                    form->command(QStringLiteral("NewTable"))->trigger();
+                    form->command(QStringLiteral("FileSave"))->trigger();
+                }
+                d->close();
+                return d->isVisible() ? int(QDialog::Rejected) : d->result();
+            }
+            if (d->objectName() == QLatin1String("frmNewTable")) {
+                d->findChild<QSpinBox *>(QStringLiteral("RowsEdit"))->setValue(2);
+                Click(d, "OkButton");
+            } else if (d->objectName() == QLatin1String("SelectItemForm")) {
+                Choose(d, 1);
+            } else if (d->objectName() == QLatin1String("SavePrintTableForm")) {
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("PrintNameEdit")),
+                                 QStringLiteral("Pay list"));
+                Click(d, "Button_OK");
+            }
+            return d->result();
+        });
+        ShowPrintTable(request, nullptr);
+        ReportDesignerHook() = {};
+        QCOMPARE(designers, 2);
+        QCOMPARE(listed, QStringList{QStringLiteral("Pay list")});
+        QCOMPARE(linesSeen, (QList<int>{0, 2}));
     }
 };
 
