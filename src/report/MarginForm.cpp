@@ -69,6 +69,7 @@ void TMarginForm::build()
     auto *paperRow = new QHBoxLayout;
     m_paper = new QLabel;
     m_paper->setObjectName(QStringLiteral("PaperLabel"));
+    m_paper->setMinimumWidth(150);
     auto *setup = new QPushButton(QStringLiteral("Setup"));
     setup->setObjectName(QStringLiteral("SetupButton"));
     paperRow->addWidget(m_paper, 1);

@@ -246,6 +246,7 @@ private slots:
         {
             ScopedDialogHandler handler(UserSteps([](QDialog *d) {
                 QVERIFY(d->findChild<QCheckBox *>(QStringLiteral("TopLine"))->isChecked());
+                Test::Shot(d, QStringLiteral("designer-borders.png"));
                 Click(d, "NoneButton");
                 d->findChild<QCheckBox *>(QStringLiteral("BottomLine"))->setChecked(true);
                 d->findChild<QComboBox *>(QStringLiteral("BottomLineWidth"))->setCurrentIndex(1);
@@ -262,6 +263,7 @@ private slots:
         {
             ScopedDialogHandler handler(UserSteps([](QDialog *d) {
                 QCOMPARE(d->windowTitle(), QStringLiteral("斜线设置"));
+                Test::Shot(d, QStringLiteral("designer-diagonals.png"));
                 d->findChild<QCheckBox *>(QStringLiteral("LeftDiagonal1"))->setChecked(true);
                 d->findChild<QCheckBox *>(QStringLiteral("RightDiagonal3"))->setChecked(true);
                 Click(d, "OkButton");
@@ -599,12 +601,14 @@ private slots:
                     Click(d, "OkButton");
                     QCOMPARE(sink.last(), QStringLiteral("必须输入纸张高度"));
                     d->findChild<QSpinBox *>(QStringLiteral("PaperHeightEdit"))->setValue(150);
+                    Test::Shot(d, QStringLiteral("designer-paper.png"));
                     Click(d, "OkButton");
                     return;
                 }
                 QCOMPARE(d->windowTitle(), QStringLiteral("报表属性设置"));
                 d->findChild<QSpinBox *>(QStringLiteral("LeftMarginEdit"))->setValue(30);
                 Click(d, "SetupButton");
+                Test::Shot(d, QStringLiteral("designer-margins.png"));
                 Click(d, "OkButton");
             }));
             Run(*form, "MarginSetting");

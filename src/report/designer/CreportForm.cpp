@@ -214,6 +214,19 @@ void TCreportForm::buildMenus()
 
 void TCreportForm::buildToolBars(QToolBar *fileBar, QToolBar *formatBar)
 {
+    // Short button texts keep every command of the bar in sight; the hints
+    // carry the full captions.
+    const QList<QPair<const char *, const char *>> shortTexts{
+        {"FileOpen", "打开"},       {"N29", "保存"},          {"FileSave", "另存"},
+        {"PreviewButton", "预览"},  {"PrintButton", "打印"},  {"MarginSetting", "属性"},
+        {"NewTable", "新表"},       {"InsertLine", "插行"},   {"AddLine", "加行"},
+        {"DeleteLine", "删行"},     {"InsertCell", "插格"},   {"AddCell", "加格"},
+        {"DeleteCell", "删格"},     {"CombineCells", "合并"}, {"VSplitCell", "纵拆"},
+        {"SplitCell", "拆分"},      {"CellBorderLine", "边框"},
+        {"CellDiagonalLine", "斜线"}, {"CellFont", "字体"},   {"CellColor", "颜色"},
+        {"LoadPicture", "填图"},    {"ClearPicture", "清图"}};
+    for (const auto &[name, text] : shortTexts)
+        command(QLatin1String(name))->setIconText(QString::fromUtf8(text));
     for (const char *name : {"FileOpen", "N29", "FileSave", "", "PreviewButton", "PrintButton",
                              "MarginSetting", "", "NewTable", "InsertLine", "AddLine",
                              "DeleteLine", "InsertCell", "AddCell", "DeleteCell", "",
