@@ -2,7 +2,7 @@
 
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
-#include "report/designer/SetPrintPaperForm.h"
+#include "report/SetPrintPaperForm.h"
 
 #include "data/DialogRunner.h"
 #include "data/Messages.h"

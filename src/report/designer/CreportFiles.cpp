@@ -9,7 +9,7 @@
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
 #include "report/TemplateStore.h"
-#include "report/designer/SavePrintTableForm.h"
+#include "report/SavePrintTableForm.h"
 
 #include "components/OrbQueryUnit.h"
 #include "components/RecordRules.h"

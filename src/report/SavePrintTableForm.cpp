@@ -1,4 +1,4 @@
-#include "report/designer/SavePrintTableForm.h"
+#include "report/SavePrintTableForm.h"
 
 #include "data/Messages.h"
 

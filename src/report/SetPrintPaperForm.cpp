@@ -1,4 +1,4 @@
-#include "report/designer/SetPrintPaperForm.h"
+#include "report/SetPrintPaperForm.h"
 
 #include "data/Messages.h"
 
