@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -311,6 +312,20 @@ private slots:
         QTest::keyClick(form->FontSizeBox->lineEdit(), Qt::Key_Return);
         QCOMPARE(doc.cellAt(0, 1)->font.height, -12);
         QCOMPARE(form->FontSizeBox->currentText(), QStringLiteral("9"));
+        {
+            ScopedDialogHandler handler(UserSteps([](QDialog *d) {
+                auto *fonts = qobject_cast<QFontDialog *>(d);
+                QVERIFY(fonts);
+                fonts->setCurrentFont(QFont(QStringLiteral("WenQuanYi Zen Hei"), 16));
+                d->accept();
+            }));
+            Run(*form, "CellFont");
+        }
+        for (int c : {0, 1}) {
+            QCOMPARE(doc.cellAt(0, c)->font.face(), QStringLiteral("WenQuanYi Zen Hei"));
+            QCOMPARE(doc.cellAt(0, c)->font.height, -21);
+        }
+        QCOMPARE(form->FontSizeBox->currentText(), QStringLiteral("16"));
 
         Run(*form, "AlignRight");
         Run(*form, "AlignBottom");
@@ -495,6 +510,84 @@ private slots:
                  0.0);
         QVERIFY(!form->isSaved());
         QVERIFY(!form->fromStore());
+    }
+
+    // Save as to a file and open it again: the same template, the file's
+    // name in the caption; a file of another format is refused.
+    void fileSaveAndOpen()
+    {
+        RecordingMessageSink sink;
+        const QString file = m_db->dir() + QStringLiteral("/ledger.ept");
+        const auto files = [](const QString &chosen, int way) {
+            return UserSteps([chosen, way](QDialog *d) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(d)) {
+                    dialog->selectFile(chosen);
+                    d->accept();
+                } else {
+                    Choose(d, way);
+                }
+            });
+        };
+        auto form = designer();
+        newTable(*form, 2, 2);
+        Select(*form, {{0, 0}, {0, 1}});
+        Run(*form, "CombineCells");
+        {
+            ScopedDialogHandler handler(files(file, 2));
+            Run(*form, "FileSave");
+        }
+        QVERIFY(form->isSaved());
+        QCOMPARE(form->currentFile(), file);
+        QCOMPARE(form->windowTitle(), QStringLiteral("报表设置 - ledger.ept"));
+
+        auto other = designer();
+        {
+            ScopedDialogHandler handler(files(file, 2));
+            Run(*other, "FileOpen");
+        }
+        QCOMPARE(other->templateTitle(), QStringLiteral("ledger"));
+        QCOMPARE(TemplateToJson(other->ReportControl1->document()),
+                 TemplateToJson(form->ReportControl1->document()));
+
+        const QString junk = m_db->dir() + QStringLiteral("/junk.ept");
+        QFile out(junk);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("not a template");
+        out.close();
+        {
+            ScopedDialogHandler handler(files(junk, 2));
+            Run(*other, "FileOpen");
+        }
+        QCOMPARE(sink.last(), QStringLiteral("格式不正确"));
+        QVERIFY(other->ReportControl1->document().lines.isEmpty());
+    }
+
+    // 关闭 asks first; cancel keeps the template, OK empties the designer.
+    void closingTheReport()
+    {
+        auto form = designer();
+        newTable(*form, 2, 2);
+        QString asked;
+        const auto answer = [&](const QString &button) {
+            return UserSteps([&asked, button](QDialog *d) {
+                asked = d->windowTitle() + QLatin1Char('|')
+                        + qobject_cast<QMessageBox *>(d)->text();
+                Answer(d, button);
+            });
+        };
+        {
+            ScopedDialogHandler handler(answer(QStringLiteral("取消")));
+            Run(*form, "FileClose");
+        }
+        QCOMPARE(asked, QStringLiteral("提示信息|确实要关闭报表吗？"));
+        QCOMPARE(form->ReportControl1->document().lines.size(), 2);
+        {
+            ScopedDialogHandler handler(answer(QStringLiteral("确定")));
+            Run(*form, "FileClose");
+        }
+        QVERIFY(form->ReportControl1->document().lines.isEmpty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("报表设置 - [无报表]"));
+        QVERIFY(form->isSaved());
     }
 
     // A stored row whose body is gone names the whole path on a line of its own.
