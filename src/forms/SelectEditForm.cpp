@@ -8,10 +8,9 @@
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
-#include "forms/FormButtons.h"
+#include "forms/ListEditButtons.h"
 #include "data/Schema.h"
 #include "forms/PickerWidgets.h"
-#include "rights/OrbColors.h"
 #include "rights/WidgetTag.h"
 
 #include <QHBoxLayout>
@@ -94,37 +93,24 @@ TSelectEditForm::TSelectEditForm(QWidget *parent) : QDialog(parent)
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setDataSource(DS);
 
-    button_add = PopButton(this, "button_add", QStringLiteral("增加[F5]"));
-    button_edit = PopButton(this, "button_edit", QStringLiteral("编辑[F6]"));
-    button_delete = PopButton(this, "button_delete", QStringLiteral("删除[F7]"));
-    button_save = PopButton(this, "button_save", QStringLiteral("保存[F8]"));
-    button_cancel = PopButton(this, "button_cancel", QStringLiteral("取消[F9]"));
-    button_Ok = PopButton(this, "button_Ok", QStringLiteral("确定[F3]"));
-    button_close = PopButton(this, "button_close", QStringLiteral("关闭[F12]"));
-    button_All = PopButton(this, "button_All", QStringLiteral("全部数据"));
-    DS->Button_Add = button_add;
-    DS->Button_Edit = button_edit;
-    DS->Button_Delete = button_delete;
-    DS->Button_Save = button_save;
-    DS->Button_Cancel = button_cancel;
-    // Reopening the list would drop a value being edited.
-    DS->SpeedButton1 = button_All;
+    const ListEditButtons &buttons = m_buttons.emplace(this, DS);
+    button_add = buttons.add;
+    button_edit = buttons.edit;
+    button_delete = buttons.remove;
+    button_save = buttons.save;
+    button_cancel = buttons.cancel;
+    button_Ok = buttons.ok;
+    button_close = buttons.close;
+    button_All = buttons.all;
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(Label1);
     entry->addWidget(OrbDBEdit1, 1);
     entry->addWidget(OrbEdit1, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {button_add, button_edit, button_delete, button_save, button_cancel,
-                           button_All})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(button_Ok);
-    buttons->addWidget(button_close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(entry);
     layout->addWidget(DBGrid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
     resize(720, 420);
 
     auto guarded = [this](void (TSelectEditForm::*slot)()) {
@@ -237,13 +223,7 @@ void TSelectEditForm::showEvent(QShowEvent *event)
     Query->SetEditData(MakeArray<TEditData>({{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
                                              {QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
 
-    DS->ActiveColor = true;
-    DS->InitStateChange();
-    DS->ApplyRights();
-    DS->EditColor = FromTColor(kEditColor);
-    DS->BrowseColor = FromTColor(kChildColor);
-    DS->ColorOnFocus = FromTColor(kColorOnFocus);
-    DS->ChangeColor();
+    StartListSource(DS);
     Guarded([this] { Query->OpenQuery(); });
     stateChanged();
     DBGrid->setFocus();
@@ -305,21 +285,12 @@ void TSelectEditForm::reject()
 
 void TSelectEditForm::keyPressEvent(QKeyEvent *event)
 {
-    QPushButton *pressed = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F5: pressed = button_add; break;
-    case Qt::Key_F6: pressed = button_edit; break;
-    case Qt::Key_F7: pressed = button_delete; break;
-    case Qt::Key_F8: pressed = button_save; break;
-    case Qt::Key_F9: pressed = button_cancel; break;
-    case Qt::Key_F3: pressed = DS->browsing() ? button_Ok : nullptr; break;
-    case Qt::Key_F12: pressed = button_close; break;
-    default:
+    QPushButton *pressed = m_buttons->forKey(event->key(), DS->browsing());
+    if (!pressed) {
         QDialog::keyPressEvent(event);
         return;
     }
-    if (pressed)
-        pressed->click();
+    pressed->click();
 }
 
 bool SelectEditValue(const QString &column, const QString &caption, const QString &table,

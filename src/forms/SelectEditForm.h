@@ -3,7 +3,10 @@
 // the values of its value table in a grid, added, edited and deleted in
 // place, searched by a typed fragment; OK hands back the current row.
 
+#include "forms/ListEditButtons.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -54,6 +57,7 @@ private:
     void search();
     void saveClick();
     void okClick();
+    std::optional<ListEditButtons> m_buttons;
     QString m_column, m_caption, m_table;
     bool m_opened = false;
 };

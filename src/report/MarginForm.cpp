@@ -6,7 +6,7 @@
 
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
-#include "forms/SelectItemForm.h"
+#include "forms/SelectReportForm.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -121,33 +121,19 @@ void TMarginForm::setupPaper()
 // True when the user chose a size of his own (or left the choice).
 bool TMarginForm::chooseUserPaper()
 {
-    TSelectItemForm choice({QStringLiteral("自定义纸张大小"), QStringLiteral("打印机纸张设置")},
-                           false, this);
-    choice.setWindowTitle(QStringLiteral("操作选择窗口"));
-    if (RunModal(&choice) != QDialog::Accepted)
-        return true;
-    if (choice.ItemNo != 1)
-        return false;
-    const ReportHeader &h = m_doc.header;
-    TSetPrintPaperForm paper(m_userPaper ? h.paperWidth / 10 : 0,
-                             m_userPaper ? h.paperLength / 10 : 0, this);
-    if (RunModal(&paper) == QDialog::Accepted)
-        setUserPaper(paper.widthMm(), paper.heightMm());
+    const int way = ChooseOneOfTwo(this, QStringLiteral("操作选择窗口"),
+                                   QStringLiteral("自定义纸张大小"),
+                                   QStringLiteral("打印机纸张设置"));
+    if (way != 1)
+        return way == 0;
+    TSetPrintPaperForm paper(this);
+    if (RunModal(&paper) == QDialog::Accepted) {
+        paper.ApplyTo(m_doc.header);
+        m_userPaper = true;
+        ApplyPaperSettings(*m_printer, m_doc.header);
+        showPaper();
+    }
     return true;
-}
-
-void TMarginForm::setUserPaper(int widthMm, int heightMm)
-{
-    ReportHeader &h = m_doc.header;
-    h.paperSize = kUserPaperSize;
-    h.orientation = 1;
-    h.paperWidth = widthMm * 10;
-    h.paperLength = heightMm * 10;
-    h.pageWidth = qRound(widthMm * kMmToPixelsX);
-    h.pageHeight = qRound(heightMm * kMmToPixelsY);
-    m_userPaper = true;
-    ApplyPaperSettings(*m_printer, h);
-    showPaper();
 }
 
 void TMarginForm::accept()

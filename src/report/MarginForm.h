@@ -24,9 +24,6 @@ public:
     ~TMarginForm() override;
 
     const ReportHeader &header() const { return m_doc.header; }
-    // A paper of the given millimetres: size code 256, portrait, the page
-    // in page pixels from the millimetres.
-    void setUserPaper(int widthMm, int heightMm);
 
     bool isLoaded() const { return m_loaded; }
     QPrinter &printer() { return *m_printer; }

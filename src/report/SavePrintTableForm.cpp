@@ -2,11 +2,11 @@
 
 #include "data/Messages.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace Orb {
@@ -16,40 +16,51 @@ TSavePrintTableForm::TSavePrintTableForm(const QString &title, QWidget *parent)
 {
     setObjectName(QStringLiteral("SavePrintTableForm"));
     setWindowTitle(QStringLiteral("报表模板标题录入编辑选择窗口"));
-    PrintNameEdit = new QLineEdit(title);
-    PrintNameEdit->setObjectName(QStringLiteral("PrintNameEdit"));
-    PrintNameEdit->setMaxLength(40);   // 80 bytes of GBK
-    auto *ok = new QPushButton(QStringLiteral("确定[F3]"));
-    ok->setObjectName(QStringLiteral("Button_OK"));
-    auto *close = new QPushButton(QStringLiteral("关闭[F12]"));
-    close->setObjectName(QStringLiteral("Button_Close"));
-    connect(ok, &QPushButton::clicked, this, &TSavePrintTableForm::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(Qt::Key_F3, this), &QShortcut::activated, this,
-            &TSavePrintTableForm::accept);
-    connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this, &QDialog::reject);
+    Edit_Title = new QLineEdit(title, this);
+    Edit_Title->setObjectName(QStringLiteral("Edit_Title"));
+    Edit_Title->setMinimumWidth(280);
+    Button_Ok = new QPushButton(QStringLiteral("确定[F3]"), this);
+    Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
+    Button_Close = new QPushButton(QStringLiteral("关闭[F12]"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setAutoDefault(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("报表模板标题"), Edit_Title);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
+    buttons->addWidget(Button_Ok);
+    buttons->addWidget(Button_Close);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("报表模板标题")));
-    layout->addWidget(PrintNameEdit);
+    layout->addLayout(form);
     layout->addLayout(buttons);
+    connect(Button_Ok, &QPushButton::clicked, this, &TSavePrintTableForm::okClick);
+    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TSavePrintTableForm::title() const
+QString TSavePrintTableForm::Title() const
 {
-    return PrintNameEdit->text().trimmed();
+    return Edit_Title->text().trimmed();
 }
 
-void TSavePrintTableForm::accept()
+void TSavePrintTableForm::okClick()
 {
-    if (title().isEmpty()) {
-        ShowWarning(QStringLiteral("必须输入报表模板标题"));
+    if (Title().isEmpty()) {
+        Edit_Title->setFocus();
+        ShowWarningOn(this, QStringLiteral("必须输入报表模板标题"));
         return;
     }
-    QDialog::accept();
+    accept();
+}
+
+void TSavePrintTableForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3)
+        Button_Ok->click();
+    else if (event->key() == Qt::Key_F12)
+        Button_Close->click();
+    else
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace Orb

@@ -74,6 +74,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     // takes its place in the column.
     Button_Excel->setVisible(request.ExcelEnabled);
     ReadList();
+    Button_Print->setFocus();   // the usual command; Tab reaches the preview
 }
 
 void TSelectPrintTableForm::buildButtons()

@@ -1,69 +1,94 @@
 #include "report/SetPrintPaperForm.h"
 
 #include "data/Messages.h"
+#include "report/ReportDocument.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace Orb {
 
 namespace {
 
-// An empty box reads 0: the special value text shows nothing.
-QSpinBox *MmBox(const char *name, int value)
+constexpr int kUserPaper = 256;
+constexpr int kLargestMm = 5000;
+
+QLineEdit *MmEdit(QWidget *parent, const char *name)
 {
-    auto *box = new QSpinBox;
-    box->setObjectName(QLatin1String(name));
-    box->setRange(0, 5000);
-    box->setSpecialValueText(QStringLiteral(" "));
-    box->setValue(value);
-    return box;
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setValidator(new QIntValidator(1, kLargestMm, edit));
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+    return edit;
 }
 
 } // namespace
 
-TSetPrintPaperForm::TSetPrintPaperForm(int widthMm, int heightMm, QWidget *parent)
-    : QDialog(parent)
+TSetPrintPaperForm::TSetPrintPaperForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SetPrintPaperForm"));
     setWindowTitle(QStringLiteral("自定义纸张大小设置窗口"));
-    m_height = MmBox("PaperHeightEdit", heightMm);
-    m_width = MmBox("PaperWidthEdit", widthMm);
+    Edit_Height = MmEdit(this, "Edit_Height");
+    Edit_Width = MmEdit(this, "Edit_Width");
+    Button_Ok = new QPushButton(QStringLiteral("确定"), this);
+    Button_Ok->setObjectName(QStringLiteral("Button_Ok"));
+    Button_Close = new QPushButton(QStringLiteral("关闭"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setAutoDefault(false);
+
     auto *form = new QFormLayout;
-    form->addRow(new QLabel(QStringLiteral("单位:毫米")));
-    form->addRow(QStringLiteral("纸张高度"), m_height);
-    form->addRow(QStringLiteral("纸张宽度"), m_width);
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"),
-                                             QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TSetPrintPaperForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(new QLabel(QStringLiteral("单位:毫米"), this));
+    form->addRow(QStringLiteral("纸张高度"), Edit_Height);
+    form->addRow(QStringLiteral("纸张宽度"), Edit_Width);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button_Ok);
+    buttons->addWidget(Button_Close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
+    connect(Button_Ok, &QPushButton::clicked, this, &TSetPrintPaperForm::okClick);
+    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TSetPrintPaperForm::widthMm() const { return m_width->value(); }
-int TSetPrintPaperForm::heightMm() const { return m_height->value(); }
-
-void TSetPrintPaperForm::accept()
+int TSetPrintPaperForm::WidthMm() const
 {
-    if (widthMm() <= 0) {
-        ShowWarning(QStringLiteral("必须输入纸张宽度"));
+    return Edit_Width->text().toInt();
+}
+
+int TSetPrintPaperForm::HeightMm() const
+{
+    return Edit_Height->text().toInt();
+}
+
+void TSetPrintPaperForm::okClick()
+{
+    if (WidthMm() <= 0) {
+        Edit_Width->setFocus();
+        ShowWarningOn(this, QStringLiteral("必须输入纸张宽度"));
         return;
     }
-    if (heightMm() <= 0) {
-        ShowWarning(QStringLiteral("必须输入纸张高度"));
+    if (HeightMm() <= 0) {
+        Edit_Height->setFocus();
+        ShowWarningOn(this, QStringLiteral("必须输入纸张高度"));
         return;
     }
-    QDialog::accept();
+    accept();
+}
+
+void TSetPrintPaperForm::ApplyTo(ReportHeader &header) const
+{
+    header.pageWidth = qRound(WidthMm() * kMmToPixelsX);
+    header.pageHeight = qRound(HeightMm() * kMmToPixelsY);
+    header.paperSize = kUserPaper;
+    header.orientation = 1;
+    header.paperWidth = WidthMm() * 10;
+    header.paperLength = HeightMm() * 10;
 }
 
 } // namespace Orb

@@ -1,26 +1,34 @@
 #pragma once
-// 自定义纸张大小设置窗口: a paper size of the user's own, in millimetres.
+// 自定义纸张大小设置窗口: a paper size of the user's own, in millimetres,
+// given to a template as its page size in page pixels.
 
 #include <QDialog>
 
-class QSpinBox;
+class QLineEdit;
+class QPushButton;
 
 namespace Orb {
+
+struct ReportHeader;
 
 class TSetPrintPaperForm : public QDialog {
     Q_OBJECT
 public:
-    // 0 leaves a value empty.
-    TSetPrintPaperForm(int widthMm, int heightMm, QWidget *parent = nullptr);
-    int widthMm() const;
-    int heightMm() const;
+    explicit TSetPrintPaperForm(QWidget *parent = nullptr);
 
-public slots:
-    void accept() override;
+    int WidthMm() const;
+    int HeightMm() const;
+    // The template's paper: user size (code 256), upright, the page size
+    // in page pixels and the paper's length and width in tenths of a mm.
+    void ApplyTo(ReportHeader &header) const;
+
+    QLineEdit *Edit_Height;
+    QLineEdit *Edit_Width;
+    QPushButton *Button_Ok;
+    QPushButton *Button_Close;
 
 private:
-    QSpinBox *m_width;
-    QSpinBox *m_height;
+    void okClick();
 };
 
 } // namespace Orb

@@ -3,7 +3,11 @@
 
 #include "data/DialogRunner.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 
 namespace OrbTest {
@@ -17,6 +21,21 @@ inline Orb::DialogHandler UserSteps(std::function<void(QDialog *)> steps)
         steps(d);
         return d->isVisible() ? int(QDialog::Rejected) : d->result();
     };
+}
+
+// Types into the field as a user does: ASCII key by key, anything else
+// through the input method (QTest::keyClicks cannot send Chinese).
+inline void Type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(edit, text);
+        return;
+    }
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(edit, &e);
 }
 
 } // namespace OrbTest

@@ -280,6 +280,19 @@ echo "e2e: booked: $booked"
 grep -q "^E2E0001	已审核	1234.56	备用金$" <<<"$booked" || fail "the entry was not booked and verified: $booked"
 days=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT INTO_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = '001'")
 grep -q "^1234.56$" <<<"$days" || fail "the day ledger does not hold the entry: $days"
+say "the journal prints through its templates: F11, the built-in listing previewed"
+key F11
+wait_window 打印报表选择窗口
+shot journal-print-table
+key Tab space
+wait_window 打印预览
+shot journal-print-preview
+key Escape
+wait_no_window 打印预览
+wait_window 打印报表选择窗口
+key F12
+wait_no_window 打印报表选择窗口
+wait_window 资金借贷记录管理窗口
 key F12
 wait_no_window 资金借贷记录管理窗口
 

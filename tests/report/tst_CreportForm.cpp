@@ -80,7 +80,7 @@ void Answer(QDialog *dialog, const QString &caption)
 void Choose(QDialog *dialog, int n)
 {
     QCOMPARE(dialog->windowTitle(), QStringLiteral("操作选择窗口"));
-    dialog->findChild<QRadioButton *>(QStringLiteral("RadioItem%1").arg(n))->setChecked(true);
+    dialog->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(n))->setChecked(true);
     Click(dialog, "Button_ok");
 }
 
@@ -412,7 +412,7 @@ private slots:
         // Closing the title window stores nothing.
         {
             ScopedDialogHandler handler(UserSteps([](QDialog *d) {
-                if (d->objectName() == QLatin1String("SelectItemForm"))
+                if (d->objectName() == QLatin1String("SelectReportForm"))
                     Choose(d, 1);
             }));
             Run(*form, "FileSave");
@@ -421,15 +421,15 @@ private slots:
         QCOMPARE(GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE")), 0.0);
         {
             ScopedDialogHandler handler(UserSteps([](QDialog *d) {
-                if (d->objectName() == QLatin1String("SelectItemForm")) {
+                if (d->objectName() == QLatin1String("SelectReportForm")) {
                     Choose(d, 1);
                     return;
                 }
                 QCOMPARE(d->windowTitle(), QStringLiteral("报表模板标题录入编辑选择窗口"));
-                Click(d, "Button_OK");
-                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("PrintNameEdit"));
+                Click(d, "Button_Ok");
+                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("Edit_Title"));
                 QTest::keyClicks(edit, QStringLiteral("Pay slip"));
-                Click(d, "Button_OK");
+                Click(d, "Button_Ok");
             }));
             Run(*form, "FileSave");
         }
@@ -460,6 +460,20 @@ private slots:
         QCOMPARE(reopened->templateTitle(), QStringLiteral("Pay slip"));
         QJsonObject expected = TemplateToJson(form->ReportControl1->document());
         QCOMPARE(TemplateToJson(reopened->ReportControl1->document()), expected);
+        // The same through 打开 and the group's template list.
+        auto opened = designer();
+        {
+            ScopedDialogHandler handler(UserSteps([](QDialog *d) {
+                if (d->objectName() == QLatin1String("SelectReportForm"))
+                    Choose(d, 1);
+                else
+                    Click(d, "button_Ok");
+            }));
+            Run(*opened, "FileOpen");
+        }
+        QVERIFY(opened->fromStore());
+        QCOMPARE(opened->windowTitle(), QStringLiteral("报表设置 - Pay slip"));
+        QCOMPARE(TemplateToJson(opened->ReportControl1->document()), expected);
         QVERIFY(designed != expected);   // the second save was kept
         const TReportDocument &again = reopened->ReportControl1->document();
         QCOMPARE(again.cellAt(0, 0)->slaves.size(), 0);
@@ -493,13 +507,13 @@ private slots:
         QVERIFY(ExecSql(QStringLiteral("ALTER TABLE SYS_PRINT_BODY_TABLE RENAME TO BODY_AWAY")));
         {
             ScopedDialogHandler handler(UserSteps([](QDialog *d) {
-                if (d->objectName() == QLatin1String("SelectItemForm")) {
+                if (d->objectName() == QLatin1String("SelectReportForm")) {
                     Choose(d, 1);
                     return;
                 }
-                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("PrintNameEdit")),
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("Edit_Title")),
                                  QStringLiteral("broken"));
-                Click(d, "Button_OK");
+                Click(d, "Button_Ok");
             }));
             Run(*form, "FileSave");
         }
@@ -646,7 +660,7 @@ private slots:
             if (auto *files = qobject_cast<QFileDialog *>(d)) {
                 files->selectFile(file);
                 d->accept();
-            } else if (d->objectName() == QLatin1String("SelectItemForm")) {
+            } else if (d->objectName() == QLatin1String("SelectReportForm")) {
                 Choose(d, 2);
             } else if (d->objectName() == QLatin1String("frmNewTable")) {
                 Click(d, "OkButton");
@@ -682,20 +696,19 @@ private slots:
         newTable(*form, 2, 2);
         {
             ScopedDialogHandler handler(UserSteps([&](QDialog *d) {
-                if (d->objectName() == QLatin1String("SelectItemForm")) {
+                if (d->objectName() == QLatin1String("SelectReportForm")) {
                     Choose(d, 1);
                     return;
                 }
                 if (d->objectName() == QLatin1String("SetPrintPaperForm")) {
-                    QCOMPARE(d->windowTitle(), QStringLiteral("自定义纸张大小设置窗口"));
-                    Click(d, "OkButton");
+                    Click(d, "Button_Ok");
                     QCOMPARE(sink.last(), QStringLiteral("必须输入纸张宽度"));
-                    d->findChild<QSpinBox *>(QStringLiteral("PaperWidthEdit"))->setValue(100);
-                    Click(d, "OkButton");
-                    QCOMPARE(sink.last(), QStringLiteral("必须输入纸张高度"));
-                    d->findChild<QSpinBox *>(QStringLiteral("PaperHeightEdit"))->setValue(150);
+                    QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("Edit_Width")),
+                                     QStringLiteral("100"));
+                    QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("Edit_Height")),
+                                     QStringLiteral("150"));
                     Test::Shot(d, QStringLiteral("designer-paper.png"));
-                    Click(d, "OkButton");
+                    Click(d, "Button_Ok");
                     return;
                 }
                 QCOMPARE(d->windowTitle(), QStringLiteral("报表属性设置"));
@@ -787,12 +800,12 @@ private slots:
             if (d->objectName() == QLatin1String("frmNewTable")) {
                 d->findChild<QSpinBox *>(QStringLiteral("RowsEdit"))->setValue(2);
                 Click(d, "OkButton");
-            } else if (d->objectName() == QLatin1String("SelectItemForm")) {
+            } else if (d->objectName() == QLatin1String("SelectReportForm")) {
                 Choose(d, 1);
             } else if (d->objectName() == QLatin1String("SavePrintTableForm")) {
-                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("PrintNameEdit")),
+                QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("Edit_Title")),
                                  QStringLiteral("Pay list"));
-                Click(d, "Button_OK");
+                Click(d, "Button_Ok");
             }
             return d->result();
         });

@@ -9,15 +9,13 @@
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
 #include "report/TemplateStore.h"
+#include "report/SavePrintTableEditForm.h"
 #include "report/SavePrintTableForm.h"
 
-#include "components/OrbQueryUnit.h"
-#include "components/RecordRules.h"
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
-#include "forms/SelectForm.h"
-#include "forms/SelectItemForm.h"
+#include "forms/SelectReportForm.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,26 +27,9 @@ namespace Orb {
 
 namespace {
 
-// 1 or 2 for the chosen way, 0 when the user closed the choice.
-int ChooseWay(QWidget *parent, const QString &first, const QString &second)
-{
-    TSelectItemForm choice({first, second}, false, parent);
-    choice.setWindowTitle(QStringLiteral("操作选择窗口"));
-    return RunModal(&choice) == QDialog::Accepted ? choice.ItemNo : 0;
-}
-
+const QString kChoiceCaption = QStringLiteral("操作选择窗口");
 const QString kTemplateFilter = QStringLiteral("报表模板 (*.Rep *.rep *.ept)");
 const QString kAllFiles = QStringLiteral("所有文件 (*)");
-
-TFieldsData Column(const char *field, const QString &caption, int width = 0)
-{
-    TFieldsData column;
-    column.FieldName = QLatin1String(field);
-    column.Caption = caption;
-    column.Width = width;
-    column.DataKind = QStringLiteral("C");
-    return column;
-}
 
 } // namespace
 
@@ -57,7 +38,7 @@ void TCreportForm::FileOpen()
     ReportControl1->commitEditor();
     if (!confirmClose())
         return;
-    switch (ChooseWay(this, QStringLiteral("打开保存在数据库里的报表模板"),
+    switch (ChooseOneOfTwo(this, kChoiceCaption, QStringLiteral("打开保存在数据库里的报表模板"),
                       QStringLiteral("打开保存在其它地方的报表模板"))) {
     case 1: openFromStore(); break;
     case 2: openFromFile(); break;
@@ -68,25 +49,10 @@ void TCreportForm::FileOpen()
 // The user picks one of the group's templates of the designer's kind.
 bool TCreportForm::openFromStore()
 {
-    TSelectForm form(this);
-    form.setWindowTitle(QStringLiteral("报表模板资料录入编辑窗口"));
-    form.Query_Select->SQL =
-        QStringLiteral("SELECT * FROM SYS_PRINT_NAME_TABLE WHERE PRINT_INDEX = %1 "
-                       "AND PRINT_TYPE = %2 ORDER BY PRINT_ID")
-            .arg(QuotedStr(GroupKey), QuotedStr(Kind));
-    form.SetFieldsData(MakeArray<TFieldsData>(
-        {Column("PRINT_NAME", QStringLiteral("报表模板标题")),
-         Column("PRINT_ID", QStringLiteral("序号")), Column("PRINT_INDEX", QString(), -2),
-         Column("PRINT_TYPE", QString(), -2), Column("EDIT_NAME", QStringLiteral("编辑人员")),
-         Column("EDIT_DATE", QStringLiteral("编辑日期"))}));
-    form.Query_Select->OpenQuery();
-    if (form.Query_Select->IsEmpty()) {
-        ShowWarning(QStringLiteral("必须选择一个记录"));
-        return false;
-    }
+    TSavePrintTableEditForm form(GroupKey, Kind, this);
     if (RunModal(&form) != QDialog::Accepted)
         return false;
-    return loadStored(form.Query_Select->text(QStringLiteral("PRINT_ID")));
+    return loadStored(form.PrintId());
 }
 
 bool TCreportForm::loadStored(const QString &key)
@@ -185,7 +151,7 @@ void TCreportForm::N29()
 void TCreportForm::FileSave()
 {
     ReportControl1->commitEditor();
-    switch (ChooseWay(this, QStringLiteral("将报表模板保存到数据库里"),
+    switch (ChooseOneOfTwo(this, kChoiceCaption, QStringLiteral("将报表模板保存到数据库里"),
                       QStringLiteral("将报表模板保存到其它地方"))) {
     case 1: saveToStore(); break;
     case 2: saveToFile(true); break;
@@ -214,7 +180,7 @@ bool TCreportForm::saveToStore()
         ShowWarning(QStringLiteral("报表模板没有保存到数据库里"));
         return false;
     }
-    TemplateRow row{GroupKey, TemplateKey, form.title(), Kind};
+    TemplateRow row{GroupKey, TemplateKey, form.Title(), Kind};
     const auto rowsOf = [](const QString &where) {
         return GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE "
                                            "WHERE ") + where);
