@@ -198,6 +198,13 @@ private slots:
         QCOMPARE(editor->toPlainText().size(), 1500);
         control.commitEditor();
         QCOMPARE(cell->text, QString(1500, QChar(0x6C49)));
+
+        // Opening and leaving the editor without typing changes nothing.
+        QSignalSpy changes(&control, &TReportControl::documentChanged);
+        QTest::mouseDClick(&control, Qt::LeftButton, {}, inside);
+        QVERIFY(control.isEditingText());
+        control.commitEditor();
+        QCOMPARE(changes.count(), 0);
     }
 
     void dragEdgesAndRubberBand()
