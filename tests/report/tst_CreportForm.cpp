@@ -111,7 +111,13 @@ void ChooseCapitalFormat(TCreportForm &form)
 
 class TestCreportForm : public QObject {
     Q_OBJECT
+    SqlEngine m_engine;
     std::unique_ptr<OrbTest::TestDatabase> m_db;
+
+public:
+    explicit TestCreportForm(SqlEngine engine) : m_engine(engine) {}
+
+private:
 
     std::unique_ptr<TCreportForm> designer()
     {
@@ -142,7 +148,8 @@ private slots:
     void initTestCase()
     {
         SetFixedNow(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 30)));
-        m_db = std::make_unique<OrbTest::TestDatabase>(SqlEngine::Sqlite);
+        qInfo("engine: %s", OrbTest::EngineName(m_engine));
+        m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
         QVERIFY(m_db->ok());
         LogonUserName = QStringLiteral("张会计");
         WorkDate = QStringLiteral("2026-03-05");
@@ -817,5 +824,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCreportForm)
+ORB_TEST_BOTH_ENGINES(TestCreportForm)
 #include "tst_CreportForm.moc"
