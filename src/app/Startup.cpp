@@ -2,6 +2,7 @@
 
 #include "data/OrbFun.h"
 #include "data/Settings.h"
+#include "report/BuiltInTemplates.h"
 
 #include <QDir>
 
@@ -45,6 +46,12 @@ void InitAfterConnect(const QString &dataBaseDir)
     // is the user's own.
     RefreshWorkDate();
     ReadStartupValues();
+    // A database enrolled before template bodies were kept in it has the
+    // built-in rows without bodies; they print once the bodies are there.
+    try {
+        InstallBuiltInTemplates(false);
+    } catch (const std::exception &) {
+    }
 }
 
 } // namespace Orb

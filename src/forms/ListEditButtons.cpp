@@ -1,6 +1,8 @@
 #include "forms/ListEditButtons.h"
 
 #include "components/OrbDataSource.h"
+#include "components/OrbQueryUnit.h"
+#include "data/ErrorTranslation.h"
 #include "forms/FormButtons.h"
 #include "rights/OrbColors.h"
 
@@ -51,6 +53,28 @@ QPushButton *ListEditButtons::forKey(int key, bool browsing) const
     case Qt::Key_F12: return close;
     default: return nullptr;
     }
+}
+
+void ListEditButtons::connectEditing(TOrbQuery *query, QWidget *entry, QWidget *grid) const
+{
+    QObject::connect(add, &QPushButton::clicked, query, [query, entry] {
+        Guarded([&] {
+            query->AppendRecord();
+            entry->setFocus();
+        });
+    });
+    QObject::connect(edit, &QPushButton::clicked, query, [query, entry] {
+        Guarded([&] {
+            if (query->Active() && !query->IsEmpty()) {
+                query->EditRecord();
+                entry->setFocus();
+            }
+        });
+    });
+    QObject::connect(cancel, &QPushButton::clicked, query, [query, grid] {
+        Guarded([&] { query->CancelRecord(); });
+        grid->setFocus();
+    });
 }
 
 void StartListSource(TOrbDataSource *source)

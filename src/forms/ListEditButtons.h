@@ -10,6 +10,7 @@ class QWidget;
 namespace Orb {
 
 class TOrbDataSource;
+class TOrbQuery;
 
 struct ListEditButtons {
     ListEditButtons(QWidget *owner, TOrbDataSource *source);
@@ -19,6 +20,9 @@ struct ListEditButtons {
     // The button a function key presses (F3 only while browsing); nullptr
     // for any other key.
     QPushButton *forKey(int key, bool browsing) const;
+    // Add, edit and cancel on the query: the entry field takes the focus
+    // for typing, the grid again once the change is dropped.
+    void connectEditing(TOrbQuery *query, QWidget *entry, QWidget *grid) const;
 
     QPushButton *add, *edit, *remove, *save, *cancel, *ok, *close, *all;
 };

@@ -116,20 +116,7 @@ TSelectEditForm::TSelectEditForm(QWidget *parent) : QDialog(parent)
     auto guarded = [this](void (TSelectEditForm::*slot)()) {
         return [this, slot] { Guarded([&] { (this->*slot)(); }); };
     };
-    connect(button_add, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            Query->AppendRecord();
-            OrbDBEdit1->setFocus();
-        });
-    });
-    connect(button_edit, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            if (Query->Active() && !Query->IsEmpty()) {
-                Query->EditRecord();
-                OrbDBEdit1->setFocus();
-            }
-        });
-    });
+    m_buttons->connectEditing(Query, OrbDBEdit1, DBGrid);
     connect(button_delete, &QPushButton::clicked, this, [this] {
         Guarded([this] {
             if (Query->Active() && !Query->IsEmpty())
@@ -137,10 +124,6 @@ TSelectEditForm::TSelectEditForm(QWidget *parent) : QDialog(parent)
         });
     });
     connect(button_save, &QPushButton::clicked, this, guarded(&TSelectEditForm::saveClick));
-    connect(button_cancel, &QPushButton::clicked, this, [this] {
-        Guarded([this] { Query->CancelRecord(); });
-        DBGrid->setFocus();
-    });
     connect(button_Ok, &QPushButton::clicked, this, guarded(&TSelectEditForm::okClick));
     connect(button_close, &QPushButton::clicked, this, &QWidget::close);
     connect(button_All, &QPushButton::clicked, this, [this] {

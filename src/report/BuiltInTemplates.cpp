@@ -144,7 +144,7 @@ QList<BuiltInTemplate> BuiltInTemplates()
     return templates;
 }
 
-void InstallBuiltInTemplates()
+void InstallBuiltInTemplates(bool addMissingRows)
 {
     Transaction t;
     for (const BuiltInTemplate &b : BuiltInTemplates()) {
@@ -155,8 +155,10 @@ void InstallBuiltInTemplates()
         const bool hasBody =
             GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM ") + kTemplateBodyTable + key)
             > 0;
-        if (!hasRow)
-            SaveTemplate(b.row, b.body);
+        if (!hasRow) {
+            if (addMissingRows)
+                SaveTemplate(b.row, b.body);
+        }
         else if (!hasBody && !ReadTemplateBody(b.row.id).found)
             WriteTemplateBody(b.row.id, b.body);
     }

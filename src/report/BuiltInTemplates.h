@@ -19,9 +19,10 @@ struct BuiltInTemplate {
 
 QList<BuiltInTemplate> BuiltInTemplates();
 
-// Registers the rows that are missing and gives every built-in row without
-// a body its body; rows and bodies found are kept as they are. Throws on
-// failure.
-void InstallBuiltInTemplates();
+// Gives every built-in row without a body its body, and with addMissingRows
+// registers the rows that are missing (enrolment); rows and bodies found are
+// kept as they are, and a row the user deleted stays deleted otherwise.
+// Throws on failure.
+void InstallBuiltInTemplates(bool addMissingRows = true);
 
 } // namespace Orb

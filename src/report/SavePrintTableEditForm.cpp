@@ -136,28 +136,11 @@ void TSavePrintTableEditForm::connectButtons()
     auto guarded = [this](void (TSavePrintTableEditForm::*slot)()) {
         return [this, slot] { Guarded([&] { (this->*slot)(); }); };
     };
-    connect(button_add, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            Query->AppendRecord();
-            OrbDBEdit_PRINT_NAME->setFocus();
-        });
-    });
-    connect(button_edit, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
-            if (Query->Active() && !Query->IsEmpty()) {
-                Query->EditRecord();
-                OrbDBEdit_PRINT_NAME->setFocus();
-            }
-        });
-    });
+    m_buttons->connectEditing(Query, OrbDBEdit_PRINT_NAME, DBGrid);
     connect(button_delete, &QPushButton::clicked, this,
             guarded(&TSavePrintTableEditForm::deleteClick));
     connect(button_save, &QPushButton::clicked, this,
             guarded(&TSavePrintTableEditForm::saveClick));
-    connect(button_cancel, &QPushButton::clicked, this, [this] {
-        Guarded([this] { Query->CancelRecord(); });
-        DBGrid->setFocus();
-    });
     connect(button_Ok, &QPushButton::clicked, this, guarded(&TSavePrintTableEditForm::okClick));
     connect(button_close, &QPushButton::clicked, this, &QWidget::close);
     connect(button_All, &QPushButton::clicked, this, guarded(&TSavePrintTableEditForm::readList));

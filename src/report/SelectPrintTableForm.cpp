@@ -11,6 +11,7 @@
 #include "data/RunTime.h"
 #include "data/Settings.h"
 #include "forms/DatasetToExcel.h"
+#include "forms/FormButtons.h"
 #include "forms/OrbExcel.h"
 #include "forms/SelectReportForm.h"
 
@@ -79,11 +80,12 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
 
 void TSelectPrintTableForm::buildButtons()
 {
-    auto button = [this](const char *name, const QString &text, void (TSelectPrintTableForm::*slot)()) {
+    using Slot = void (TSelectPrintTableForm::*)();
+    auto button = [this](const char *name, const QString &text, Slot slot) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, slot] { Guarded([&] { (this->*slot)(); }); });
+        ConnectStep(b, this, slot);
         return b;
     };
     Button_Print = button("Button_Print", QStringLiteral("打印[F11]"),
@@ -156,7 +158,9 @@ TemplateRow TSelectPrintTableForm::chosenTemplate(const Refusals &texts) const
         ShowWarning(texts.noChoice);
         Abort();
     }
-    const auto row = LocateTemplate(m_request.GroupKey, (*chosen)->text());
+    // By its key: two templates of a group may carry the same title.
+    const TemplateRow &listed = m_rows[int(chosen - Titles.begin())];
+    const auto row = LocateTemplate(m_request.GroupKey, listed.id);
     if (!row) {
         ShowWarning(texts.notFound);
         Abort();
@@ -312,6 +316,8 @@ void TSelectPrintTableForm::excelClick()
 
 void TSelectPrintTableForm::exportToFile()
 {
+    if (!m_request.ExcelDataSet)
+        return;
     QFileDialog dialog(this, QStringLiteral("导出成Excel文件"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -330,6 +336,8 @@ void TSelectPrintTableForm::exportToFile()
 
 void TSelectPrintTableForm::exportToExcel()
 {
+    if (!m_request.ExcelDataSet)
+        return;
     TOrbExcel excel;
     excel.DataSet = m_request.ExcelDataSet;
     excel.ReportName = m_request.ExcelName;

@@ -63,16 +63,16 @@ QList<TemplateRow> GroupTemplates(const QString &groupKey)
     return rows;
 }
 
-std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString &name)
+std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString &printId)
 {
     const QVariant row =
-        GetSqlRow(QStringLiteral("SELECT PRINT_ID,PRINT_TYPE FROM SYS_PRINT_NAME_TABLE WHERE "
-                                 "PRINT_INDEX = %1 AND PRINT_NAME = %2")
-                      .arg(QuotedStr(groupKey), QuotedStr(name)));
+        GetSqlRow(QStringLiteral("SELECT PRINT_NAME,PRINT_TYPE FROM SYS_PRINT_NAME_TABLE WHERE "
+                                 "PRINT_INDEX = %1 AND PRINT_ID = %2")
+                      .arg(QuotedStr(groupKey), QuotedStr(printId)));
     if (row.isNull())
         return std::nullopt;
     const QVariantList values = row.toList();
-    return TemplateRow{groupKey, values.value(0).toString(), name,
+    return TemplateRow{groupKey, printId, values.value(0).toString(),
                        values.value(1).toString().trimmed()};
 }
 

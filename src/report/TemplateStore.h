@@ -37,8 +37,9 @@ QString TemplateLimitMessage();   // "不能超过8个报表"
 
 // The directory rows of a group, in the order the print-table window lists them.
 QList<TemplateRow> GroupTemplates(const QString &groupKey);
-// The row of the group with that title, read again from the database.
-std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString &name);
+// The group's row with that key as it is now stored (another workstation
+// may have renamed or deleted it since it was listed).
+std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString &printId);
 
 // The folder file an older installation kept the body in.
 QString TemplateFilePath(const QString &printId);

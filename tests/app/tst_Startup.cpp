@@ -117,6 +117,23 @@ private slots:
         QVERIFY(hash.startsWith("$argon2id$"));
     }
 
+    // A database enrolled before the bodies were kept in it gets the bodies
+    // of its built-in rows at start-up; a built-in row the user deleted is
+    // not brought back.
+    void startupGivesBuiltInRowsTheirBodies()
+    {
+        EnrolmentInput in{QStringLiteral("华夏公司"), "", "", "", "", "ADMIN",
+                          QStringLiteral("张三"), "pw", ""};
+        QCOMPARE(Enrol(in), QString());
+        QVERIFY(ExecSql("DELETE FROM SYS_PRINT_BODY_TABLE"));
+        QVERIFY(ExecSql("DELETE FROM SYS_PRINT_NAME_TABLE WHERE PRINT_ID = '200700000008'"));
+        InitAfterConnect(m_db->link().dataDir);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE"), 4.0);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(B.PRINT_ID) FROM SYS_PRINT_NAME_TABLE A, "
+                              "SYS_PRINT_BODY_TABLE B WHERE A.PRINT_ID = B.PRINT_ID"),
+                 4.0);
+    }
+
     void cleanupOfProgramDir()
     {
         QTemporaryDir dir;

@@ -10,6 +10,7 @@
 #include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
 #include "forms/QueryDataSet.h"
@@ -208,6 +209,39 @@ private slots:
         QCOMPARE(m_query->RecNo(), 1);
     }
 
+    // Every field a built-in template prints is a column its window's list
+    // reads (a misspelt one would print blank cells).
+    void builtInTemplatesNameRealColumns()
+    {
+        const QHash<QString, QString> tables{
+            {"MoneyIntoOutForm", "ORB_INTO_OUT_MONEY_TABLE"},
+            {"IntoOutMoneyAccountForm1", "ORB_MONEY_DAY_TABLE"},
+            {"IntoOutMoneyAccountForm2", "ORB_MONEY_MONTH_TABLE"},
+            {"MoneyIntoOutQueryForm", "ORB_INTO_OUT_MONEY_SUM_TABLE"},
+            {"EmployeeFormMaster", "ORB_EMPLOYEE_TABLE"}};
+        // Looked up or joined by the windows' lists.
+        const QStringList joined{"MONEY_ACCOUNT_NAME", "MONEY_TYPE_NAME"};
+        const QList<BuiltInTemplate> templates = BuiltInTemplates();
+        QCOMPARE(templates.size(), tables.size());
+        for (const BuiltInTemplate &t : templates) {
+            const TableDef *table = FindTable(tables.value(t.row.index));
+            QVERIFY2(table, qPrintable(t.row.index));
+            TReportDocument doc;
+            QCOMPARE(LoadReportStream(doc, t.body), StreamResult::Ok);
+            int fields = 0;
+            for (const TReportLine *line : doc.lines)
+                for (const TReportCell *cell : line->cells) {
+                    if (!cell->text.startsWith("#D."))
+                        continue;
+                    const QString name = cell->text.mid(3);
+                    QVERIFY2(table->column(name) || joined.contains(name),
+                             qPrintable(t.row.index + ": " + name));
+                    ++fields;
+                }
+            QVERIFY(fields >= 3);
+        }
+    }
+
     // The list shows the first 8 titles of the group; the add is refused
     // while the group holds 8, with the message naming the same limit; below
     // it the designer opens for a new template, and the list is read again.
@@ -247,10 +281,12 @@ private slots:
         QCOMPARE(d.DefaultDataSet, m_rows.get());
     }
 
-    // Change opens the designer on the chosen template, with its kind.
+    // Change opens the designer on the chosen template, with its kind, even
+    // where two templates of the group carry the same title.
     void changeOpensTheChosenTemplate()
     {
         AddTemplates(QStringLiteral("G"), 2, QStringLiteral("MD"));
+        QVERIFY(ExecSql("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = '同名'"));
         TDesignRequest seen;
         ReportDesignerHook() = [&](const TDesignRequest &d, QWidget *) { seen = d; };
         RunPrintTable(employees("G"), [&](TSelectPrintTableForm *form) {
@@ -315,13 +351,13 @@ private slots:
                                          << "没有报表模版记录,不能修改报表模版";
         QTest::newRow("delete, no rows") << "empty" << "Button_Delete"
                                          << "没有报表模版记录,不能删除报表模版";
-        QTest::newRow("print, renamed") << "renamed" << "Button_Print"
+        QTest::newRow("print, deleted") << "deleted" << "Button_Print"
                                         << "没有找到报表模版,不能打印报表";
-        QTest::newRow("preview, renamed") << "renamed" << "Button_Pre"
+        QTest::newRow("preview, deleted") << "deleted" << "Button_Pre"
                                           << "没有找到报表模版,不能预览报表";
-        QTest::newRow("change, renamed") << "renamed" << "button_Edit"
+        QTest::newRow("change, deleted") << "deleted" << "button_Edit"
                                          << "没有找到报表模版,不能修改报表模版";
-        QTest::newRow("delete, renamed") << "renamed" << "Button_Delete"
+        QTest::newRow("delete, deleted") << "deleted" << "Button_Delete"
                                          << "没有找到报表模版,不能删除报表模版";
         QTest::newRow("unknown kind") << "kind" << "Button_Pre" << "没有打印字段列表";
         QTest::newRow("no designer") << "builtin" << "button_Edit" << kNoDesignerMessage;
@@ -339,12 +375,11 @@ private slots:
         TPrintTableRequest request = employees(situation == "builtin" ? kEmployees : "G");
         if (situation == "nogroup")
             request.GroupKey.clear();
-        if (situation == "renamed" || situation == "kind")
+        if (situation == "deleted" || situation == "kind")
             AddTemplates(QStringLiteral("G"), 1, situation == "kind" ? "X" : "M");
         RunPrintTable(request, [&](TSelectPrintTableForm *form) {
-            if (situation == "renamed")
-                QVERIFY(ExecSql("UPDATE SYS_PRINT_NAME_TABLE SET PRINT_NAME = '别的' "
-                                "WHERE PRINT_INDEX = 'G'"));
+            if (situation == "deleted")   // by another workstation, after the listing
+                DeleteTemplate(QStringLiteral("BX260305000001"));
             m_sink->clear();
             form->findChild<QPushButton *>(button)->click();
         });
