@@ -562,14 +562,12 @@ void TMainForm::imeClick()
 
 void TMainForm::pictureClick()
 {
-    TSelectReportForm form(this);
-    form.setWindowTitle(QStringLiteral("操作选择窗口"));
-    form.RadioButton1->setText(QStringLiteral("设置新的窗口背景图像"));
-    form.RadioButton2->setText(QStringLiteral("清除窗口背景图像"));
-    form.RadioButton1->setChecked(true);
-    if (RunModal(&form) != QDialog::Accepted)
+    const int way = ChooseOneOfTwo(this, QStringLiteral("操作选择窗口"),
+                                   QStringLiteral("设置新的窗口背景图像"),
+                                   QStringLiteral("清除窗口背景图像"));
+    if (way == 0)
         return;
-    if (form.Choice() == 2) {
+    if (way == 2) {
         OrbMain->ClearImageFile();
         Image1->hide();
         return;

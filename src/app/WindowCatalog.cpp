@@ -4,6 +4,7 @@
 #include "app/UserForm.h"
 #include "cashier/CashierWindows.h"
 #include "maintenance/MaintenanceWindows.h"
+#include "report/designer/ReportDesigner.h"
 #include "rights/WindowRegistry.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ void RegisterAllWindows()
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),
                     [](QWidget *main) -> QWidget * { return new TUserForm(main); }});
     RegisterMaintenanceWindows(BusinessWindowOpen);
+    // The print-table window opens the designer for add and change.
+    InstallReportDesigner();
 }
 
 } // namespace Orb

@@ -1,5 +1,6 @@
 #include "forms/SelectReportForm.h"
 
+#include "data/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QHBoxLayout>
@@ -51,6 +52,17 @@ void TSelectReportForm::okClick()
         return;
     }
     accept();
+}
+
+int ChooseOneOfTwo(QWidget *parent, const QString &caption, const QString &first,
+                   const QString &second)
+{
+    TSelectReportForm form(parent);
+    form.setWindowTitle(caption);
+    form.RadioButton1->setText(first);
+    form.RadioButton2->setText(second);
+    form.RadioButton1->setChecked(true);
+    return RunModal(&form) == QDialog::Accepted ? form.Choice() : 0;
 }
 
 } // namespace Orb

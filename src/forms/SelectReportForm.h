@@ -27,4 +27,9 @@ private:
     void okClick();
 };
 
+// The two-way choice under the caption, the first way preselected: 1 or 2
+// for the way chosen, 0 when the user closed the window.
+int ChooseOneOfTwo(QWidget *parent, const QString &caption, const QString &first,
+                   const QString &second);
+
 } // namespace Orb

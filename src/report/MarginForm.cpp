@@ -2,9 +2,11 @@
 
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
+#include "report/SetPrintPaperForm.h"
 
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
+#include "forms/SelectReportForm.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -34,11 +36,24 @@ QSpinBox *MarginBox(const QString &name, int value)
 TMarginForm::TMarginForm(const QString &templateFile, QWidget *parent)
     : QDialog(parent), m_file(templateFile), m_printer(std::make_unique<QPrinter>())
 {
-    setObjectName(QStringLiteral("MarginForm"));
-    setWindowTitle(QStringLiteral("报表属性设置"));
     m_loaded = LoadReportFile(m_doc, templateFile) == StreamResult::Ok;
     if (!m_loaded)
         ShowWarning(QStringLiteral("格式不正确"));
+    build();
+}
+
+TMarginForm::TMarginForm(const ReportHeader &header, QWidget *parent)
+    : QDialog(parent), m_loaded(true), m_printer(std::make_unique<QPrinter>())
+{
+    m_doc.header = header;
+    m_userPaper = header.paperSize == kUserPaperSize;
+    build();
+}
+
+void TMarginForm::build()
+{
+    setObjectName(QStringLiteral("MarginForm"));
+    setWindowTitle(QStringLiteral("报表属性设置"));
     ApplyPaperSettings(*m_printer, m_doc.header);
     const ReportHeader &h = m_doc.header;
     m_left = MarginBox(QStringLiteral("LeftMarginEdit"), h.leftMarginMm);
@@ -54,6 +69,7 @@ TMarginForm::TMarginForm(const QString &templateFile, QWidget *parent)
     auto *paperRow = new QHBoxLayout;
     m_paper = new QLabel;
     m_paper->setObjectName(QStringLiteral("PaperLabel"));
+    m_paper->setMinimumWidth(150);
     auto *setup = new QPushButton(QStringLiteral("Setup"));
     setup->setObjectName(QStringLiteral("SetupButton"));
     paperRow->addWidget(m_paper, 1);
@@ -78,30 +94,61 @@ TMarginForm::~TMarginForm() = default;
 
 void TMarginForm::showPaper()
 {
+    const ReportHeader &h = m_doc.header;
+    if (m_userPaper) {
+        m_paper->setText(QStringLiteral("自定义 %1×%2毫米")
+                             .arg(h.paperWidth / 10)
+                             .arg(h.paperLength / 10));
+        return;
+    }
     const QPageLayout page = m_printer->pageLayout();
     m_paper->setText(page.pageSize().name()
                      + (page.orientation() == QPageLayout::Landscape ? QStringLiteral(" 横向")
                                                                      : QStringLiteral(" 纵向")));
 }
 
+// The designer offers its own paper size beside the printer's papers.
 void TMarginForm::setupPaper()
 {
+    if (m_file.isEmpty() && chooseUserPaper())
+        return;
     QPageSetupDialog dialog(m_printer.get(), this);
-    RunModal(&dialog);
+    if (RunModal(&dialog) == QDialog::Accepted)
+        m_userPaper = false;
     showPaper();
+}
+
+// True when the user chose a size of his own (or left the choice).
+bool TMarginForm::chooseUserPaper()
+{
+    const int way = ChooseOneOfTwo(this, QStringLiteral("操作选择窗口"),
+                                   QStringLiteral("自定义纸张大小"),
+                                   QStringLiteral("打印机纸张设置"));
+    if (way != 1)
+        return way == 0;
+    TSetPrintPaperForm paper(this);
+    if (RunModal(&paper) == QDialog::Accepted) {
+        paper.ApplyTo(m_doc.header);
+        m_userPaper = true;
+        ApplyPaperSettings(*m_printer, m_doc.header);
+        showPaper();
+    }
+    return true;
 }
 
 void TMarginForm::accept()
 {
     if (!m_loaded)
         return;
-    int width = 0, height = 0;
-    PageSizeFromPrinter(*m_printer, width, height);
-    ReadPaperSettings(*m_printer, m_doc.header);
-    m_doc.header.pageWidth = width;
-    m_doc.header.pageHeight = height;
+    if (!m_userPaper) {
+        int width = 0, height = 0;
+        PageSizeFromPrinter(*m_printer, width, height);
+        ReadPaperSettings(*m_printer, m_doc.header);
+        m_doc.header.pageWidth = width;
+        m_doc.header.pageHeight = height;
+    }
     m_doc.setMarginsMm(m_left->value(), m_top->value(), m_right->value(), m_bottom->value());
-    if (!SaveReportFile(m_doc, m_file)) {
+    if (!m_file.isEmpty() && !SaveReportFile(m_doc, m_file)) {
         ShowWarning(QStringLiteral("无法保存报表模板：") + m_file);
         return;
     }

@@ -353,7 +353,10 @@ void TReportControl::commitEditor()
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // The stream keeps at most 3000 GBK bytes.
     text = FromGbk(GbkTruncate(ToGbk(text), kMaxCellTextBytes));
-    if (m_editedCell)
+    // An editor left without typing is no change (the designer would ask to
+    // save one).
+    const bool edited = m_editedCell && m_editedCell->text != text;
+    if (edited)
         m_editedCell->text = text;
     // Deleted later: the click that closes it may still be on its way to it.
     m_editor->hide();
@@ -361,7 +364,10 @@ void TReportControl::commitEditor()
     m_editor->deleteLater();
     m_editor = nullptr;
     m_editedCell = nullptr;
-    Changed();
+    if (edited)
+        Changed();
+    else
+        update();
 }
 
 } // namespace Orb

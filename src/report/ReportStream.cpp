@@ -3,11 +3,11 @@
 #include "report/ReportDocument.h"
 
 #include "data/Gbk.h"
+#include "maintenance/ReplacingFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 #include <cstring>
@@ -468,11 +468,11 @@ StreamResult LoadReportStream(TReportDocument &doc, const QByteArray &bytes, qsi
 
 bool SaveReportFile(const TReportDocument &doc, const QString &fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    ReplacingFile file(fileName);
+    if (!file.open())
         return false;
     const QByteArray bytes = SaveReportStream(doc);
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.device().write(bytes) == bytes.size() && file.commit();
 }
 
 StreamResult LoadReportFile(TReportDocument &doc, const QString &fileName)

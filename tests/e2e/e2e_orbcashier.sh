@@ -290,6 +290,29 @@ shot journal-print-preview
 key Escape
 wait_no_window 打印预览
 wait_window 打印报表选择窗口
+say "新增报表 opens the designer; a new table (Ctrl+N) is saved to the store on closing"
+key Tab space
+wait_window "报表设置 - \\[无报表\\]"
+shot designer-empty
+key ctrl+n
+wait_window 请输入表格的行列的数目
+key Return
+wait_window "报表设置 - \\[无报表\\]"
+shot designer-new-table
+key Escape
+wait_window 注意
+shot designer-save-question
+key Return
+wait_window 操作选择窗口
+key Return
+wait_window 报表模板标题录入编辑选择窗口
+type_text "E2E list"
+key F3
+wait_no_window "报表设置 - E2E list"
+wait_window 打印报表选择窗口
+shot journal-print-table-with-new
+stored=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT T.PRINT_NAME FROM SYS_PRINT_NAME_TABLE T, SYS_PRINT_BODY_TABLE B WHERE B.PRINT_ID = T.PRINT_ID AND T.PRINT_INDEX = 'MoneyIntoOutForm'")
+grep -q "^E2E list$" <<<"$stored" || fail "the designed template was not stored with its body: $stored"
 key F12
 wait_no_window 打印报表选择窗口
 wait_window 资金借贷记录管理窗口

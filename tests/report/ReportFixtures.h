@@ -5,6 +5,7 @@
 #include "report/ReportStream.h"
 
 #include <QImage>
+#include <QWidget>
 #include <QProcess>
 #include <QStringList>
 
@@ -60,6 +61,14 @@ inline void FillRichTemplate(TReportDocument &doc)
     doc.header.reservedFlag = 1;
     doc.selection.clear();
     doc.layout();
+}
+
+// A picture of the widget in ORB_SCREENSHOT_DIR, when that is set.
+inline void Shot(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ORB_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name);
 }
 
 // What a program (pdftotext, pdfinfo) prints for the arguments.

@@ -49,13 +49,6 @@ QStringList Shown(QDialog *dialog)
     return lines;
 }
 
-void Shot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORB_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
-
 } // namespace
 
 class TestPrevForm : public QObject {
@@ -137,7 +130,7 @@ private slots:
                                   expectedRow(1)}));
             QCOMPARE(first.last(), QStringLiteral("共:%1页|第:1页|打印日期:2026-03-05").arg(pages));
             const int perPage = int(first.size()) - 4;
-            Shot(form, QStringLiteral("prevform.png"));
+            Test::Shot(form, QStringLiteral("prevform.png"));
 
             Press(dialog, "sbtnNext");
             QCOMPARE(form->statusText(), QStringLiteral("总共%1页, 第2页").arg(pages));
@@ -147,7 +140,7 @@ private slots:
             const QStringList last = Shown(dialog);
             QCOMPARE(last[last.size() - 2], expectedRow(kUsers));
             Press(dialog, "sbtnAll");
-            Shot(form, QStringLiteral("prevform-last-whole.png"));
+            Test::Shot(form, QStringLiteral("prevform-last-whole.png"));
             Press(dialog, "sbtnPre");
             QCOMPARE(form->currentPage(), pages - 1);
             Press(dialog, "sbtnFirst");

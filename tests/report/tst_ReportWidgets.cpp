@@ -71,13 +71,6 @@ TMemoryDataSet *Journal(int rows, QObject *parent)
     return data;
 }
 
-void Shot(QWidget *widget, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ORB_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        widget->grab().save(dir + QLatin1Char('/') + name);
-}
-
 QToolButton *Button(QWidget *form, const char *name)
 {
     return form->findChild<QToolButton *>(QLatin1String(name));
@@ -132,7 +125,7 @@ private slots:
         QCOMPARE(form.zoom(), fit - 10);
         Button(&form, "FirstPageButton")->click();
         Button(&form, "BestFitButton")->click();
-        Shot(&form, QStringLiteral("preview.png"));
+        Test::Shot(&form, QStringLiteral("preview.png"));
     }
 
     // "确定" writes the margins and the paper back into the template file and
@@ -158,7 +151,7 @@ private slots:
             ScopedDialogHandler handler([](QDialog *dialog) -> int {
                 if (dialog->objectName() != QLatin1String("MarginForm"))
                     return int(QDialog::Rejected);
-                Shot(dialog, QStringLiteral("margins.png"));
+                Test::Shot(dialog, QStringLiteral("margins.png"));
                 if (dialog->windowTitle() != QStringLiteral("报表属性设置"))
                     return QDialog::Rejected;
                 dialog->findChild<QSpinBox *>(QStringLiteral("LeftMarginEdit"))->setValue(30);
@@ -205,6 +198,13 @@ private slots:
         QCOMPARE(editor->toPlainText().size(), 1500);
         control.commitEditor();
         QCOMPARE(cell->text, QString(1500, QChar(0x6C49)));
+
+        // Opening and leaving the editor without typing changes nothing.
+        QSignalSpy changes(&control, &TReportControl::documentChanged);
+        QTest::mouseDClick(&control, Qt::LeftButton, {}, inside);
+        QVERIFY(control.isEditingText());
+        control.commitEditor();
+        QCOMPARE(changes.count(), 0);
     }
 
     void dragEdgesAndRubberBand()
@@ -252,7 +252,7 @@ private slots:
         QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(control.zoom(), 100);
         QCOMPARE(doc.selection.size(), 7);   // that click only reset the zoom
-        Shot(&control, QStringLiteral("control.png"));
+        Test::Shot(&control, QStringLiteral("control.png"));
     }
 
     void keyboard()
