@@ -1,7 +1,9 @@
 #include "cashier/CashierWindows.h"
 
+#include "cashier/IntoOutMoneyAccountForm.h"
 #include "cashier/MoneyAccountForm.h"
 #include "cashier/MoneyIntoOutForm.h"
+#include "cashier/MoneyIntoOutQueryForm.h"
 #include "cashier/MoneyIntoOutTypeForm.h"
 #include "rights/WindowRegistry.h"
 
@@ -12,6 +14,12 @@ void RegisterCashierWindows()
     RegisterWindow({QStringLiteral("MoneyIntoOutForm"), QStringLiteral("出纳记账管理"),
                     QStringLiteral("资金借贷记录录入编辑"),
                     [](QWidget *main) -> QWidget * { return new TMoneyIntoOutForm(main); }});
+    RegisterWindow({QStringLiteral("IntoOutMoneyAccountForm"), QStringLiteral("出纳记账管理"),
+                    QStringLiteral("资金账号台账录入编辑"),
+                    [](QWidget *main) -> QWidget * { return new TIntoOutMoneyAccountForm(main); }});
+    RegisterWindow({QStringLiteral("MoneyIntoOutQueryForm"), QStringLiteral("出纳记账管理"),
+                    QStringLiteral("资金借贷数据统计报表"),
+                    [](QWidget *main) -> QWidget * { return new TMoneyIntoOutQueryForm(main); }});
     RegisterWindow({QStringLiteral("MoneyIntoOutTypeForm"), QStringLiteral("基本数据录入编辑"),
                     QStringLiteral("资金借贷科目录入编辑"),
                     [](QWidget *main) -> QWidget * { return new TMoneyIntoOutTypeForm(main); }});

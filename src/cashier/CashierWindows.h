@@ -3,7 +3,7 @@
 
 namespace Orb {
 
-// Registers the money type and fund account windows.
+// Registers the cashier windows.
 void RegisterCashierWindows();
 
 } // namespace Orb

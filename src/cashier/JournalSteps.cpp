@@ -10,6 +10,7 @@
 #include "forms/QueryDataSet.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
+#include "forms/TextFieldLookups.h"
 
 namespace Orb {
 
@@ -74,6 +75,26 @@ bool PickEntryEmployee(QString &name, QString &department, QWidget *parent)
     name = form.Query_Select->text(QStringLiteral("EMPLOYEE_NAME"));
     department = form.Query_Select->text(QStringLiteral("COMPANY_NAME"));
     return true;
+}
+
+void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
+                          const QString &fieldName, QWidget *parent)
+{
+    if (fieldName == QLatin1String("MONEY_ACCOUNT_NAME")) {
+        PickEntryAccount(value, id, parent);
+    } else if (fieldName.startsWith(QLatin1String("MONEY_TEXT_FIELD"))) {
+        QString caption;
+        for (const TFieldsData &f : fields)
+            if (f.FieldName == fieldName)
+                caption = f.Caption;
+        LookupTextField(TextFieldOwner::Money, fieldName.right(1).toInt(), value, id, caption,
+                        parent);
+    } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
+        PickEntryDepartment(value, parent);
+    } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
+        QString department;
+        PickEntryEmployee(value, department, parent);
+    }
 }
 
 void ReopenAtSameRow(TOrbQuery *query)

@@ -3,6 +3,7 @@
 // the entry's fields, the verify step through the status window and the
 // printout of the list.
 
+#include "components/RecordRules.h"
 #include "forms/ExcelFields.h"
 
 #include <QString>
@@ -19,6 +20,12 @@ bool PickEntryAccount(QString &name, QString &id, QWidget *parent);
 bool PickEntryDepartment(QString &name, QWidget *parent);
 // Employees with their department's name.
 bool PickEntryEmployee(QString &name, QString &department, QWidget *parent);
+
+// The find dialog's pick button for a journal column: the account list, the
+// look-up list of a text field (with its caption among `fields`), the
+// department or the employee picker.
+void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
+                          const QString &fieldName, QWidget *parent);
 
 // 状态选择窗口 with "未审核" and "已审核" on the current entry; a different
 // status posts or unposts the entry and writes the status in one transaction

@@ -7,6 +7,7 @@
 #include "cashier/Posting.h"
 #include "cashier/SelectMoneyTypeForm.h"
 #include "cashier/SetIntoOutMoneyFieldForm.h"
+#include "cashier/StatusColors.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
@@ -32,7 +33,6 @@ namespace {
 
 const QString kOrderByDate = QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID");
 const QString kFindTitle = QStringLiteral("查找条件：");
-const QColor kUnverifiedRow(0xFF, 0xD2, 0xFF);   // $FFD2FF
 
 } // namespace
 
@@ -100,17 +100,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     DBGrid1->setDataSource(DS);
     DBGrid1->Layout.FormName = QStringLiteral("MoneyIntoOutForm");
     DBGrid1->Layout.LayoutTable = QStringLiteral("SYS_MONEY_INTO_OUT_TABLE");
-    DBGrid1->OnApplyCellAttr = [this](TOrbNDBGrid *, int, TCellAttr &a) {
-        const int status = Query->fieldIndex(QStringLiteral("STATUS"));
-        if (status < 0 || Query->textAt(a.row, status) != kStatusUnverified)
-            return;
-        if (a.selected) {
-            a.foreground = kUnverifiedRow;
-        } else {
-            a.background = kUnverifiedRow;
-            a.foreground = palette().color(QPalette::WindowText);
-        }
-    };
+    PaintUnverifiedRows(DBGrid1, Query, palette());
     connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this,
             [this] { Guarded([this] { openEditor(TEditIntoOutMoneyForm::Edit); }, this); });
     connect(DBGrid1, &TOrbNDBGrid::rightButtonPressed, this,
@@ -319,21 +309,7 @@ void TMoneyIntoOutForm::restoreDefaultLayout()
 
 void TMoneyIntoOutForm::findPopup(QString &value, QString &id, QString &fieldName)
 {
-    if (fieldName == QLatin1String("MONEY_ACCOUNT_NAME")) {
-        PickEntryAccount(value, id, this);
-    } else if (fieldName.startsWith(QLatin1String("MONEY_TEXT_FIELD"))) {
-        QString caption;
-        for (const TFieldsData &f : m_layout.findFields)
-            if (f.FieldName == fieldName)
-                caption = f.Caption;
-        LookupTextField(TextFieldOwner::Money, fieldName.right(1).toInt(), value, id, caption,
-                        this);
-    } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
-        PickEntryDepartment(value, this);
-    } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
-        QString department;
-        PickEntryEmployee(value, department, this);
-    }
+    PickJournalFindValue(m_layout.findFields, value, id, fieldName, this);
 }
 
 } // namespace Orb
