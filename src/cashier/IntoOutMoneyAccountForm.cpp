@@ -93,11 +93,12 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(QWidget *owner)
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
     FindFormDialog->Settings.Caption = QStringLiteral("资金账号日台帐");
     FindFormDialog->Settings.SqlType = urStandard;
+    FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_MONEY_DAY_TABLE");
     FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
         if (field == QLatin1String("MONEY_ACCOUNT_NAME"))
             PickEntryAccount(value, id, this);
     };
-    FindFormDialog->SetFieldsData(*m_layouts[0].fields);
+    FindFormDialog->SetFieldsData(FindFields(LedgerMode::Day));
     m_findLoaded = 0;
 
     SeedLedgerMoneyFields();
@@ -161,6 +162,7 @@ void TIntoOutMoneyAccountForm::buildControls()
     PanelShow->setAlignment(Qt::AlignCenter);
     BalanceChart = new TBalanceChart(Panel1);
     BalanceChart->setObjectName(QStringLiteral("BalanceChart"));
+    BalanceChart->setMinimumWidth(380);
 
     auto *grids = new QWidget(Panel1);
     m_stack = new QStackedLayout(grids);
@@ -227,6 +229,16 @@ void TIntoOutMoneyAccountForm::prepareQuery(TOrbQuery *query, TOrbNDBGrid *grid,
     source->ButtonLast = button_Last;
 }
 
+// The shown columns: the account's key and order stay out of the find dialog.
+QList<TFieldsData> TIntoOutMoneyAccountForm::FindFields(LedgerMode mode) const
+{
+    QList<TFieldsData> out;
+    for (const TFieldsData &f : *m_layouts[Index(mode)].fields)
+        if (!f.Caption.isEmpty())
+            out << f;
+    return out;
+}
+
 TOrbQuery *TIntoOutMoneyAccountForm::CurrentQuery() const
 {
     return m_mode == LedgerMode::Day ? Query : QyMonth;
@@ -270,7 +282,7 @@ bool TIntoOutMoneyAccountForm::runFind(bool atOpening)
 {
     const int i = Index(m_mode);
     if (m_findLoaded != i) {
-        FindFormDialog->SetFieldsData(*m_layouts[i].fields);
+        FindFormDialog->SetFieldsData(FindFields(m_mode));
         m_findLoaded = i;
     }
     if (FindFormDialog->Execute(this)) {

@@ -75,6 +75,7 @@ private:
     void showEntries();
     void settingsClick();
     bool hasRows() const;
+    QList<TFieldsData> FindFields(LedgerMode mode) const;
 
     LedgerLayout m_layouts[2];
     QString m_find[2];

@@ -111,11 +111,26 @@ QString LedgerFrom(LedgerMode mode, const QString &find, const QString &accountC
     return sql;
 }
 
+// The row's columns in the grid's order: the account's name and order from
+// the account table, the rest from the ledger.
+QString LedgerColumnList(LedgerMode mode)
+{
+    QStringList columns;
+    const LedgerLayout layout = BuildLedgerLayout(mode, false);
+    for (const TFieldsData &f : *layout.fields)
+        columns << (f.FieldName == QLatin1String("MONEY_ACCOUNT_NAME")
+                            || f.FieldName == QLatin1String("ORDER_ID")
+                        ? QStringLiteral("B.")
+                        : QStringLiteral("A."))
+                       + f.FieldName;
+    return columns.join(QLatin1Char(','));
+}
+
 } // namespace
 
 QString LedgerStatement(LedgerMode mode, const QString &find, const QString &accountCode)
 {
-    return QStringLiteral("SELECT DISTINCT B.ORDER_ID,B.MONEY_ACCOUNT_NAME,A.*")
+    return QStringLiteral("SELECT DISTINCT ") + LedgerColumnList(mode)
            + LedgerFrom(mode, find, accountCode) + QStringLiteral(" ORDER BY A.")
            + LedgerColumnsOf(mode).period + QStringLiteral(",B.ORDER_ID");
 }

@@ -78,6 +78,7 @@ void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &tit
     chart->setTitle(title);
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("yyyy-MM"));
+    x->setTickCount(4);
     auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);

@@ -102,6 +102,7 @@ void TMoneyIntoOutQueryForm::buildControls()
     DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     InOutChart = new TInOutChart(Panel1);
     InOutChart->setObjectName(QStringLiteral("InOutChart"));
+    InOutChart->setMinimumWidth(420);
     SpeedButton4 = new QToolButton(Panel1);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
     SpeedButton4->setText(QStringLiteral("资金借贷明细资料"));
