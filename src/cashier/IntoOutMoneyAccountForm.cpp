@@ -162,18 +162,16 @@ void TIntoOutMoneyAccountForm::buildControls()
     PanelShow->setAlignment(Qt::AlignCenter);
     BalanceChart = new TBalanceChart(Panel1);
     BalanceChart->setObjectName(QStringLiteral("BalanceChart"));
-    BalanceChart->setMinimumWidth(380);
+    BalanceChart->setMinimumWidth(300);
 
     auto *grids = new QWidget(Panel1);
     m_stack = new QStackedLayout(grids);
     m_stack->addWidget(DBGrid1);
     m_stack->addWidget(DBGrid2);
     m_stack->addWidget(PanelShow);
-    auto *split = new QSplitter(Qt::Horizontal, Panel1);
-    split->addWidget(grids);
-    split->addWidget(BalanceChart);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    m_split = new QSplitter(Qt::Horizontal, Panel1);
+    m_split->addWidget(grids);
+    m_split->addWidget(BalanceChart);
     auto *modes = new QHBoxLayout;
     modes->addStretch();
     modes->addWidget(RadioButton3);
@@ -184,7 +182,7 @@ void TIntoOutMoneyAccountForm::buildControls()
     modes->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(Orb3DLabel1);
-    right->addWidget(split, 1);
+    right->addWidget(m_split, 1);
     right->addLayout(modes);
     auto *whole = new QHBoxLayout(Panel1);
     whole->setContentsMargins(2, 2, 2, 2);
@@ -257,6 +255,9 @@ bool TIntoOutMoneyAccountForm::hasRows() const
 void TIntoOutMoneyAccountForm::FirstShow()
 {
     TOrbDForm::FirstShow();
+    // The grid keeps the room of its columns; the chart takes the rest.
+    const int room = m_split->width();
+    m_split->setSizes({room * 2 / 3, room - room * 2 / 3});
     InitQuery(QyMonth);
     InitDataSource(DSMonth);
     for (LedgerMode mode : {LedgerMode::Day, LedgerMode::Month}) {

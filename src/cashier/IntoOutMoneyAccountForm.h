@@ -10,6 +10,7 @@
 
 class QLabel;
 class QRadioButton;
+class QSplitter;
 class QStackedLayout;
 class QToolButton;
 class QTreeWidgetItem;
@@ -88,6 +89,7 @@ private:
     bool m_browsing = false;   // an editor opened by a double-click is up
     TSelectMonthForm *m_monthPicker = nullptr;
     QStackedLayout *m_stack;
+    QSplitter *m_split;
 };
 
 } // namespace Orb

@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(w.DBGrid1->FooterText("MONEY_DAY_DATE"), QStringLiteral("4"));
         QCOMPARE(w.BalanceChart->LineCount(), 2);
         QCOMPARE(w.BalanceChart->PointCount(), 4);
+        s.on("SelectPrintTableForm", [](QDialog *d) {
+            QVERIFY(Child<QWidget>(d, "Button_Excel")->isVisible());
+            Click(d, "Button_Close");
+        });
+        QTest::keyClick(&w, Qt::Key_F11);
 
         w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
         QCOMPARE(Listed(w.Query, day),
@@ -351,6 +356,9 @@ private slots:
 
         w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "003"));
         QVERIFY(w.Query->IsEmpty());
+        // An empty result prints all the same.
+        s.on("SelectPrintTableForm", [](QDialog *d) { Click(d, "Button_Close"); });
+        QTest::keyClick(&w, Qt::Key_F11);
         QVERIFY(s.unscripted().isEmpty());
     }
 
