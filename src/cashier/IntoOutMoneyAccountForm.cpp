@@ -286,21 +286,11 @@ bool TIntoOutMoneyAccountForm::runFind(bool atOpening)
         FindFormDialog->SetFieldsData(FindFields(m_mode));
         m_findLoaded = i;
     }
-    if (FindFormDialog->Execute(this)) {
-        m_find[i] = FindFormDialog->AllData()
-                        ? QString()
-                        : QStringLiteral("(") + FindFormDialog->Conditions().join(QString())
-                              + QStringLiteral(")");
-        if (m_find[i] == QLatin1String("()"))
-            m_find[i].clear();
-        QString description;
-        FindFormDialog->Description(description);
-        m_label[i] = kFindTitle + description;
-    } else if (atOpening) {
+    if (!RunFind(FindFormDialog, this, m_find[i], m_label[i])) {
+        if (!atOpening)
+            return false;
         m_find[i] = QStringLiteral("A.MONEY_ACCOUNT_ID ='MONEY_ACCOUNT_ID'");
         m_label[i] = kFindTitle + QStringLiteral("不显示资料");
-    } else {
-        return false;
     }
     Orb3DLabel1->setCaption(m_label[i]);
     return true;

@@ -7,6 +7,7 @@
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
 #include "forms/OrbExcel.h"
+#include "forms/OrbFindForm.h"
 #include "forms/QueryDataSet.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
@@ -95,6 +96,20 @@ void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QStr
         QString department;
         PickEntryEmployee(value, department, parent);
     }
+}
+
+bool RunFind(TFindFormDialog *dialog, QWidget *parent, QString &condition, QString &label)
+{
+    if (!dialog->Execute(parent))
+        return false;
+    const QString lines = dialog->Conditions().join(QString());
+    condition = dialog->AllData() || lines.isEmpty()
+                    ? QString()
+                    : QStringLiteral("(") + lines + QStringLiteral(")");
+    QString description;
+    dialog->Description(description);
+    label = QStringLiteral("查找条件：") + description;
+    return true;
 }
 
 void ReopenAtSameRow(TOrbQuery *query)

@@ -13,6 +13,7 @@ class QWidget;
 namespace Orb {
 
 class TOrbQuery;
+class TFindFormDialog;
 
 // The row of a picker: false when nothing was chosen.
 bool PickEntryAccount(QString &name, QString &id, QWidget *parent);
@@ -26,6 +27,11 @@ bool PickEntryEmployee(QString &name, QString &department, QWidget *parent);
 // department or the employee picker.
 void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
                           const QString &fieldName, QWidget *parent);
+
+// Runs the find dialog; when it is confirmed, `condition` becomes empty
+// ("全部数据" or no line) or the lines in brackets, `label` "查找条件：" and
+// the description, and the result is true.
+bool RunFind(TFindFormDialog *dialog, QWidget *parent, QString &condition, QString &label);
 
 // 状态选择窗口 with "未审核" and "已审核" on the current entry; a different
 // status posts or unposts the entry and writes the status in one transaction

@@ -158,19 +158,11 @@ void TMoneyIntoOutForm::FirstShow()
 
 void TMoneyIntoOutForm::runFind(bool atShowing)
 {
-    if (FindFormDialog->Execute(this)) {
-        m_find = FindFormDialog->AllData()
-                     ? QString()
-                     : QStringLiteral("(") + FindFormDialog->Conditions().join(QString())
-                           + QStringLiteral(")");
-        if (m_find == QLatin1String("()"))
-            m_find.clear();
-        QString description;
-        FindFormDialog->Description(description);
-        Orb3DLabel1->setCaption(kFindTitle + description);
-        if (!atShowing) {
+    QString label;
+    if (RunFind(FindFormDialog, this, m_find, label)) {
+        Orb3DLabel1->setCaption(label);
+        if (!atShowing)
             m_order.clear();
-        }
     } else if (atShowing) {
         m_find = QStringLiteral("MONEY_ID ='MONEY_ID'");
         m_order = kOrderByDate;

@@ -186,16 +186,9 @@ void TMoneyIntoOutQueryForm::FirstShow()
 
 bool TMoneyIntoOutQueryForm::runFind(bool atShowing)
 {
-    if (FindFormDialog->Execute(this)) {
-        m_find = FindFormDialog->AllData()
-                     ? QString()
-                     : QStringLiteral("(") + FindFormDialog->Conditions().join(QString())
-                           + QStringLiteral(")");
-        if (m_find == QLatin1String("()"))
-            m_find.clear();
-        QString description;
-        FindFormDialog->Description(description);
-        Orb3DLabel1->setCaption(kFindTitle + description);
+    QString label;
+    if (RunFind(FindFormDialog, this, m_find, label)) {
+        Orb3DLabel1->setCaption(label);
     } else if (atShowing) {
         m_find = QStringLiteral("MONEY_RECORD_ID ='MONEY_RECORD_ID'");
         Orb3DLabel1->setCaption(kFindTitle + QStringLiteral("不显示资料"));

@@ -131,6 +131,24 @@ void TSelectShowIntoOutMoneyForm::move(int step)
         ShowWarning(QStringLiteral("已到最后一个纪录"));
 }
 
+// The list as master "M" and the opener's rows as detail "D", under the
+// template key the two lists share.
+void TSelectShowIntoOutMoneyForm::PrintList(const QString &caption, const QString &detailPath,
+                                             const QString &excelName)
+{
+    TPrintTableRequest r;
+    r.Caption = caption;
+    r.GroupKey = QStringLiteral("SelectShowIntoOutMoneyAccountForm");
+    r.DefaultKind = 2;
+    r.MasterFields = PrintFieldsOf(m_layout.printFields, QStringLiteral("M"), true);
+    r.DetailFields = r.MasterFields + PrintFieldsOf(SourcePrintFields.mid(0, 9),
+                                                    QStringLiteral("D"), false);
+    r.DataSetPaths = {QStringLiteral("M,") + objectName() + QStringLiteral(".Query"), detailPath};
+    r.ExcelName = excelName;
+    r.ExcelFields = m_layout.printFields.mid(0, 38);
+    PrintQueries(r, {{QStringLiteral("M"), Query}, {QStringLiteral("D"), Source}}, Query, this);
+}
+
 // --- behind a ledger row ---------------------------------------------------------------
 
 TSelectShowIntoOutMoneyAccountForm::TSelectShowIntoOutMoneyAccountForm(QWidget *owner)
@@ -165,18 +183,9 @@ QString TSelectShowIntoOutMoneyAccountForm::ListCaption() const
 
 void TSelectShowIntoOutMoneyAccountForm::PrintClick()
 {
-    TPrintTableRequest r;
-    r.Caption = QStringLiteral("设置单位收支明细报表(主从报表模版)");
-    r.GroupKey = QStringLiteral("SelectShowIntoOutMoneyAccountForm");
-    r.DefaultKind = 2;
-    r.MasterFields = PrintFieldsOf(Layout().printFields, QStringLiteral("M"), true);
-    r.DetailFields = r.MasterFields + PrintFieldsOf(SourcePrintFields.mid(0, 9),
-                                                    QStringLiteral("D"), false);
-    r.DataSetPaths = {QStringLiteral("M,SelectShowIntoOutMoneyAccountForm.Query"),
-                      QStringLiteral("D,IntoOutMoneyAccountForm.Query")};
-    r.ExcelName = QStringLiteral("单位收支明细报表");
-    r.ExcelFields = Layout().printFields;
-    PrintQueries(r, {{QStringLiteral("M"), Query}, {QStringLiteral("D"), Source}}, Query, this);
+    PrintList(QStringLiteral("设置单位收支明细报表(主从报表模版)"),
+              QStringLiteral("D,IntoOutMoneyAccountForm.Query"),
+              QStringLiteral("单位收支明细报表"));
 }
 
 // --- behind a statistics row -------------------------------------------------------------
@@ -204,19 +213,9 @@ QString TSelectShowIntoOutMoneyDetailForm::ListCaption() const
 
 void TSelectShowIntoOutMoneyDetailForm::PrintClick()
 {
-    TPrintTableRequest r;
-    r.Caption = QStringLiteral("设置资金借贷明细报表(主从报表模版)");
-    r.GroupKey = QStringLiteral("SelectShowIntoOutMoneyAccountForm");
-    r.DefaultKind = 2;
-    r.MasterFields = PrintFieldsOf(Layout().printFields, QStringLiteral("M"), true);
-    r.DetailFields = r.MasterFields + PrintFieldsOf(SourcePrintFields.mid(0, 9),
-                                                    QStringLiteral("D"), false);
-    r.DataSetPaths = {QStringLiteral("M,SelectShowIntoOutMoneyDetailForm.Query"),
-                      QStringLiteral("D,MoneyIntoOutQueryForm.Query")};
-    r.ExcelName = QStringLiteral("资金借贷明细报表");
-    r.ExcelFields = (r.MasterFields.size() > 38 ? Layout().printFields.mid(0, 38)
-                                                : Layout().printFields);
-    PrintQueries(r, {{QStringLiteral("M"), Query}, {QStringLiteral("D"), Source}}, Query, this);
+    PrintList(QStringLiteral("设置资金借贷明细报表(主从报表模版)"),
+              QStringLiteral("D,MoneyIntoOutQueryForm.Query"),
+              QStringLiteral("资金借贷明细报表"));
 }
 
 } // namespace Orb

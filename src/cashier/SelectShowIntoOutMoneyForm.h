@@ -34,6 +34,8 @@ protected:
     // The condition of the entries behind the current row, and what the label says.
     virtual QString ListCondition() const = 0;
     virtual QString ListCaption() const = 0;
+    void PrintList(const QString &caption, const QString &detailPath,
+                   const QString &excelName);
 
 private:
     void move(int step);
