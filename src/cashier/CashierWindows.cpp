@@ -7,7 +7,17 @@
 #include "cashier/MoneyIntoOutTypeForm.h"
 #include "rights/WindowRegistry.h"
 
+#include <QWidget>
+
 namespace Orb {
+
+void FitToMainWindow(QWidget *window, QWidget *main)
+{
+    const QSize size = main ? QSize(main->width() - 10, main->height() - 35) : QSize(1000, 640);
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+    window->resize(size);
+}
 
 void RegisterCashierWindows()
 {

@@ -1,7 +1,13 @@
 #pragma once
 // The cashier windows the main window's commands open.
 
+class QWidget;
+
 namespace Orb {
+
+// Fixes a cashier working window to the main window's client area less 10
+// pixels wide and 35 high (1000 × 640 without a main window).
+void FitToMainWindow(QWidget *window, QWidget *main);
 
 // Registers the cashier windows.
 void RegisterCashierWindows();

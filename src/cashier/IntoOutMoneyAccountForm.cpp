@@ -1,6 +1,7 @@
 #include "cashier/IntoOutMoneyAccountForm.h"
 
 #include "cashier/CashierPrint.h"
+#include "cashier/CashierWindows.h"
 #include "cashier/CodeTree.h"
 #include "cashier/JournalRules.h"
 #include "cashier/JournalSteps.h"
@@ -69,10 +70,7 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(QWidget *owner)
     setWindowTitle(QStringLiteral("资金账号台账管理窗口"));
     ComposeName = QStringLiteral("出纳记账管理");
     ProgramName = QStringLiteral("资金账号台账录入编辑");
-    const QSize size = owner ? QSize(owner->width() - 10, owner->height() - 35) : QSize(1000, 640);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    resize(size);
+    FitToMainWindow(this, owner);
     buildControls();
 
     QyMonth = new TOrbQuery(this);

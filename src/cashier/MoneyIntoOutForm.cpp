@@ -1,5 +1,6 @@
 #include "cashier/MoneyIntoOutForm.h"
 
+#include "cashier/CashierWindows.h"
 #include "cashier/CodeTree.h"
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/JournalSteps.h"
@@ -42,10 +43,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     setWindowTitle(QStringLiteral("资金借贷记录管理窗口"));
     ComposeName = QStringLiteral("出纳记账管理");
     ProgramName = QStringLiteral("资金借贷记录录入编辑");
-    const QSize size = owner ? QSize(owner->width() - 10, owner->height() - 35) : QSize(1000, 640);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    resize(size);
+    FitToMainWindow(this, owner);
 
     // The tool bar: no save or cancel (entries are edited in the editor),
     // "设 置" opens the field layout and a close button of its own.

@@ -1,6 +1,7 @@
 #include "cashier/MoneyIntoOutQueryForm.h"
 
 #include "cashier/CashierPrint.h"
+#include "cashier/CashierWindows.h"
 #include "cashier/CodeTree.h"
 #include "cashier/JournalSteps.h"
 #include "cashier/MoneyCharts.h"
@@ -42,10 +43,7 @@ TMoneyIntoOutQueryForm::TMoneyIntoOutQueryForm(QWidget *owner)
     setWindowTitle(QStringLiteral("资金借贷数据统计报表窗口"));
     ComposeName = QStringLiteral("出纳记账管理");
     ProgramName = QStringLiteral("资金借贷数据统计报表");
-    const QSize size = owner ? QSize(owner->width() - 10, owner->height() - 35) : QSize(1000, 640);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    resize(size);
+    FitToMainWindow(this, owner);
     buildControls();
 
     // The rows live in memory only: the table gives their layout and stays empty.
