@@ -23,6 +23,7 @@
 #include "forms/Orb3DLabel.h"
 #include "rights/RightsModel.h"
 
+#include <QComboBox>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -309,6 +310,14 @@ private slots:
         QCOMPARE(OrbTest::MonthRows().first().section(' ', -1), QStringLiteral("已审核"));
         AddEntry("R2", "001", QDate(2026, 3, 9), 5, 0);
         QCOMPARE(int(VerifyEntry("R2", kStatusVerified)), int(VerifyResult::Refused));
+
+        // 设 置 writes the ledger closing day.
+        s.on("SetAccountDateForm", [](QDialog *d) {
+            Child<QComboBox>(d, "OrbComboBox1")->setCurrentIndex(27);
+            Click(d, "Button_ok");
+        });
+        w.Button_Other->click();
+        QCOMPARE(ReadSetting(QStringLiteral("GACCOUNT_DAY")), QStringLiteral("28"));
         QVERIFY(s.unscripted().isEmpty());
     }
 
