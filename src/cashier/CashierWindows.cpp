@@ -5,6 +5,8 @@
 #include "cashier/MoneyIntoOutForm.h"
 #include "cashier/MoneyIntoOutQueryForm.h"
 #include "cashier/MoneyIntoOutTypeForm.h"
+#include "components/OrbTreeView.h"
+#include "forms/Orb3DLabel.h"
 #include "rights/WindowRegistry.h"
 
 #include <QWidget>
@@ -17,6 +19,24 @@ void FitToMainWindow(QWidget *window, QWidget *main)
     window->setMinimumSize(size);
     window->setMaximumSize(size);
     window->resize(size);
+}
+
+TOrbTreeView *MakeCodeTreeView(QWidget *parent, int width)
+{
+    auto *tree = new TOrbTreeView(parent);
+    tree->setObjectName(QStringLiteral("OrbTreeView"));
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setFixedWidth(width);
+    return tree;
+}
+
+TOrb3DLabel *MakeFindLabel(QWidget *parent)
+{
+    auto *label = new TOrb3DLabel(parent);
+    label->setObjectName(QStringLiteral("Orb3DLabel1"));
+    label->AutoSize = false;
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 void RegisterCashierWindows()

@@ -124,14 +124,8 @@ void TIntoOutMoneyAccountForm::buildControls()
     connect(Button_Other, &QToolButton::clicked, this,
             [this] { Guarded([this] { settingsClick(); }, this); });
 
-    OrbTreeView = new TOrbTreeView(Panel1);
-    OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
-    OrbTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OrbTreeView->setFixedWidth(160);
-    Orb3DLabel1 = new TOrb3DLabel(Panel1);
-    Orb3DLabel1->setObjectName(QStringLiteral("Orb3DLabel1"));
-    Orb3DLabel1->AutoSize = false;
-    Orb3DLabel1->setAlignment(Qt::AlignCenter);
+    OrbTreeView = MakeCodeTreeView(Panel1, 160);
+    Orb3DLabel1 = MakeFindLabel(Panel1);
     RadioButton3 = new QRadioButton(QStringLiteral("资金账号日台账"), Panel1);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton3->setChecked(true);

@@ -67,14 +67,8 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     connect(button_close, &QToolButton::clicked, this,
             [this] { Guarded([this] { settingsClick(); }, this); });
 
-    OrbTreeView = new TOrbTreeView(Panel1);
-    OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
-    OrbTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OrbTreeView->setFixedWidth(180);
-    Orb3DLabel1 = new TOrb3DLabel(Panel1);
-    Orb3DLabel1->setObjectName(QStringLiteral("Orb3DLabel1"));
-    Orb3DLabel1->AutoSize = false;
-    Orb3DLabel1->setAlignment(Qt::AlignCenter);
+    OrbTreeView = MakeCodeTreeView(Panel1, 180);
+    Orb3DLabel1 = MakeFindLabel(Panel1);
     DBGrid1 = new TOrbNDBGrid(Panel1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);

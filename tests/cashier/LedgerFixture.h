@@ -3,6 +3,9 @@
 // posting tests.
 
 #include "data/OrbFun.h"
+#include "data/Settings.h"
+#include "data/TestSupport.h"
+#include "rights/RightsModel.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -12,6 +15,23 @@
 #include <QtTest>
 
 namespace OrbTest {
+
+// 张三 (U01, a system user) logged on on 2026-03-15 09:00 with the add,
+// browse, print and verify rights of the named 出纳记账管理 programs.
+inline void LogOnCashier(const QStringList &programs)
+{
+    Orb::SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    Orb::RefreshWorkDate();
+    Orb::LogonUserID = QStringLiteral("U01");
+    Orb::LogonUserName = QStringLiteral("张三");
+    Orb::LogonSysUser = true;
+    const int group = Orb::ComposeIdOf(QStringLiteral("出纳记账管理"));
+    for (const QString &program : programs) {
+        const int id = Orb::ProgramIdOf(program, group);
+        for (int kind : {Orb::rkAdd, Orb::rkBrowse, Orb::rkPrint, Orb::rkVerify})
+            QVERIFY(Orb::SetRight(Orb::LogonUserID, group, QStringLiteral("是"), kind, id));
+    }
+}
 
 inline void AddAccount(const QString &id, const QString &name, int order = 1)
 {

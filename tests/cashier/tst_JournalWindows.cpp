@@ -92,15 +92,7 @@ private slots:
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
         QVERIFY(m_db->ok());
-        SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-        RefreshWorkDate();
-        LogonUserID = QStringLiteral("U01");
-        LogonUserName = QStringLiteral("张三");
-        LogonSysUser = true;
-        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
-        const int program = ProgramIdOf(QStringLiteral("资金借贷记录录入编辑"), group);
-        for (int kind : {rkAdd, rkBrowse, rkPrint, rkVerify})
-            QVERIFY(SetRight(LogonUserID, group, QStringLiteral("是"), kind, program));
+        OrbTest::LogOnCashier({QStringLiteral("资金借贷记录录入编辑")});
         AddType("001", "G001", "收入", 1);
         AddType("001001", "001", "销售", 1);
         AddType("002", "G001", "支出", 2);

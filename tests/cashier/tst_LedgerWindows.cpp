@@ -71,17 +71,8 @@ private slots:
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
         QVERIFY(m_db->ok());
-        SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-        RefreshWorkDate();
-        LogonUserID = QStringLiteral("U01");
-        LogonUserName = QStringLiteral("张三");
-        LogonSysUser = true;
-        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
-        for (const char *program : {"资金账号台账录入编辑", "资金借贷数据统计报表"}) {
-            const int id = ProgramIdOf(QString::fromUtf8(program), group);
-            for (int kind : {rkAdd, rkBrowse, rkPrint, rkVerify})
-                QVERIFY(SetRight(LogonUserID, group, QStringLiteral("是"), kind, id));
-        }
+        OrbTest::LogOnCashier({QStringLiteral("资金账号台账录入编辑"),
+                               QStringLiteral("资金借贷数据统计报表")});
         AddType("001", "G001", "收入", 1);
         AddType("001001", "001", "销售", 1);
         AddType("001002", "001", "利息", 2);
