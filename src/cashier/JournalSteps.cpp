@@ -98,6 +98,21 @@ void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QStr
     }
 }
 
+TFindFormDialog *MakeJournalFindDialog(QObject *owner, QWidget *parent,
+                                       std::function<QList<TFieldsData>()> fields)
+{
+    auto *dialog = new TFindFormDialog(owner);
+    dialog->setObjectName(QStringLiteral("FindFormDialog"));
+    dialog->Settings.Caption = QStringLiteral("资金借贷记录");
+    dialog->Settings.SqlType = urStandard;
+    dialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
+    dialog->Settings.PopupWindow = [parent, fields](QString &value, QString &id,
+                                                    QString &field) {
+        PickJournalFindValue(fields(), value, id, field, parent);
+    };
+    return dialog;
+}
+
 bool RunFind(TFindFormDialog *dialog, QWidget *parent, QString &condition, QString &label)
 {
     if (!dialog->Execute(parent))

@@ -7,6 +7,7 @@
 #include "forms/ExcelFields.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +28,11 @@ bool PickEntryEmployee(QString &name, QString &department, QWidget *parent);
 // department or the employee picker.
 void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
                           const QString &fieldName, QWidget *parent);
+
+// The find dialog over the journal's columns ("资金借贷记录", 全部数据 shown);
+// its pick buttons are PickJournalFindValue over the columns `fields` gives.
+TFindFormDialog *MakeJournalFindDialog(QObject *owner, QWidget *parent,
+                                       std::function<QList<TFieldsData>()> fields);
 
 // Runs the find dialog; when it is confirmed, `condition` becomes empty
 // ("全部数据" or no line) or the lines in brackets, `label` "查找条件：" and

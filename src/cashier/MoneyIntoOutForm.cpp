@@ -98,14 +98,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     connect(DBGrid1, &TOrbNDBGrid::rightButtonPressed, this,
             [this] { Guarded([this] { restoreDefaultLayout(); }, this); });
 
-    FindFormDialog = new TFindFormDialog(this);
-    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Settings.Caption = QStringLiteral("资金借贷记录");
-    FindFormDialog->Settings.SqlType = urStandard;
-    FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
-    FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
-        findPopup(value, id, field);
-    };
+    FindFormDialog = MakeJournalFindDialog(this, this, [this] { return m_layout.findFields; });
 
     SeedMoneyFields();
     if (!HasAccountField())
@@ -291,9 +284,5 @@ void TMoneyIntoOutForm::restoreDefaultLayout()
     readList();
 }
 
-void TMoneyIntoOutForm::findPopup(QString &value, QString &id, QString &fieldName)
-{
-    PickJournalFindValue(m_layout.findFields, value, id, fieldName, this);
-}
 
 } // namespace Orb

@@ -64,14 +64,7 @@ TMoneyIntoOutQueryForm::TMoneyIntoOutQueryForm(QWidget *owner)
     OrbThread->Caption = QStringLiteral("正在统计......");
     OrbThread->Kind = crFind;
 
-    FindFormDialog = new TFindFormDialog(this);
-    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Settings.Caption = QStringLiteral("资金借贷记录");
-    FindFormDialog->Settings.SqlType = urStandard;
-    FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
-    FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
-        findPopup(value, id, field);
-    };
+    FindFormDialog = MakeJournalFindDialog(this, this, [this] { return m_findFields; });
     SeedMoneyFields();
     buildFields();
     PrepareMoneyTypeTree(OrbTreeView, QStringLiteral("账款类别"));
@@ -275,9 +268,5 @@ void TMoneyIntoOutQueryForm::showEntries()
     SpeedButton4->setEnabled(true);
 }
 
-void TMoneyIntoOutQueryForm::findPopup(QString &value, QString &id, QString &fieldName)
-{
-    PickJournalFindValue(m_findFields, value, id, fieldName, this);
-}
 
 } // namespace Orb

@@ -52,7 +52,6 @@ private:
     bool runFind(bool atShowing);
     void nodeSelected(QTreeWidgetItem *node);
     void showEntries();
-    void findPopup(QString &value, QString &id, QString &fieldName);
 
     QString m_code;
     QString m_find;
