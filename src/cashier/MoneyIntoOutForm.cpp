@@ -20,7 +20,6 @@
 #include "forms/ChoiceLookups.h"
 #include "forms/Orb3DLabel.h"
 #include "forms/OrbFindForm.h"
-#include "forms/TextFieldLookups.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -283,6 +282,5 @@ void TMoneyIntoOutForm::restoreDefaultLayout()
     m_loaded.clear();
     readList();
 }
-
 
 } // namespace Orb

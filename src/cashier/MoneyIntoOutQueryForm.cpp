@@ -21,7 +21,6 @@
 #include "data/Settings.h"
 #include "forms/Orb3DLabel.h"
 #include "forms/OrbFindForm.h"
-#include "forms/TextFieldLookups.h"
 
 #include <QBoxLayout>
 #include <QSplitter>
@@ -267,6 +266,5 @@ void TMoneyIntoOutQueryForm::showEntries()
     RunModal(&list);
     SpeedButton4->setEnabled(true);
 }
-
 
 } // namespace Orb
