@@ -4,16 +4,22 @@
 // type, beside one GROUP BY over the journal, in the program and in the
 // sqlite3 program, and the per-child statements of a prefix function for
 // comparison. Each figure is the best of three runs.
-// Usage: bench_Statistics DATADIR
+// With a file name after DATADIR, the statistics window is also opened on
+// all entries (its time printed) and its picture saved there.
+// Usage: bench_Statistics DATADIR [WINDOW.png]
+#include "cashier/MoneyIntoOutQueryForm.h"
 #include "cashier/MoneyStatistics.h"
 #include "cashier/MoneyTypes.h"
 #include "data/Database.h"
+#include "data/DialogRunner.h"
 #include "data/LocalSql.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "BenchOut.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -89,6 +95,24 @@ double Sqlite3Ms(const QString &file, const QString &sql)
     return best;
 }
 
+// The window opened with 全部数据 until its rows and chart are there.
+void OpenWindow(const QString &picture)
+{
+    ScopedDialogHandler all([](QDialog *d) {
+        if (auto *b = d->findChild<QAbstractButton *>(QStringLiteral("button_all")))
+            b->click();
+        return d->result();
+    });
+    QElapsedTimer t;
+    t.start();
+    TMoneyIntoOutQueryForm w;
+    w.resize(1270, 860);
+    w.show();
+    Print("statistics_window_open_root", Ms(t), "ms");
+    QApplication::processEvents();
+    w.grab().save(picture);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,5 +155,7 @@ int main(int argc, char **argv)
         Sqlite3Ms(file, TranslateSql(MoneyStatisticsSql(kTreeRoot, {}), SqlEngine::Sqlite));
     Print("sqlite3_group_by_type", sqliteGroup, "ms");
     Print("sqlite3_statistics_root", sqliteStats, "ms");
+    if (argc > 2)
+        OpenWindow(QString::fromLocal8Bit(argv[2]));
     return 0;
 }
