@@ -4,7 +4,7 @@
 #include "data/OrbFun.h"
 
 #include <QBarCategoryAxis>
-#include <QBarSeries>
+#include <QHorizontalBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -79,6 +79,7 @@ void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &tit
     auto *x = new QDateTimeAxis;
     x->setFormat(QStringLiteral("yyyy-MM"));
     x->setTickCount(4);
+    x->setTruncateLabels(false);
     auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
@@ -123,27 +124,39 @@ void TInOutChart::SetBars(const QList<InOutBar> &bars, const QString &title)
     auto *out = new QBarSet(QStringLiteral("贷出"));
     QStringList names;
     double high = 0;
-    for (const InOutBar &b : bars) {
-        *into << Yuan(b.into);
-        *out << Yuan(b.out);
+    Cents largest = 0;
+    for (const InOutBar &b : bars)
+        largest = std::max({largest, b.into, b.out});
+    // Large books are drawn in 万元, so the axis labels stay short.
+    const bool tenThousands = largest >= Cents(100'000'000);
+    const double unit = tenThousands ? 10000.0 : 1.0;
+    // Categories run upwards: the rows go in last first, so the first is on top.
+    for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+        const InOutBar &b = *it;
+        *into << Yuan(b.into) / unit;
+        *out << Yuan(b.out) / unit;
         names << b.name;
-        high = std::max({high, Yuan(b.into), Yuan(b.out)});
+        high = std::max({high, Yuan(b.into) / unit, Yuan(b.out) / unit});
     }
-    auto *series = new QBarSeries;
+    // Bars lie horizontally, so that every row's name can be read beside its bars.
+    auto *series = new QHorizontalBarSeries;
     series->append(into);
     series->append(out);
     chart->addSeries(series);
-    auto *x = new QBarCategoryAxis;
-    x->append(names);
-    x->setLabelsAngle(names.size() > 6 ? -60 : 0);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setRange(0, high > 0 ? high : 1);
-    y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    auto *rows = new QBarCategoryAxis;
+    rows->append(names);
+    rows->setTruncateLabels(false);
+    auto *values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setRange(0, high > 0 ? high : 1);
+    values->setTickCount(5);
+    values->applyNiceNumbers();
+    values->setTruncateLabels(false);
+    values->setTitleText(tenThousands ? QStringLiteral("万元") : QStringLiteral("元"));
+    chart->addAxis(rows, Qt::AlignLeft);
+    chart->addAxis(values, Qt::AlignBottom);
+    series->attachAxis(rows);
+    series->attachAxis(values);
     m_barCount = bars.size();
 }
 
