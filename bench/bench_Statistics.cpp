@@ -61,7 +61,8 @@ void ReadAll(const QString &sql)
 void PerChildSubstring()
 {
     auto children = OpenSql(QStringLiteral("SELECT MONEY_TYPE_ID FROM "
-                                           "ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE PRIOR_ID = 'G001'"));
+                                           "ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE "
+                                           "PRIOR_ID = 'G001'"));
     while (children->next()) {
         const QString code = FieldText(children->value(0));
         ReadAll(QStringLiteral("SELECT SUM(MONEY_INTO_NUMBER),SUM(MONEY_OUT_NUMBER) FROM "
@@ -142,11 +143,11 @@ int main(int argc, char **argv)
     const double group = Best([] { ReadAll(kGroupBy); });
     Print("group_by_type", group, "ms");
     Print("statistics_root_vs_group_by", root / group, "x");
-    Print("statistics_top_type_004", Best([] { ComputeMoneyStatistics(QStringLiteral("004"), {}); }),
-          "ms");
+    const QString top = QStringLiteral("004");
+    Print("statistics_top_type_004", Best([&] { ComputeMoneyStatistics(top, {}); }), "ms");
+    const QString verified = QStringLiteral("(STATUS = '已审核')");
     Print("statistics_root_verified_only",
-          Best([] { ComputeMoneyStatistics(kTreeRoot, QStringLiteral("(STATUS = '已审核')")); }),
-          "ms");
+          Best([&] { ComputeMoneyStatistics(kTreeRoot, verified); }), "ms");
     Print("per_child_substring_root", Best(PerChildSubstring), "ms");
 
     const QString file = Database::Connection().databaseName();

@@ -16,7 +16,10 @@ journal=$build/bench/bench_Journal
 pdf=$build/bench/bench_ReportPdf
 stats=$build/bench/bench_Statistics
 for exe in "$cli" "$book" "$journal" "$pdf" "$stats"; do
-    [ -x "$exe" ] || { echo "missing $exe: cmake --build $build --target $(basename "$exe")"; exit 1; }
+    [ -x "$exe" ] || {
+        echo "missing $exe: cmake --build $build --target $(basename "$exe")"
+        exit 1
+    }
 done
 work=$(mktemp -d /tmp/orb-books.XXXX)
 trap 'rm -rf "$work"' EXIT
