@@ -185,6 +185,11 @@ private slots:
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R4"});
             Click(d, "button1_next");
             QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个纪录"));
+            Click(d, "button1_first");
+            Click(d, "button1_prior");
+            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个纪录"));
+            QCOMPARE(Listed(list->Query, {"MONEY_ID"}), (QStringList{"R1", "R2"}));
+            Click(d, "button1_last");
             Click(d, "button_close");
         });
         w.SpeedButton1->click();
