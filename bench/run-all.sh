@@ -2,7 +2,8 @@
 # Builds a 10k and a 1M entry demo book and prints, for each, our figures beside the
 # sqlite3 program running the equivalent statements on the same file.
 #   bench/run-all.sh [BUILD_DIR] [SIZES...]     (default: build 10000 1000000)
-# Run it on a quiet machine; the builds it needs: orbcashier-cli bench_Book bench_Journal bench_ReportPdf.
+# Run it on a quiet machine; the builds it needs: orbcashier-cli bench_Book bench_Journal
+# bench_ReportPdf bench_Statistics.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -13,8 +14,12 @@ cli=$build/src/app/orbcashier-cli
 book=$build/bench/bench_Book
 journal=$build/bench/bench_Journal
 pdf=$build/bench/bench_ReportPdf
-for exe in "$cli" "$book" "$journal" "$pdf"; do
-    [ -x "$exe" ] || { echo "missing $exe: cmake --build $build --target $(basename "$exe")"; exit 1; }
+stats=$build/bench/bench_Statistics
+for exe in "$cli" "$book" "$journal" "$pdf" "$stats"; do
+    [ -x "$exe" ] || {
+        echo "missing $exe: cmake --build $build --target $(basename "$exe")"
+        exit 1
+    }
 done
 work=$(mktemp -d /tmp/orb-books.XXXX)
 trap 'rm -rf "$work"' EXIT
@@ -66,6 +71,10 @@ for n in "${sizes[@]}"; do
     row "journal scrolled (peak MB)" "$(jfig scrolled_peak_rss)" "-"
     row "save / verify entry (ms)" "$(jfig save_new_entry) / $(jfig verify_new_entry)" "-"
     row "window footers again (ms)" "$(jfig window_footers_again)" "-"
+    "$stats" "$dir" >"$work/stats.txt" 2>"$work/stats.err" || { cat "$work/stats.err"; exit 1; }
+    sfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/stats.txt"; }
+    row "statistics at root (ms)" "$(sfig statistics_root)" "$(sfig sqlite3_statistics_root)"
+    row "one GROUP BY type (ms)" "$(sfig group_by_type)" "$(sfig sqlite3_group_by_type)"
     measure "$cli" check-ledgers >/dev/null   # warm the file cache as sqlite3's best-of-3 does
     read -r secs mb < <(measure "$cli" check-ledgers)
     grep -q "一致" "$work/out" || { echo "check-ledgers does not accept the demo book:"; head "$work/out" "$work/err"; }

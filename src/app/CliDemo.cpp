@@ -100,6 +100,33 @@ const MoneyType kTypes[] = {
     {"003001002", "员工还款", 1, 500, 10000},
 };
 
+// A money type of the book: the fixed tree above, and the extra top-level
+// types a larger book asks for ("--top-types"), each with an income and an
+// expense leaf.
+struct BookType {
+    QString id;
+    QString name;
+    int direction;
+    qint64 low, high;
+};
+
+QList<BookType> BookTypes(int topTypes)
+{
+    QList<BookType> types;
+    for (const MoneyType &t : kTypes)
+        types.append({QLatin1String(t.id), QString::fromUtf8(t.name), t.direction, t.low,
+                      t.high});
+    for (int top = 4; top <= topTypes; ++top) {
+        const QString id = QStringLiteral("%1").arg(top, 3, 10, QLatin1Char('0'));
+        types.append({id, QStringLiteral("业务%1").arg(top), 0, 0, 0});
+        types.append({id + QStringLiteral("001"), QStringLiteral("业务%1收入").arg(top), 1, 100,
+                      50000});
+        types.append({id + QStringLiteral("002"), QStringLiteral("业务%1支出").arg(top), -1, 100,
+                      40000});
+    }
+    return types;
+}
+
 const char *const kAccounts[] = {"现金", "工商银行基本户", "建设银行一般户", "招商银行结算户",
                                  "农业银行专户"};
 const char *const kAccountKinds[] = {"现金", "银行存款", "银行存款", "银行存款", "银行存款"};
@@ -153,15 +180,16 @@ QList<Employee> WriteCompany(const QString &user, const QString &today)
     return staff;
 }
 
-void WriteTypesAndAccounts(const QString &user, const QString &today)
+void WriteTypesAndAccounts(const QList<BookType> &book, const QString &user,
+                           const QString &today)
 {
     BatchInsert types(QStringLiteral("ORB_MONEY_INTO_OUT_TYPE_TABLE"),
                       QStringLiteral("MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID,CREATE_NAME,"
                                      "CREATE_DATE"));
     int order = 0;
-    for (const MoneyType &t : kTypes)
-        types.add({QuotedStr(QLatin1String(t.id)), QuotedStr(Prior(QLatin1String(t.id))),
-                   QuotedStr(QString::fromUtf8(t.name)), QString::number(++order), user, today});
+    for (const BookType &t : book)
+        types.add({QuotedStr(t.id), QuotedStr(Prior(t.id)), QuotedStr(t.name),
+                   QString::number(++order), user, today});
     types.flush();
     BatchInsert accounts(QStringLiteral("ORB_MONEY_ACCOUNT_TABLE"),
                          QStringLiteral("MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,"
@@ -237,7 +265,7 @@ void WriteLedgers(const Ledger &ledger, const QString &user, const QString &toda
 }
 
 // Amounts in whole cents, most of them round figures as real books have.
-qint64 Amount(std::mt19937_64 &rng, const MoneyType &t)
+qint64 Amount(std::mt19937_64 &rng, const BookType &t)
 {
     std::uniform_int_distribution<qint64> yuan(t.low, t.high);
     const qint64 y = yuan(rng);
@@ -248,16 +276,16 @@ qint64 Amount(std::mt19937_64 &rng, const MoneyType &t)
     }
 }
 
-void WriteJournal(int entries, int years, const QList<Employee> &staff, const QString &user,
-                  const QString &today)
+void WriteJournal(int entries, int years, const QList<BookType> &book,
+                  const QList<Employee> &staff, const QString &user, const QString &today)
 {
     const QDate end(QDate::currentDate().year() - 1, 12, 31);
     const QDate start(end.year() - years + 1, 1, 1);
     const qint64 span = start.daysTo(end) + 1;
     if (entries / span + 1 > kDaySeconds)
         throw EDatabaseError(QStringLiteral("每天的借贷记录太多，请增加年数"));
-    QList<const MoneyType *> leaves;
-    for (const MoneyType &t : kTypes)
+    QList<const BookType *> leaves;
+    for (const BookType &t : book)
         if (t.direction != 0)
             leaves << &t;
     std::mt19937_64 rng(20090115);
@@ -281,7 +309,7 @@ void WriteJournal(int entries, int years, const QList<Employee> &staff, const QS
             inDay = 0;
         }
         const QTime at = QTime(8, 0).addSecs(inDay++);
-        const MoneyType &t = *leaves[int(rng() % leaves.size())];
+        const BookType &t = *leaves[int(rng() % leaves.size())];
         const int account = 1 + int(rng() % 100 < 30 ? 0 : 1 + rng() % 4);
         const qint64 cents = Amount(rng, t);
         const qint64 into = t.direction > 0 ? cents : 0;
@@ -294,10 +322,10 @@ void WriteJournal(int entries, int years, const QList<Employee> &staff, const QS
                                + at.toString(QStringLiteral("hhmmss"))),
                      QuotedStr(d.toString(QStringLiteral("yyyyMM"))
                                + QStringLiteral("%1").arg(++serial, 6, 10, QLatin1Char('0'))),
-                     QuotedStr(QLatin1String(t.id)),
+                     QuotedStr(t.id),
                      QuotedStr(QStringLiteral("%1").arg(account, 3, 10, QLatin1Char('0'))),
                      dayText, Cents(into), Cents(out), QuotedStr(who.dept), QuotedStr(who.name),
-                     QuotedStr(QString::fromUtf8(t.name)), isVerified ? verified : open,
+                     QuotedStr(t.name), isVerified ? verified : open,
                      isVerified ? user : QStringLiteral("NULL"),
                      isVerified ? dayText : QStringLiteral("NULL"), user, dayText});
         if (isVerified) {
@@ -319,10 +347,15 @@ int RunDemoCommand(const QStringList &args)
     bool yearsOk = true;
     const QString entriesText = CliOption(args, QStringLiteral("--entries"));
     const QString yearsText = CliOption(args, QStringLiteral("--years"));
+    const QString topText = CliOption(args, QStringLiteral("--top-types"));
+    bool topOk = true;
+    const int topTypes = topText.isEmpty() ? 3 : topText.toInt(&topOk);
     const int entries = entriesText.isEmpty() ? 10000 : entriesText.toInt(&entriesOk);
     const int years = yearsText.isEmpty() ? 5 : yearsText.toInt(&yearsOk);
-    if (data.isEmpty() || !entriesOk || !yearsOk || entries < 0 || years < 1 || years > 50) {
-        Say(stderr, QStringLiteral("用法: orbcashier-cli demo --data DIR [--entries N] [--years Y]"));
+    if (data.isEmpty() || !entriesOk || !yearsOk || !topOk || entries < 0 || years < 1
+        || years > 50 || topTypes < 3 || topTypes > 999) {
+        Say(stderr, QStringLiteral("用法: orbcashier-cli demo --data DIR [--entries N] [--years Y] "
+                                   "[--top-types T]"));
         return 2;
     }
     QStringList init{QStringLiteral("--data"), data,
@@ -346,8 +379,9 @@ int RunDemoCommand(const QStringList &args)
     {
         Transaction t;
         const QList<Employee> staff = WriteCompany(user, today);
-        WriteTypesAndAccounts(user, today);
-        WriteJournal(entries, years, staff, user, today);
+        const QList<BookType> book = BookTypes(topTypes);
+        WriteTypesAndAccounts(book, user, today);
+        WriteJournal(entries, years, book, staff, user, today);
         t.commit();
     }
     Say(stdout, QStringLiteral("演示账套已建立：%1 条资金借贷记录，%2 年，用时 %3 秒")

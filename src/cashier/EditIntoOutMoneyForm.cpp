@@ -4,6 +4,7 @@
 #include "cashier/MoneyTypes.h"
 #include "cashier/Posting.h"
 #include "cashier/SelectMoneyTypeForm.h"
+#include "cashier/StatusColors.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbEdits.h"
@@ -28,8 +29,6 @@ enum Kind { Plain, Number, Date, Pick };
 
 const QString kUndefined = QStringLiteral("未定义");
 const int kLefts[] = {63, 264, 465, 666};
-const QColor kUnverifiedColor(0xFF, 0xD2, 0xFF);   // $FFD2FF
-const QColor kVerifiedColor(0xE1, 0xE1, 0xC4);     // $C4E1E1
 
 int SlotTop(int slot) { return 10 + 20 * ((slot - 1) / 4); }
 int SlotLeft(int slot) { return kLefts[(slot - 1) % 4]; }

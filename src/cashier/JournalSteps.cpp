@@ -6,9 +6,12 @@
 #include "components/OrbQueryUnit.h"
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
+#include "forms/OrbExcel.h"
+#include "forms/OrbFindForm.h"
 #include "forms/QueryDataSet.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
+#include "forms/TextFieldLookups.h"
 #include "report/PrintTable.h"
 #include "report/QueryReportDataSet.h"
 
@@ -74,6 +77,55 @@ bool PickEntryEmployee(QString &name, QString &department, QWidget *parent)
         return false;
     name = form.Query_Select->text(QStringLiteral("EMPLOYEE_NAME"));
     department = form.Query_Select->text(QStringLiteral("COMPANY_NAME"));
+    return true;
+}
+
+void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
+                          const QString &fieldName, QWidget *parent)
+{
+    if (fieldName == QLatin1String("MONEY_ACCOUNT_NAME")) {
+        PickEntryAccount(value, id, parent);
+    } else if (fieldName.startsWith(QLatin1String("MONEY_TEXT_FIELD"))) {
+        QString caption;
+        for (const TFieldsData &f : fields)
+            if (f.FieldName == fieldName)
+                caption = f.Caption;
+        LookupTextField(TextFieldOwner::Money, fieldName.right(1).toInt(), value, id, caption,
+                        parent);
+    } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
+        PickEntryDepartment(value, parent);
+    } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
+        QString department;
+        PickEntryEmployee(value, department, parent);
+    }
+}
+
+TFindFormDialog *MakeJournalFindDialog(QObject *owner, QWidget *parent,
+                                       std::function<QList<TFieldsData>()> fields)
+{
+    auto *dialog = new TFindFormDialog(owner);
+    dialog->setObjectName(QStringLiteral("FindFormDialog"));
+    dialog->Settings.Caption = QStringLiteral("资金借贷记录");
+    dialog->Settings.SqlType = urStandard;
+    dialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
+    dialog->Settings.PopupWindow = [parent, fields](QString &value, QString &id,
+                                                    QString &field) {
+        PickJournalFindValue(fields(), value, id, field, parent);
+    };
+    return dialog;
+}
+
+bool RunFind(TFindFormDialog *dialog, QWidget *parent, QString &condition, QString &label)
+{
+    if (!dialog->Execute(parent))
+        return false;
+    const QString lines = dialog->Conditions().join(QString());
+    condition = dialog->AllData() || lines.isEmpty()
+                    ? QString()
+                    : QStringLiteral("(") + lines + QStringLiteral(")");
+    QString description;
+    dialog->Description(description);
+    label = QStringLiteral("查找条件：") + description;
     return true;
 }
 

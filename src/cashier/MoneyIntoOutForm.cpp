@@ -1,5 +1,6 @@
 #include "cashier/MoneyIntoOutForm.h"
 
+#include "cashier/CashierWindows.h"
 #include "cashier/CodeTree.h"
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/JournalSteps.h"
@@ -7,6 +8,7 @@
 #include "cashier/Posting.h"
 #include "cashier/SelectMoneyTypeForm.h"
 #include "cashier/SetIntoOutMoneyFieldForm.h"
+#include "cashier/StatusColors.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
@@ -18,7 +20,6 @@
 #include "forms/ChoiceLookups.h"
 #include "forms/Orb3DLabel.h"
 #include "forms/OrbFindForm.h"
-#include "forms/TextFieldLookups.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -32,7 +33,6 @@ namespace {
 
 const QString kOrderByDate = QStringLiteral(" ORDER BY MONEY_DATE,MONEY_ID");
 const QString kFindTitle = QStringLiteral("查找条件：");
-const QColor kUnverifiedRow(0xFF, 0xD2, 0xFF);   // $FFD2FF
 
 } // namespace
 
@@ -42,10 +42,7 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     setWindowTitle(QStringLiteral("资金借贷记录管理窗口"));
     ComposeName = QStringLiteral("出纳记账管理");
     ProgramName = QStringLiteral("资金借贷记录录入编辑");
-    const QSize size = owner ? QSize(owner->width() - 10, owner->height() - 35) : QSize(1000, 640);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    resize(size);
+    FitToMainWindow(this, owner);
 
     // The tool bar: no save or cancel (entries are edited in the editor),
     // "设 置" opens the field layout and a close button of its own.
@@ -69,14 +66,8 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     connect(button_close, &QToolButton::clicked, this,
             [this] { Guarded([this] { settingsClick(); }, this); });
 
-    OrbTreeView = new TOrbTreeView(Panel1);
-    OrbTreeView->setObjectName(QStringLiteral("OrbTreeView"));
-    OrbTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    OrbTreeView->setFixedWidth(180);
-    Orb3DLabel1 = new TOrb3DLabel(Panel1);
-    Orb3DLabel1->setObjectName(QStringLiteral("Orb3DLabel1"));
-    Orb3DLabel1->AutoSize = false;
-    Orb3DLabel1->setAlignment(Qt::AlignCenter);
+    OrbTreeView = MakeCodeTreeView(Panel1, 180);
+    Orb3DLabel1 = MakeFindLabel(Panel1);
     DBGrid1 = new TOrbNDBGrid(Panel1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,30 +91,13 @@ TMoneyIntoOutForm::TMoneyIntoOutForm(QWidget *owner) : TOrbDForm(owner), m_code(
     DBGrid1->setDataSource(DS);
     DBGrid1->Layout.FormName = QStringLiteral("MoneyIntoOutForm");
     DBGrid1->Layout.LayoutTable = QStringLiteral("SYS_MONEY_INTO_OUT_TABLE");
-    DBGrid1->OnApplyCellAttr = [this](TOrbNDBGrid *, int, TCellAttr &a) {
-        const int status = Query->fieldIndex(QStringLiteral("STATUS"));
-        if (status < 0 || Query->textAt(a.row, status) != kStatusUnverified)
-            return;
-        if (a.selected) {
-            a.foreground = kUnverifiedRow;
-        } else {
-            a.background = kUnverifiedRow;
-            a.foreground = palette().color(QPalette::WindowText);
-        }
-    };
+    PaintUnverifiedRows(DBGrid1, Query, palette());
     connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this,
             [this] { Guarded([this] { openEditor(TEditIntoOutMoneyForm::Edit); }, this); });
     connect(DBGrid1, &TOrbNDBGrid::rightButtonPressed, this,
             [this] { Guarded([this] { restoreDefaultLayout(); }, this); });
 
-    FindFormDialog = new TFindFormDialog(this);
-    FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Settings.Caption = QStringLiteral("资金借贷记录");
-    FindFormDialog->Settings.SqlType = urStandard;
-    FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE");
-    FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
-        findPopup(value, id, field);
-    };
+    FindFormDialog = MakeJournalFindDialog(this, this, [this] { return m_layout.findFields; });
 
     SeedMoneyFields();
     if (!HasAccountField())
@@ -168,19 +142,11 @@ void TMoneyIntoOutForm::FirstShow()
 
 void TMoneyIntoOutForm::runFind(bool atShowing)
 {
-    if (FindFormDialog->Execute(this)) {
-        m_find = FindFormDialog->AllData()
-                     ? QString()
-                     : QStringLiteral("(") + FindFormDialog->Conditions().join(QString())
-                           + QStringLiteral(")");
-        if (m_find == QLatin1String("()"))
-            m_find.clear();
-        QString description;
-        FindFormDialog->Description(description);
-        Orb3DLabel1->setCaption(kFindTitle + description);
-        if (!atShowing) {
+    QString label;
+    if (RunFind(FindFormDialog, this, m_find, label)) {
+        Orb3DLabel1->setCaption(label);
+        if (!atShowing)
             m_order.clear();
-        }
     } else if (atShowing) {
         m_find = QStringLiteral("MONEY_ID ='MONEY_ID'");
         m_order = kOrderByDate;
@@ -315,25 +281,6 @@ void TMoneyIntoOutForm::restoreDefaultLayout()
         return;
     m_loaded.clear();
     readList();
-}
-
-void TMoneyIntoOutForm::findPopup(QString &value, QString &id, QString &fieldName)
-{
-    if (fieldName == QLatin1String("MONEY_ACCOUNT_NAME")) {
-        PickEntryAccount(value, id, this);
-    } else if (fieldName.startsWith(QLatin1String("MONEY_TEXT_FIELD"))) {
-        QString caption;
-        for (const TFieldsData &f : m_layout.findFields)
-            if (f.FieldName == fieldName)
-                caption = f.Caption;
-        LookupTextField(TextFieldOwner::Money, fieldName.right(1).toInt(), value, id, caption,
-                        this);
-    } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
-        PickEntryDepartment(value, this);
-    } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
-        QString department;
-        PickEntryEmployee(value, department, this);
-    }
 }
 
 } // namespace Orb

@@ -58,7 +58,6 @@ private:
     void openEditor(int mode);
     void settingsClick();
     void restoreDefaultLayout();
-    void findPopup(QString &value, QString &id, QString &fieldName);
 
     JournalLayout m_layout;
     JournalNumbering m_numbering;

@@ -63,8 +63,14 @@ QString MoneyTypeSubtreeCondition(const QString &code, int level, const QString 
         return QString();
     const QString column = alias.isEmpty() ? QStringLiteral("MONEY_TYPE_ID")
                                            : alias + QStringLiteral(".MONEY_TYPE_ID");
-    return QStringLiteral(" SUBSTRING(") + column + QStringLiteral(" FROM 1  FOR  ")
-           + QString::number(3 * level) + QStringLiteral(") = ") + QuotedStr(code);
+    return QStringLiteral(" (") + column + QStringLiteral(" >= ") + QuotedStr(code)
+           + QStringLiteral(" AND ") + column + QStringLiteral(" <= ")
+           + QuotedStr(SubtreeUpperBound(code)) + QStringLiteral(")");
+}
+
+QString SubtreeUpperBound(const QString &code)
+{
+    return code.leftJustified(kTypeCodeWidth, QLatin1Char('9'));
 }
 
 QString MoneyTypeSubtreeCondition(const QString &code)

@@ -14,8 +14,14 @@ QString MoneyTypeFullName(const QString &code);
 // the chain of parents does not reach the root.
 QString TopMoneyType(const QString &code);
 // The condition selecting the type and its descendants; empty for level 0.
+// It is a range of codes, which the index on MONEY_TYPE_ID serves: codes are
+// digits, so the subtree of "001" is every code from "001" to "001" padded
+// with nines to the column's width.
 QString MoneyTypeSubtreeCondition(const QString &code, int level,
                                   const QString &alias = QString());
+inline constexpr int kTypeCodeWidth = 16;
+// The largest code of the subtree.
+QString SubtreeUpperBound(const QString &code);
 // The same with the level taken from the code's length.
 QString MoneyTypeSubtreeCondition(const QString &code);
 

@@ -14,6 +14,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
 
 namespace Orb {
 
@@ -79,7 +81,12 @@ TOrbField DescribeField(const QString &name, const QString &tableName, const QSq
 
 QString FloatText(double v)
 {
-    QString s = QString::number(v, 'f', 8);
+    // At most 15 significant digits, which a double always holds: 8 decimals
+    // of 3252524180.73 would show the binary residue 3252524180.73000002.
+    int whole = 1;
+    for (double a = std::fabs(v); a >= 10 && whole < 15; a /= 10)
+        ++whole;
+    QString s = QString::number(v, 'f', std::clamp(15 - whole, 0, 8));
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);

@@ -3,6 +3,9 @@
 // posting tests.
 
 #include "data/OrbFun.h"
+#include "data/Settings.h"
+#include "data/TestSupport.h"
+#include "rights/RightsModel.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -13,6 +16,23 @@
 
 namespace OrbTest {
 
+// 张三 (U01, a system user) logged on on 2026-03-15 09:00 with the add,
+// browse, print and verify rights of the named 出纳记账管理 programs.
+inline void LogOnCashier(const QStringList &programs)
+{
+    Orb::SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+    Orb::RefreshWorkDate();
+    Orb::LogonUserID = QStringLiteral("U01");
+    Orb::LogonUserName = QStringLiteral("张三");
+    Orb::LogonSysUser = true;
+    const int group = Orb::ComposeIdOf(QStringLiteral("出纳记账管理"));
+    for (const QString &program : programs) {
+        const int id = Orb::ProgramIdOf(program, group);
+        for (int kind : {Orb::rkAdd, Orb::rkBrowse, Orb::rkPrint, Orb::rkVerify})
+            QVERIFY(Orb::SetRight(Orb::LogonUserID, group, QStringLiteral("是"), kind, id));
+    }
+}
+
 inline void AddAccount(const QString &id, const QString &name, int order = 1)
 {
     QVERIFY(Orb::ExecSql(
@@ -22,17 +42,26 @@ inline void AddAccount(const QString &id, const QString &name, int order = 1)
             .arg(order)));
 }
 
+inline void AddType(const QString &id, const QString &prior, const QString &name, int order)
+{
+    QVERIFY(Orb::ExecSql(QStringLiteral("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,"
+                                   "PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES(%1,%2,%3,%4)")
+                        .arg(Orb::QuotedStr(id), Orb::QuotedStr(prior), Orb::QuotedStr(name))
+                        .arg(order)));
+}
+
 inline void AddEntry(const QString &record, const QString &account, const QDate &date,
-                     double into, double out)
+                     double into, double out, const QString &type = QStringLiteral("001"))
 {
     const QString dateSql = date.isValid() ? Orb::DateLiteral(date) : QStringLiteral("NULL");
     QVERIFY(Orb::ExecSql(
         QStringLiteral("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID,"
                        "MONEY_TYPE_ID,MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,"
-                       "MONEY_OUT_NUMBER,STATUS) VALUES(%1,%1,'001',%2,%3,%4,%5,'未审核')")
+                       "MONEY_OUT_NUMBER,STATUS) VALUES(%1,%1,%6,%2,%3,%4,%5,'未审核')")
             .arg(Orb::QuotedStr(record), Orb::QuotedStr(account), dateSql)
             .arg(into, 0, 'g', 17)
-            .arg(out, 0, 'g', 17)));
+            .arg(out, 0, 'g', 17)
+            .arg(Orb::QuotedStr(type))));
 }
 
 inline QString Cell(const QVariant &v)

@@ -6,7 +6,7 @@
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/MoneyIntoOutForm.h"
 #include "common/TestDb.h"
-#include "common/UserSteps.h"
+#include "common/WindowScript.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
@@ -36,75 +36,14 @@
 
 using namespace Orb;
 using OrbTest::AddAccount;
+using OrbTest::AddType;
 using OrbTest::DayRows;
 using OrbTest::MonthRows;
 using OrbTest::Rows;
-using OrbTest::Type;
+using namespace OrbTest::Steps;
 
 namespace {
 
-using Step = std::function<void(QDialog *)>;
-
-// Scripts for the coming dialogs by object name, each used once, in order;
-// a dialog without a script is cancelled.
-class Script {
-public:
-    Script()
-        : m_handler([this](QDialog *d) {
-              QList<Step> &steps = m_steps[d->objectName()];
-              if (steps.isEmpty()) {
-                  m_unscripted << d->objectName();
-                  return int(QDialog::Rejected);
-              }
-              const Step step = steps.takeFirst();
-              step(d);
-              return d->isVisible() ? int(QDialog::Rejected) : d->result();
-          })
-    {
-    }
-    void on(const QString &name, Step step) { m_steps[name] << step; }
-    QStringList unscripted() const { return m_unscripted; }
-
-private:
-    QHash<QString, QList<Step>> m_steps;
-    QStringList m_unscripted;
-    ScopedDialogHandler m_handler;
-};
-
-template <class T>
-T *Child(QObject *parent, const char *name)
-{
-    T *c = parent->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qWarning("no child %s", name);
-    return c;
-}
-
-void Click(QObject *parent, const char *name)
-{
-    auto *b = Child<QAbstractButton>(parent, name);
-    QVERIFY(b && b->isEnabled());
-    b->click();
-}
-
-void AddType(const QString &id, const QString &prior, const QString &name, int order)
-{
-    QVERIFY(ExecSql(QStringLiteral("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,"
-                                   "PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES(%1,%2,%3,%4)")
-                        .arg(QuotedStr(id), QuotedStr(prior), QuotedStr(name))
-                        .arg(order)));
-}
-
-QTreeWidgetItem *Node(TOrbTreeView *tree, const QString &code)
-{
-    for (int pass = 0; pass < 4; ++pass)
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if (tree->NodeCode(*it) == code || (!(*it)->parent() && code == "G001"))
-                return *it;
-            tree->loadChildren(*it);
-        }
-    return nullptr;
-}
 
 // The editor once its add or edit has started (right after it is shown).
 TEditIntoOutMoneyForm *Started(QDialog *d)
@@ -159,15 +98,7 @@ private slots:
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
         QVERIFY(m_db->ok());
-        SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
-        RefreshWorkDate();
-        LogonUserID = QStringLiteral("U01");
-        LogonUserName = QStringLiteral("张三");
-        LogonSysUser = true;
-        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
-        const int program = ProgramIdOf(QStringLiteral("资金借贷记录录入编辑"), group);
-        for (int kind : {rkAdd, rkBrowse, rkPrint, rkVerify})
-            QVERIFY(SetRight(LogonUserID, group, QStringLiteral("是"), kind, program));
+        OrbTest::LogOnCashier({QStringLiteral("资金借贷记录录入编辑")});
         AddType("001", "G001", "收入", 1);
         AddType("001001", "001", "销售", 1);
         AddType("002", "G001", "支出", 2);

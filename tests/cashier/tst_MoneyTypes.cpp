@@ -78,11 +78,14 @@ private slots:
     {
         QCOMPARE(MoneyTypeSubtreeCondition("001", 0), QString());
         QCOMPARE(MoneyTypeSubtreeCondition("001001", 2),
-                 QString(" SUBSTRING(MONEY_TYPE_ID FROM 1  FOR  6) = '001001'"));
+                 QString(" (MONEY_TYPE_ID >= '001001' AND MONEY_TYPE_ID <= "
+                         "'0010019999999999')"));
         QCOMPARE(MoneyTypeSubtreeCondition("001", 1, "A"),
-                 QString(" SUBSTRING(A.MONEY_TYPE_ID FROM 1  FOR  3) = '001'"));
+                 QString(" (A.MONEY_TYPE_ID >= '001' AND A.MONEY_TYPE_ID <= "
+                         "'0019999999999999')"));
         QCOMPARE(MoneyTypeSubtreeCondition("001001001"),
-                 QString(" SUBSTRING(MONEY_TYPE_ID FROM 1  FOR  9) = '001001001'"));
+                 QString(" (MONEY_TYPE_ID >= '001001001' AND MONEY_TYPE_ID <= "
+                         "'0010010019999999')"));
         // The condition selects the type and all its descendants on the engine.
         const QString count = GetSqlText(
             "SELECT Count(MONEY_TYPE_ID) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE "

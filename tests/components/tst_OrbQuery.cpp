@@ -90,6 +90,27 @@ private slots:
         m_db.reset();
     }
 
+    // A number field shows its value as a cashier typed it, also near the
+    // largest amounts, without the binary residue of the double.
+    void floatText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cents") << 100.25 << "100.25";
+        QTest::newRow("billions") << 3252524180.73 << "3252524180.73";
+        QTest::newRow("largest amount") << 999999999999.99 << "999999999999.99";
+        QTest::newRow("sum residue") << (0.1 + 0.2) << "0.3";
+        QTest::newRow("negative") << -40.1 << "-40.1";
+        QTest::newRow("whole") << 1e6 << "1000000";
+    }
+    void floatText()
+    {
+        QFETCH(double, value);
+        TOrbField f;
+        f.type = FieldType::Float;
+        QTEST(TOrbQuery::ValueText(f, value), "text");
+    }
+
     void numberingSqlText_data()
     {
         QTest::addColumn<int>("dialect");

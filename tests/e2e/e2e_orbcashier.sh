@@ -319,6 +319,55 @@ wait_window 资金借贷记录管理窗口
 key F12
 wait_no_window 资金借贷记录管理窗口
 
+say "more entries for the ledger and the statistics: two accounts, two types, six months"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES('002','G001','支出',2)" >/dev/null || fail "no second type"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID) VALUES('002','G001','银行',2)" >/dev/null || fail "no second account"
+for m in 1 2 3 4 5 6; do
+    for a in 001 002; do
+        LC_ALL=C.UTF-8 "$cli" entry add --type 001 --account $a --date "2025-0$m-0$m" \
+            --id "IN$m$a" --in $((m * 1000 + 10#$a * 300)) --verify >/dev/null || fail "entry add failed"
+        LC_ALL=C.UTF-8 "$cli" entry add --type 002 --account $a --date "2025-0$m-1$m" \
+            --id "OUT$m$a" --out $((m * 420 + 10#$a * 100)) --verify >/dev/null || fail "entry add failed"
+    done
+done
+
+# Clicks the month ledger's radio button: the mode row is centred under the
+# grid and chart, right of the 160-pixel account tree.
+click_month_mode() {
+    local w h
+    w=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    h=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    xdotool mousemove --window "$win" $(((w + 160) / 2 - 5)) $((h - 14)) click 1
+    sleep 0.6
+}
+
+say "资金账号台帐录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
+choose_command 0 1
+wait_window 资金账号日台帐查找窗口
+click_from_bottom 50 24
+wait_window 资金账号台账管理窗口
+shot ledger-day
+click_month_mode
+shot ledger-month
+key F6
+wait_window 资金账号月结账录入编辑窗口
+shot ledger-month-editor
+key F9
+key F12
+wait_no_window 资金账号月结账录入编辑窗口
+wait_window 资金账号台账管理窗口
+key F12
+wait_no_window 资金账号台账管理窗口
+
+say "资金借贷数据统计报表: all entries, one row per top-level type with its bar chart"
+choose_command 0 2
+wait_window 资金借贷记录查找窗口
+click_from_bottom 50 24
+wait_window 资金借贷数据统计报表窗口
+shot statistics
+key F12
+wait_no_window 资金借贷数据统计报表窗口
+
 # Every enabled menu command: its place for choose_command, the title of the
 # window it opens, the key that closes that window, and for a command that
 # answers with a message box, the message.

@@ -1,0 +1,163 @@
+#include "cashier/MoneyCharts.h"
+
+#include "cashier/LedgerValues.h"
+#include "data/OrbFun.h"
+
+#include <QBarCategoryAxis>
+#include <QHorizontalBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace Orb {
+
+namespace {
+
+QChartView *MakeView(QWidget *parent)
+{
+    auto *chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    auto *view = new QChartView(chart, parent);
+    view->setObjectName(QStringLiteral("ChartView"));
+    view->setRenderHint(QPainter::Antialiasing);
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return view;
+}
+
+// A month label "2026年03月" as the last day of its month.
+QDate LabelDate(const QString &label)
+{
+    const QDate first(label.left(4).toInt(), label.mid(5, 2).toInt(), 1);
+    return first.isValid() ? first.addMonths(1).addDays(-1) : QDate();
+}
+
+double Yuan(Cents c)
+{
+    return CentsToDouble(c);
+}
+
+} // namespace
+
+QList<BalanceLine> ReadBalanceLines(const QString &sql, bool monthLabels)
+{
+    QList<BalanceLine> lines;
+    auto q = OpenSql(sql);
+    while (q->next()) {
+        const QString account = FieldText(q->value(0));
+        const QDate at = monthLabels ? LabelDate(FieldText(q->value(1))) : FieldDate(q->value(1));
+        if (!at.isValid())
+            continue;
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const BalanceLine &l) { return l.account == account; });
+        if (line == lines.end()) {
+            lines.append({account, {}});
+            line = lines.end() - 1;
+        }
+        line->points.append({at, CentsOf(q->value(2).toDouble())});
+    }
+    return lines;
+}
+
+TBalanceChart::TBalanceChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
+
+void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &title)
+{
+    QChart *chart = static_cast<QChartView *>(m_view)->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(title);
+    auto *x = new QDateTimeAxis;
+    x->setFormat(QStringLiteral("yyyy-MM"));
+    x->setTickCount(4);
+    x->setTruncateLabels(false);
+    auto *y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    m_lineCount = 0;
+    m_pointCount = 0;
+    QDate first, last;
+    double low = 0, high = 0;
+    for (const BalanceLine &line : lines) {
+        auto *series = new QLineSeries;
+        series->setName(line.account);
+        for (const auto &[day, cents] : line.points) {
+            series->append(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
+            first = first.isValid() ? std::min(first, day) : day;
+            last = last.isValid() ? std::max(last, day) : day;
+            low = std::min(low, Yuan(cents));
+            high = std::max(high, Yuan(cents));
+        }
+        m_pointCount += line.points.size();
+        ++m_lineCount;
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    if (first.isValid()) {
+        x->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
+        y->setRange(low, high > low ? high : low + 1);
+        y->applyNiceNumbers();
+    }
+}
+
+TInOutChart::TInOutChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
+
+void TInOutChart::SetBars(const QList<InOutBar> &bars, const QString &title)
+{
+    QChart *chart = static_cast<QChartView *>(m_view)->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(title);
+    auto *into = new QBarSet(QStringLiteral("借入"));
+    auto *out = new QBarSet(QStringLiteral("贷出"));
+    QStringList names;
+    double high = 0;
+    Cents largest = 0;
+    for (const InOutBar &b : bars)
+        largest = std::max({largest, b.into, b.out});
+    // Large books are drawn in 万元, so the axis labels stay short.
+    const bool tenThousands = largest >= Cents(100'000'000);
+    const double unit = tenThousands ? 10000.0 : 1.0;
+    // Categories run upwards: the rows go in last first, so the first is on top.
+    for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+        const InOutBar &b = *it;
+        *into << Yuan(b.into) / unit;
+        *out << Yuan(b.out) / unit;
+        names << b.name;
+        high = std::max({high, Yuan(b.into) / unit, Yuan(b.out) / unit});
+    }
+    // Bars lie horizontally, so that every row's name can be read beside its bars.
+    auto *series = new QHorizontalBarSeries;
+    series->append(into);
+    series->append(out);
+    chart->addSeries(series);
+    auto *rows = new QBarCategoryAxis;
+    rows->append(names);
+    rows->setTruncateLabels(false);
+    auto *values = new QValueAxis;
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setRange(0, high > 0 ? high : 1);
+    values->setTickCount(5);
+    values->applyNiceNumbers();
+    values->setTruncateLabels(false);
+    values->setTitleText(tenThousands ? QStringLiteral("万元") : QStringLiteral("元"));
+    chart->addAxis(rows, Qt::AlignLeft);
+    chart->addAxis(values, Qt::AlignBottom);
+    series->attachAxis(rows);
+    series->attachAxis(values);
+    m_barCount = bars.size();
+}
+
+} // namespace Orb

@@ -1,0 +1,392 @@
+// The ledger window, its row editors and the statistics window driven as a
+// cashier drives them: the tree, the two modes with their own find
+// conditions, the entries behind a row, the closing balance of an edited
+// row, and the statistics per child type.
+#include "LedgerFixture.h"
+#include "cashier/IntoOutMoneyAccountForm.h"
+#include "cashier/LedgerRowEditors.h"
+#include "cashier/MoneyCharts.h"
+#include "cashier/MoneyIntoOutQueryForm.h"
+#include "cashier/MoneyStatistics.h"
+#include "cashier/Posting.h"
+#include "cashier/SelectShowIntoOutMoneyForm.h"
+#include "cashier/VerifyEntry.h"
+#include "common/TestDb.h"
+#include "common/WindowScript.h"
+#include "components/OrbComboEdits.h"
+#include "components/OrbEdits.h"
+#include "components/OrbNDBGrid.h"
+#include "components/OrbQueryUnit.h"
+#include "data/OrbFun.h"
+#include "data/Settings.h"
+#include "data/TestSupport.h"
+#include "forms/Orb3DLabel.h"
+#include "rights/RightsModel.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace Orb;
+using namespace OrbTest::Steps;
+using OrbTest::AddAccount;
+using OrbTest::AddEntry;
+using OrbTest::AddType;
+using OrbTest::Rows;
+
+namespace {
+
+// The cells of a query's rows, joined by blanks, as the grid lists them.
+QStringList Listed(TOrbQuery *q, const QStringList &fields)
+{
+    QStringList out;
+    for (int row = 0; row < q->RecordCount(); ++row) {
+        QStringList cells;
+        for (const QString &f : fields)
+            cells << q->textAt(row, q->fieldIndex(f));
+        out << cells.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+void Verified(const QString &record)
+{
+    QCOMPARE(int(VerifyEntry(record, kStatusVerified)), int(VerifyResult::Changed));
+}
+
+void ShowAll(Script &s)
+{
+    s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+}
+
+} // namespace
+
+class TestLedgerWindows : public QObject {
+    Q_OBJECT
+public:
+    explicit TestLedgerWindows(SqlEngine engine) : m_engine(engine) {}
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
+        QVERIFY(m_db->ok());
+        OrbTest::LogOnCashier({QStringLiteral("资金账号台账录入编辑"),
+                               QStringLiteral("资金借贷数据统计报表")});
+        AddType("001", "G001", "收入", 1);
+        AddType("001001", "001", "销售", 1);
+        AddType("001002", "001", "利息", 2);
+        AddType("002", "G001", "支出", 2);
+        AddType("003", "G001", "往来", 3);
+        // The bank comes first in the account order, the cash second.
+        AddAccount("001", "现金", 2);
+        AddAccount("002", "银行", 1);
+        m_sink = std::make_unique<RecordingMessageSink>();
+    }
+    void cleanup()
+    {
+        m_sink.reset();
+        m_db.reset();
+        SetFixedNow(QDateTime());
+    }
+
+    // The root lists every account's rows by day, then in account order; an
+    // account lists its own; each mode keeps its own find condition.
+    void rootOrderAndModes()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        AddEntry("R2", "002", QDate(2026, 3, 2), 50, 0);
+        AddEntry("R3", "001", QDate(2026, 3, 1), 0, 30);
+        AddEntry("R4", "002", QDate(2026, 4, 1), 0, 20);
+        for (const char *r : {"R1", "R2", "R3", "R4"})
+            Verified(QLatin1String(r));
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("资金账号台账管理窗口"));
+        const QStringList day{"MONEY_DAY_DATE", "MONEY_ACCOUNT_NAME", "TODAY_DAY_MONEY"};
+        QCOMPARE(Listed(w.Query, day),
+                 (QStringList{"2026-03-01 现金 -30", "2026-03-02 银行 50", "2026-03-02 现金 70",
+                              "2026-04-01 银行 30"}));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_DAY_DATE"), QStringLiteral("4"));
+        QCOMPARE(w.BalanceChart->LineCount(), 2);
+        QCOMPARE(w.BalanceChart->PointCount(), 4);
+        s.on("SelectPrintTableForm", [](QDialog *d) {
+            QVERIFY(Child<QWidget>(d, "Button_Excel")->isVisible());
+            Click(d, "Button_Close");
+        });
+        QTest::keyClick(&w, Qt::Key_F11);
+
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        QCOMPARE(Listed(w.Query, day),
+                 (QStringList{"2026-03-01 现金 -30", "2026-03-02 现金 70"}));
+        QCOMPARE(w.BalanceChart->LineCount(), 1);
+
+        // Month mode starts without a condition of its own; a find there
+        // leaves the day mode's condition alone.
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "G001"));
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_close"); });
+        w.RadioButton4->click();
+        QCOMPARE(w.Mode(), LedgerMode::Month);
+        QCOMPARE(w.Orb3DLabel1->text(), QStringLiteral("查找条件："));
+        QCOMPARE(Listed(w.QyMonth, {"MONEY_MONTH", "MONEY_ACCOUNT_NAME", "TODAY_MONTH_MONEY"}),
+                 (QStringList{"2026年03月 银行 50", "2026年03月 现金 70", "2026年04月 银行 30"}));
+        QTest::keyClick(&w, Qt::Key_F10);   // closed: nothing changes
+        QCOMPARE(w.QyMonth->RecordCount(), 3);
+        w.RadioButton3->click();
+        QCOMPARE(w.Query->RecordCount(), 4);
+        QVERIFY(w.Orb3DLabel1->text().startsWith(QStringLiteral("查找条件：")));
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // Closing the find dialog at opening shows no day rows; the month mode
+    // still lists its rows, and back in day mode the label is the day's.
+    void closedFindKeepsDayCondition()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        Verified("R1");
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_close"); });
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        QCOMPARE(w.Orb3DLabel1->text(), QStringLiteral("查找条件：不显示资料"));
+        QVERIFY(w.Query->IsEmpty());
+        w.RadioButton4->click();
+        QCOMPARE(w.QyMonth->RecordCount(), 1);
+        w.RadioButton3->click();
+        QCOMPARE(w.Orb3DLabel1->text(), QStringLiteral("查找条件：不显示资料"));
+        QVERIFY(w.Query->IsEmpty());
+    }
+
+    // The verified entries behind a day row add up to its in and out; the
+    // unverified one of the same day is not listed; moving past the end warns.
+    void entriesBehindDayRow()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100.25, 0);
+        AddEntry("R2", "001", QDate(2026, 3, 2), 0, 40.1);
+        AddEntry("R3", "001", QDate(2026, 3, 2), 999, 0);   // stays unverified
+        AddEntry("R4", "001", QDate(2026, 3, 5), 1, 0);
+        for (const char *r : {"R1", "R2", "R4"})
+            Verified(QLatin1String(r));
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        s.on("SelectShowIntoOutMoneyAccountForm", [this](QDialog *d) {
+            auto *list = static_cast<TSelectShowIntoOutMoneyAccountForm *>(d);
+            QCOMPARE(list->windowTitle(), QStringLiteral("单位收支明细记录窗口"));
+            QCOMPARE(list->Label24->text(), QStringLiteral("现金  03/02/2026"));
+            QCOMPARE(Listed(list->Query, {"MONEY_ID", "MONEY_SUM_NUMBER"}),
+                     (QStringList{"R1 100.25", "R2 -40.1"}));
+            QCOMPARE(list->DBGrid->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("100.25"));
+            QCOMPARE(list->DBGrid->FooterText("MONEY_OUT_NUMBER"), QStringLiteral("40.1"));
+            Click(d, "button1_next");
+            QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R4"});
+            Click(d, "button1_next");
+            QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个纪录"));
+            Click(d, "button1_first");
+            Click(d, "button1_prior");
+            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个纪录"));
+            QCOMPARE(Listed(list->Query, {"MONEY_ID"}), (QStringList{"R1", "R2"}));
+            Click(d, "button1_last");
+            Click(d, "button_close");
+        });
+        w.SpeedButton1->click();
+        QVERIFY(s.unscripted().isEmpty());
+        QCOMPARE(w.Query->text("MONEY_DAY_DATE"), QStringLiteral("2026-03-05"));
+    }
+
+    // A day row edited in its editor: the closing balance follows every
+    // amount typed and is stored as prior + in − out.
+    void editedRowKeepsClosing()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        Verified("R1");
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        s.on("EditIntoOutMoneyDayForm", [](QDialog *d) {
+            auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
+            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            QCOMPARE(e->windowTitle(), QStringLiteral("资金账号日结账录入编辑窗口"));
+            QCOMPARE(e->Label24->text(), QStringLiteral("现金"));
+            Type(e->OrbDBEdit3, "20.5");
+            Type(e->OrbDBEdit10, "100.");
+            QCOMPARE(e->OrbDBEdit10->text(), QStringLiteral("100."));
+            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("120.5"));
+            Type(e->OrbDBEdit1, "0.75");
+            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("119.75"));
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F6);
+        QVERIFY(s.unscripted().isEmpty());
+        QCOMPARE(OrbTest::DayRows(), QStringList{"2026-03-02 20.5 100 0.75 119.75 未审核"});
+    }
+
+    // Adding under the root asks for the account: none chosen cancels the
+    // add; a second row for the same account and day is refused.
+    void addDayRow()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 15), 100, 0);
+        Verified("R1");
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        s.on("SelectMoneyAccountRootForm", [](QDialog *d) { d->reject(); });
+        s.on("EditIntoOutMoneyDayForm", [this](QDialog *d) {
+            auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
+            QTest::qWaitFor([this] { return !m_sink->texts().isEmpty(); }, 2000);
+            QCOMPARE(m_sink->last(), QStringLiteral("必须选择一个资金账号"));
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+
+        s.on("SelectMoneyAccountRootForm", [](QDialog *d) {
+            auto *tree = Child<TOrbTreeView>(d, "OrbTreeView");
+            tree->setCurrentItem(Node(tree, "001"));
+            Click(d, "Button_ok");
+        });
+        s.on("EditIntoOutMoneyDayForm", [this](QDialog *d) {
+            auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
+            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            QCOMPARE(e->OrbDBComboEdit1->text(), QStringLiteral("2026-03-15"));
+            QCOMPARE(e->Label24->text(), QStringLiteral("现金"));
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(m_sink->last(),
+                     QStringLiteral("有该资金账号该日的日台账记录,日台账日期记录重复"));
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(s.unscripted(), QStringList());
+        QCOMPARE(OrbTest::DayRows().size(), 1);
+    }
+
+    // The month editor's picker writes the label; verifying a month row in
+    // the window closes it for postings.
+    void monthEditorAndVerify()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        Verified("R1");
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        w.RadioButton4->click();
+        s.on("EditIntoOutMoneyMonthForm", [&s](QDialog *d) {
+            auto *e = static_cast<TEditIntoOutMoneyMonthForm *>(d);
+            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            QCOMPARE(e->OrbDBComboEdit8->text(), QStringLiteral("2026年03月"));
+            s.on("SelectMonthForm", [](QDialog *m) {
+                QCOMPARE(Child<QLineEdit>(m, "YearEdit")->text(), QStringLiteral("2026"));
+                Type(Child<QLineEdit>(m, "MonthEdit"), "05");
+                Click(m, "Button_ok");
+            });
+            e->OrbDBComboEdit8->ButtonClick();
+            QCOMPARE(e->OrbDBComboEdit8->text(), QStringLiteral("2026年05月"));
+            Type(e->OrbDBEdit3, "100");
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(OrbTest::MonthRows().last(),
+                 QStringLiteral("2026年05月   100 0 0 100 未审核"));
+
+        w.QyMonth->First();
+        s.on("SetStatusForm", [](QDialog *d) { Click(d, "button_ok"); });
+        w.button_check->click();
+        QCOMPARE(OrbTest::MonthRows().first().section(' ', -1), QStringLiteral("已审核"));
+        AddEntry("R2", "001", QDate(2026, 3, 9), 5, 0);
+        QCOMPARE(int(VerifyEntry("R2", kStatusVerified)), int(VerifyResult::Refused));
+
+        // 设 置 writes the ledger closing day.
+        s.on("SetAccountDateForm", [](QDialog *d) {
+            Child<QComboBox>(d, "OrbComboBox1")->setCurrentIndex(27);
+            Click(d, "Button_ok");
+        });
+        w.Button_Other->click();
+        QCOMPARE(ReadSetting(QStringLiteral("GACCOUNT_DAY")), QStringLiteral("28"));
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // At the root one row per top-level type with its subtree's totals, in
+    // ORDER_ID order; unverified entries count; a leaf without entries
+    // gives no row; the entries behind a row add up to it.
+    void statisticsWindow()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100.1, 0, "001001");
+        AddEntry("R2", "001", QDate(2026, 3, 3), 0.2, 0, "001002");
+        AddEntry("R3", "002", QDate(2026, 3, 3), 5, 0, "001");
+        AddEntry("R4", "002", QDate(2026, 3, 4), 0, 30.05, "002");
+        Verified("R1");
+        Script s;
+        ShowAll(s);
+        TMoneyIntoOutQueryForm w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("资金借贷数据统计报表窗口"));
+        const QStringList cols{"MONEY_TYPE_NAME", "MONEY_INTO_NUMBER", "MONEY_OUT_NUMBER",
+                               "MONEY_SUM_NUMBER"};
+        QCOMPARE(Listed(w.Query, cols),
+                 (QStringList{"收入 105.3 0 105.3", "支出 0 30.05 -30.05", "往来 0 0 0"}));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_SUM_NUMBER"), QStringLiteral("75.25"));
+        QCOMPARE(w.InOutChart->BarCount(), 3);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_SUM_TABLE"), QStringList{"0"});
+
+        // The type's own entries first, then its children.
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        QCOMPARE(Listed(w.Query, cols),
+                 (QStringList{"收入 5 0 5", "销售 100.1 0 100.1", "利息 0.2 0 0.2"}));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("105.3"));
+
+        w.Query->First();
+        s.on("SelectShowIntoOutMoneyDetailForm", [](QDialog *d) {
+            auto *list = static_cast<TSelectShowIntoOutMoneyDetailForm *>(d);
+            QCOMPARE(list->windowTitle(), QStringLiteral("资金借贷明细显示窗口"));
+            QVERIFY(list->Label24->text().endsWith(QStringLiteral(" 并且 资金借贷科目 等于 收入")));
+            // The own row's list holds the whole subtree.
+            QCOMPARE(Listed(list->Query, {"MONEY_ID"}), (QStringList{"R1", "R2", "R3"}));
+            Click(d, "button1_last");
+            QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R2"});
+            Click(d, "button_close");
+        });
+        w.SpeedButton4->click();
+
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "003"));
+        QVERIFY(w.Query->IsEmpty());
+        // An empty result prints all the same.
+        s.on("SelectPrintTableForm", [](QDialog *d) { Click(d, "Button_Close"); });
+        QTest::keyClick(&w, Qt::Key_F11);
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // A find condition restricts the totals: verified entries only.
+    void statisticsUnderCondition()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100.1, 0, "001001");
+        AddEntry("R2", "001", QDate(2026, 3, 3), 7, 0, "001001");
+        Verified("R1");
+        const auto rows = ComputeMoneyStatistics("G001", "(STATUS = '已审核')");
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].into, Cents(10010));
+        QCOMPARE(rows[1].into, Cents(0));
+        QCOMPARE(ComputeMoneyStatistics("G001", {})[0].into, Cents(10710));
+        QCOMPARE(ComputeMoneyStatistics("001001", {}).size(), 1);
+        QVERIFY(ComputeMoneyStatistics("001002", {}).isEmpty());
+    }
+
+private:
+    SqlEngine m_engine;
+    std::unique_ptr<OrbTest::TestDatabase> m_db;
+    std::unique_ptr<RecordingMessageSink> m_sink;
+};
+
+ORB_TEST_BOTH_ENGINES(TestLedgerWindows)
+#include "tst_LedgerWindows.moc"
