@@ -42,6 +42,48 @@ const FixedFieldSlot *FieldSlotTable::fixedOfSlot(int slot) const
     return nullptr;
 }
 
+QList<FieldLayoutRow> ReadFieldRows(const QString &table)
+{
+    QList<FieldLayoutRow> rows;
+    auto q = OpenSql(QStringLiteral("SELECT FIELD_NAME,FIELD_DISPLAY_NAME,FIELD_TYPE,"
+                                    "FIELD_FIND_TYPE,FIELD_ORDER_TYPE,FIELD_WIDTH,"
+                                    "FIELD_DISPLAY_WIDTH,FIELD_ORDER FROM ")
+                     + table + QStringLiteral(" ORDER BY FIELD_ORDER"));
+    while (q->next()) {
+        FieldLayoutRow r;
+        r.name = FieldText(q->value(0)).trimmed().toUpper();
+        r.caption = FieldText(q->value(1));
+        r.type = FieldText(q->value(2));
+        r.findType = FieldText(q->value(3)).trimmed().toUpper();
+        r.orderType = FieldText(q->value(4));
+        r.width = q->value(5).toInt();
+        r.displayWidth = q->value(6).toInt();
+        r.order = q->value(7).toInt();
+        rows << r;
+    }
+    return rows;
+}
+
+bool SeedFieldRows(const QString &table, const QList<FieldLayoutRow> &rows)
+{
+    if (GetSqlNumber(QStringLiteral("SELECT COUNT(FIELD_NAME) FROM ") + table) > 0)
+        return false;
+    Transaction transaction(Database::Connection());
+    for (const FieldLayoutRow &r : rows)
+        ExecSqlOrThrow(QStringLiteral("INSERT INTO ") + table
+                       + QStringLiteral("(FIELD_NAME,FIELD_DISPLAY_NAME,FIELD_TYPE,"
+                                        "FIELD_FIND_TYPE,FIELD_ORDER_TYPE,FIELD_WIDTH,"
+                                        "FIELD_DISPLAY_WIDTH,FIELD_ORDER) VALUES(%1,%2,%3,%4,%5,"
+                                        "%6,%7,%8)")
+                             .arg(QuotedStr(r.name), QuotedStr(r.caption), QuotedStr(r.type),
+                                  QuotedStr(r.findType), QuotedStr(r.orderType))
+                             .arg(r.width)
+                             .arg(r.displayWidth)
+                             .arg(r.order));
+    transaction.commit();
+    return true;
+}
+
 FieldSlot ReadFieldSlot(const FieldSlotTable &t, int slot)
 {
     const FixedFieldSlot *fixed = t.fixedOfSlot(slot);

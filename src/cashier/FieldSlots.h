@@ -22,6 +22,23 @@ struct FieldChoice {
     enum Input { Free, Typed, Picked } input = Free;   // Typed/Picked: locked to that input
 };
 
+// One row of a layout table.
+struct FieldLayoutRow {
+    QString name;          // FIELD_NAME
+    QString caption;       // FIELD_DISPLAY_NAME
+    QString type;          // "String", "Date", "Float", "Integer"
+    QString findType;      // "T", "D", "DT"
+    QString orderType;     // "是" for a sort key
+    int width = 0;
+    int displayWidth = 0;
+    int order = 0;         // the editor's slot
+};
+
+// The rows of the layout table in FIELD_ORDER.
+QList<FieldLayoutRow> ReadFieldRows(const QString &table);
+// Writes the rows when the table has none, in one transaction; true when it wrote them.
+bool SeedFieldRows(const QString &table, const QList<FieldLayoutRow> &rows);
+
 inline const QString kTypedInput = QStringLiteral("直接输入");
 inline const QString kPickedInput = QStringLiteral("选择输入");
 inline const QString kUndefinedField = QStringLiteral("未定义");
