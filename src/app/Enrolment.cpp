@@ -4,6 +4,7 @@
 #include "data/OrbFun.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "report/BuiltInTemplates.h"
 #include "rights/PasswordHash.h"
 
 namespace Orb {
@@ -96,28 +97,8 @@ bool EnrolRights(const QString &userId)
 
 QString EnrolPrintTemplates()
 {
-    static const char *const rows[][3] = {
-        {"200700000007", "MoneyIntoOutForm", "资金借贷记录报表"},
-        {"200700000008", "IntoOutMoneyAccountForm1", "资金账号日台账"},
-        {"200700000009", "IntoOutMoneyAccountForm2", "资金账号月台账"},
-        {"200700000019", "MoneyIntoOutQueryForm", "资金借贷数据统计报表"},
-        {"200700000010", "EmployeeFormMaster", "员工资料"},
-    };
     try {
-        Transaction t;
-        for (const auto &r : rows) {
-            const QString id = QString::fromUtf8(r[0]);
-            if (GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE "
-                                            "WHERE PRINT_ID = ")
-                             + QuotedStr(id))
-                > 0)
-                continue;   // a second enrolment keeps the rows it finds
-            ExecSqlOrThrow(QStringLiteral("INSERT INTO SYS_PRINT_NAME_TABLE(PRINT_ID,PRINT_INDEX,"
-                                          "PRINT_NAME,PRINT_TYPE) VALUES(%1,%2,%3,'M')")
-                               .arg(QuotedStr(id), QuotedStr(QString::fromUtf8(r[1])),
-                                    QuotedStr(QString::fromUtf8(r[2]))));
-        }
-        t.commit();
+        InstallBuiltInTemplates();   // a second enrolment keeps the rows it finds
     } catch (const std::exception &) {
         return QStringLiteral("报表建立过程发生错误");
     }

@@ -26,7 +26,7 @@ QString EnrolUser(const EnrolmentInput &in);
 void EnrolLogon(const EnrolmentInput &in);
 // Replaces every rights row by all seven rights on the ten programs.
 bool EnrolRights(const QString &userId);
-// The five built-in template rows; "报表建立过程发生错误" on failure.
+// The five built-in templates, rows and bodies; "报表建立过程发生错误" on failure.
 QString EnrolPrintTemplates();
 
 // All of the above in order; the first failure's text, or empty text.

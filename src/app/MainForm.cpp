@@ -4,7 +4,7 @@
 #include "app/BackupOffer.h"
 #include "app/OrbMain.h"
 #include "app/SelectImesForm.h"
-#include "app/SelectReportForm.h"
+#include "forms/SelectReportForm.h"
 #include "app/SetAutoIDForm.h"
 #include "cashier/LedgerCheck.h"
 #include "data/ErrorMsgForm.h"

@@ -455,7 +455,7 @@ void TEditIntoOutMoneyForm::OkClick()
 void TEditIntoOutMoneyForm::PrintClick()
 {
     if (active() && !EditDataSet->IsEmpty())
-        ExportJournal(EditDataSet, PrintFields);
+        PrintJournal(EditDataSet, PrintFields, JournalPrint::Entry, this);
 }
 
 void TEditIntoOutMoneyForm::DeleteClick()

@@ -6,10 +6,11 @@
 #include "components/OrbQueryUnit.h"
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
-#include "forms/OrbExcel.h"
 #include "forms/QueryDataSet.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
+#include "report/PrintTable.h"
+#include "report/QueryReportDataSet.h"
 
 namespace Orb {
 
@@ -102,13 +103,33 @@ void VerifyCurrentEntry(TOrbQuery *query, QWidget *parent)
         ReopenAtSameRow(query);
 }
 
-void ExportJournal(TOrbQuery *query, const TExcelFieldArray &columns)
+void PrintJournal(TOrbQuery *query, const TExcelFieldArray &fields, JournalPrint kind,
+                  QWidget *parent)
 {
-    TQueryDataSet rows(query);
-    TOrbExcel excel;
-    excel.DataSet = &rows;
-    excel.ReportName = QStringLiteral("资金借贷记录报表");
-    excel.Export(columns, {}, {});
+    const bool list = kind == JournalPrint::List;
+    TPrintTableRequest request;
+    request.Caption = list ? QStringLiteral("设置资金借贷记录报表(报表模版)")
+                           : QStringLiteral("设置单位借贷单据打印(报表模版)");
+    request.GroupKey = list ? QStringLiteral("MoneyIntoOutForm")
+                            : QStringLiteral("EditIntoOutMoneyForm");
+    // An entry slip prints the fields of one entry; the list prints them
+    // as rows too.
+    for (const TExcelFieldName &f : fields)
+        request.MasterFields.append({f.FieldName, f.Caption, QStringLiteral("M"), true, list});
+    TQueryReportDataSet rows(query);
+    request.DataSetPaths = {QStringLiteral("M,MoneyIntoOutForm.Query")};
+    request.DataSets = {{QStringLiteral("M"), &rows}};
+    if (list) {
+        request.DataSetPaths << QStringLiteral("D,MoneyIntoOutForm.Query");
+        request.DataSets.append({QStringLiteral("D"), &rows});
+    }
+    request.DefaultDataSet = &rows;
+    TQueryDataSet exportRows(query);
+    request.ExcelEnabled = list;
+    request.ExcelDataSet = &exportRows;
+    request.ExcelName = QStringLiteral("资金借贷记录报表");
+    request.ExcelFields = fields;
+    ShowPrintTable(request, parent);
 }
 
 } // namespace Orb

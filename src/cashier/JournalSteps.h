@@ -28,7 +28,10 @@ void VerifyCurrentEntry(TOrbQuery *query, QWidget *parent);
 // Reopens the query on the row it was on.
 void ReopenAtSameRow(TOrbQuery *query);
 
-// The list as a workbook "资金借贷记录报表", opened with the desktop's program.
-void ExportJournal(TOrbQuery *query, const TExcelFieldArray &columns);
+// The print-table window over the journal query: the journal list's
+// templates and its export (list), or the entry slips' templates (entry).
+enum class JournalPrint { List, Entry };
+void PrintJournal(TOrbQuery *query, const TExcelFieldArray &fields, JournalPrint kind,
+                  QWidget *parent);
 
 } // namespace Orb

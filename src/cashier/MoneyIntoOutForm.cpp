@@ -280,7 +280,7 @@ void TMoneyIntoOutForm::FindClick()
 void TMoneyIntoOutForm::PrintClick()
 {
     if (Query->Active() && !Query->IsEmpty())
-        ExportJournal(Query, m_layout.printFields);
+        PrintJournal(Query, m_layout.printFields, JournalPrint::List, this);
 }
 
 void TMoneyIntoOutForm::CheckClick()

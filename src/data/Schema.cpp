@@ -91,6 +91,14 @@ QList<TableDef> BuildTables()
                   {"PRINT_ID"},
                   {},
                   {{"PRINT_INDEX"}}};
+    // The template bodies, so that every workstation prints from the same ones.
+    t << TableDef{"SYS_PRINT_BODY_TABLE",
+                  QList<ColumnDef>{T("PRINT_ID", 16), {QStringLiteral("PRINT_BODY"),
+                                                        ColumnKind::Picture, 0}}
+                      + Stamps(20),
+                  {"PRINT_ID"},
+                  {},
+                  {}};
 
     // Company and employees.
     t << TableDef{"SYS_COMPANY_TABLE",

@@ -270,6 +270,10 @@ private slots:
         QCOMPARE(Row("SELECT PRINT_INDEX,PRINT_NAME,PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
                      "WHERE PRINT_ID = '200700000010'"),
                  QStringList({"EmployeeFormMaster", "员工资料", "M"}));
+        // Each built-in row has its body, so a new installation prints at once.
+        QCOMPARE(GetSqlNumber("SELECT COUNT(B.PRINT_ID) FROM SYS_PRINT_NAME_TABLE A, "
+                              "SYS_PRINT_BODY_TABLE B WHERE A.PRINT_ID = B.PRINT_ID"),
+                 5.0);
         QCOMPARE(ReadSetting("借贷编号"), QString("是"));
         QCOMPARE(GetSqlNumber("SELECT COUNT(NAME_ID) FROM SYS_ID_TABLE"), 5.0);
 

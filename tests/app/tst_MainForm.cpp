@@ -8,7 +8,7 @@
 #include "app/LogonForm.h"
 #include "app/OrbMain.h"
 #include "app/SelectImesForm.h"
-#include "app/SelectReportForm.h"
+#include "forms/SelectReportForm.h"
 #include "app/SetAutoIDForm.h"
 #include "app/SingleInstance.h"
 #include "app/WindowCatalog.h"

@@ -17,13 +17,19 @@
 #include "forms/Orb3DLabel.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
+#include "report/BuiltInTemplates.h"
+#include "report/ReportRunTime.h"
+#include "report/SelectPrintTableForm.h"
 #include "rights/RightsModel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QInputMethodEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
 
@@ -372,6 +378,53 @@ private slots:
         m_sink->answers = {true};
         QTest::keyClick(&w, Qt::Key_F7);
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+    }
+
+    // F11 on the list opens the print-table window on the journal's
+    // templates, whose built-in listing prints the rows of the list; the
+    // editor's print offers the entry slips, without the export.
+    void printThroughTheTemplates()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        CompanyTitle = QStringLiteral("宏达公司");
+        InstallBuiltInTemplates();
+        OrbTest::AddEntry("R1", "001", QDate(2026, 3, 1), 100.25, 0);
+        OrbTest::AddEntry("R2", "001", QDate(2026, 3, 2), 0, 30.1);
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        const QString pdf = m_db->dir() + QStringLiteral("/journal.pdf");
+        TSelectPrintTableForm *table = nullptr;
+        s.on("SelectPrintTableForm", [&](QDialog *d) {
+            table = static_cast<TSelectPrintTableForm *>(d);
+            QCOMPARE(table->ListedTitles(), QStringList{"资金借贷记录报表"});
+            QVERIFY(table->Button_Excel->isVisibleTo(table));
+            Click(d, "Button_Pre");
+        });
+        s.on("PreviewForm", [&](QDialog *) { QVERIFY(table->ReportRunTime1->WritePdf(pdf)); });
+        QTest::keyClick(&w, Qt::Key_F11);
+        QVERIFY(s.unscripted().isEmpty());
+        QCOMPARE(m_sink->texts(), QStringList());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
+        QVERIFY(text.waitForFinished(30000));
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(text.readAll()).split('\n'))
+            lines << line.simplified();
+        for (const QString &line : {"宏达公司 第 1/1 页", "1 2026-03-01 R1 现金 100.25 0.00",
+                                    "2 2026-03-02 R2 现金 0.00 30.10", "合计 100.25 30.10"})
+            QVERIFY2(lines.join('|').contains(line), qPrintable(lines.join('\n')));
+
+        s.on("EditIntoOutMoneyForm", [](QDialog *d) { QTest::keyClick(d, Qt::Key_F11); });
+        s.on("SelectPrintTableForm", [&](QDialog *d) {
+            auto *slips = static_cast<TSelectPrintTableForm *>(d);
+            QCOMPARE(slips->ListedTitles(), QStringList());
+            QVERIFY(!slips->Button_Excel->isVisibleTo(slips));
+        });
+        QTest::keyClick(&w, Qt::Key_F6);
+        QVERIFY(s.unscripted().isEmpty());
     }
 
     // "设 置" for a system user: a slot defined in the settings window shows

@@ -1,4 +1,4 @@
-#include "app/SelectReportForm.h"
+#include "forms/SelectReportForm.h"
 
 #include "data/Messages.h"
 

@@ -1,0 +1,11 @@
+#include "report/DesignRequest.h"
+
+namespace Orb {
+
+ReportDesigner &ReportDesignerHook()
+{
+    static ReportDesigner designer;
+    return designer;
+}
+
+} // namespace Orb
