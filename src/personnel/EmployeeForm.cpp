@@ -57,8 +57,10 @@ TEmployeeForm::TEmployeeForm(QWidget *owner) : TOrbDForm(owner), m_code(kTreeRoo
     button_cancel->hide();
     for (QToolButton *b : {button_First, button_Prior, button_next, button_Last})
         b->show();
+    // 移动 changes the record: it follows the edit right, not the verify right.
     button_check->setText(QStringLiteral("移动"));
     button_check->show();
+    DS->ButtonCheck = nullptr;
     Button_Other->setText(QStringLiteral("设 置"));
     connect(Button_Other, &QToolButton::clicked, this,
             [this] { Guarded([this] { settingsClick(); }, this); });
@@ -153,6 +155,7 @@ void TEmployeeForm::FirstShow()
     TOrbDForm::FirstShow();
     DBGrid1->Layout.UserID = LogonUserID;
     installRecordRules();
+    button_check->setEnabled(Rights.edit);
     Button_Other->setVisible(LogonSysUser);
     if (QTreeWidgetItem *root = BuildCodeTreeRoot(OrbTreeView, DeptTreeTable())) {
         OrbTreeView->loadChildren(root);
