@@ -43,6 +43,14 @@ inline const QString kTypedInput = QStringLiteral("直接输入");
 inline const QString kPickedInput = QStringLiteral("选择输入");
 inline const QString kUndefinedField = QStringLiteral("未定义");
 
+inline FieldChoice MakeFieldChoice(const QString &item, const QString &column, const char *type,
+                                   int width, int displayWidth, const char *findType,
+                                   FieldChoice::Input input)
+{
+    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
+            input};
+}
+
 // What a slot holds (as the dialog hands it in and gets it back).
 struct FieldSlot {
     QString column;
@@ -66,7 +74,15 @@ struct FieldSlotTable {
     QString table;
     QList<FieldChoice> choices;
     QList<FixedFieldSlot> fixed;
-    // What a slot holds while it has no row.
+    inline FieldChoice MakeFieldChoice(const QString &item, const QString &column, const char *type,
+                                   int width, int displayWidth, const char *findType,
+                                   FieldChoice::Input input)
+{
+    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
+            input};
+}
+
+// What a slot holds while it has no row.
     QHash<int, FieldSlot> presets;
 
     const FieldChoice *choiceOfItem(const QString &item) const;

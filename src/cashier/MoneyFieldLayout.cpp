@@ -1,5 +1,7 @@
 #include "cashier/MoneyFieldLayout.h"
 
+#include "components/RuleEntries.h"
+
 #include "data/Database.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
@@ -26,23 +28,13 @@ const MoneyFieldRow kDefaultRows[] = {
 
 QString DataKindOf(const QString &type)
 {
-    if (type == QLatin1String("Integer") || type == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (type == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
+    return DataKindOfType(type);
 }
 
 TFieldsData Entry(const QString &field, const QString &caption, const QString &kind,
                   const QString &findKind, bool visible = true)
 {
-    TFieldsData f;
-    f.FieldName = field;
-    f.Caption = caption;
-    f.DataKind = kind;
-    f.FindKind = findKind;
-    f.Visible = visible;
-    return f;
+    return FieldEntry(field, caption, kind, findKind, visible);
 }
 
 // The columns of the list that are not stored: names looked up by key and the balance.

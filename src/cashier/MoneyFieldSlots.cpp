@@ -2,48 +2,37 @@
 
 namespace Orb {
 
-namespace {
-
-FieldChoice Choice(const QString &item, const QString &column, const char *type, int width,
-                   int displayWidth, const char *findType, FieldChoice::Input input)
-{
-    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
-            input};
-}
-
-} // namespace
-
 const FieldSlotTable &MoneyFieldSlotTable()
 {
     static const FieldSlotTable table = [] {
         QList<FieldChoice> c;
         for (int i = 1; i <= 7; ++i)
-            c << Choice(QStringLiteral("%1字符字段").arg(i),
+            c << MakeFieldChoice(QStringLiteral("%1字符字段").arg(i),
                         QStringLiteral("MONEY_TEXT_FIELD%1").arg(i), "String", i <= 5 ? 50 : 160,
                         i <= 5 ? 20 : 80, "T", FieldChoice::Free);
         for (int i = 1; i <= 2; ++i)
-            c << Choice(QStringLiteral("%1日期字段").arg(i),
+            c << MakeFieldChoice(QStringLiteral("%1日期字段").arg(i),
                         QStringLiteral("MONEY_DATE_FIELD%1").arg(i), "Date", 0, 10, "D",
                         FieldChoice::Picked);
         for (int i = 1; i <= 3; ++i)
-            c << Choice(QStringLiteral("%1数据字段").arg(i),
+            c << MakeFieldChoice(QStringLiteral("%1数据字段").arg(i),
                         QStringLiteral("MONEY_NUMBER_FIELD%1").arg(i), "Float", 0, 10, "T",
                         FieldChoice::Typed);
-        c << Choice(QStringLiteral("编号字段"), QStringLiteral("MONEY_ID"), "String", 20, 16, "T",
+        c << MakeFieldChoice(QStringLiteral("编号字段"), QStringLiteral("MONEY_ID"), "String", 20, 16, "T",
                     FieldChoice::Typed)
-          << Choice(QStringLiteral("借贷日期字段"), QStringLiteral("MONEY_DATE"), "Date", 0, 10,
+          << MakeFieldChoice(QStringLiteral("借贷日期字段"), QStringLiteral("MONEY_DATE"), "Date", 0, 10,
                     "D", FieldChoice::Picked)
-          << Choice(QStringLiteral("资金账号字段"), QStringLiteral("MONEY_ACCOUNT_NAME"), "String",
+          << MakeFieldChoice(QStringLiteral("资金账号字段"), QStringLiteral("MONEY_ACCOUNT_NAME"), "String",
                     20, 20, "DT", FieldChoice::Picked)
-          << Choice(QStringLiteral("借款字段"), QStringLiteral("MONEY_INTO_NUMBER"), "Float", 0,
+          << MakeFieldChoice(QStringLiteral("借款字段"), QStringLiteral("MONEY_INTO_NUMBER"), "Float", 0,
                     10, "T", FieldChoice::Free)
-          << Choice(QStringLiteral("贷款字段"), QStringLiteral("MONEY_OUT_NUMBER"), "Float", 0,
+          << MakeFieldChoice(QStringLiteral("贷款字段"), QStringLiteral("MONEY_OUT_NUMBER"), "Float", 0,
                     10, "T", FieldChoice::Free)
-          << Choice(QStringLiteral("部门字段"), QStringLiteral("MONEY_DEPT_NAME"), "String", 20,
+          << MakeFieldChoice(QStringLiteral("部门字段"), QStringLiteral("MONEY_DEPT_NAME"), "String", 20,
                     20, "DT", FieldChoice::Picked)
-          << Choice(QStringLiteral("人员字段"), QStringLiteral("MONEY_EMPLOYEE_NAME"), "String",
+          << MakeFieldChoice(QStringLiteral("人员字段"), QStringLiteral("MONEY_EMPLOYEE_NAME"), "String",
                     20, 20, "DT", FieldChoice::Picked)
-          << Choice(QStringLiteral("备注字段"), QStringLiteral("MONEY_TEXT_NOTE"), "String", 160,
+          << MakeFieldChoice(QStringLiteral("备注字段"), QStringLiteral("MONEY_TEXT_NOTE"), "String", 160,
                     80, "T", FieldChoice::Typed);
         FieldSlotTable t;
         t.table = QStringLiteral("SYS_MONEY_FIELD_TABLE");

@@ -63,7 +63,7 @@ TEditEmployeeForm::TEditEmployeeForm(QWidget *owner) : TOrbBasePopEditShowForm(o
     Label24->setAlignment(Qt::AlignCenter);
     FieldPanel = new QWidget(Panel1);
     FieldPanel->setObjectName(QStringLiteral("FieldPanel"));
-    FieldPanel->setFixedSize(810, 134);
+    FieldPanel->setFixedSize(810, 156);
     auto *rows = new QVBoxLayout(Panel1);
     rows->setContentsMargins(4, 4, 4, 4);
     rows->addWidget(Label24);
@@ -102,10 +102,10 @@ void TEditEmployeeForm::makeControls()
     order->setMaxLength(8);
     order->setFocusPolicy(Qt::NoFocus);
     order->setDataSource(DS, QStringLiteral("EMPLOYEE_ORDER_ID"));
-    order->setGeometry(SlotLeft(3), SlotTop(1), 135, 19);
+    order->setGeometry(SlotLeft(1), 132, 135, 19);
     auto *orderLabel = new QLabel(QStringLiteral("排列序号"), FieldPanel);
     orderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    orderLabel->setGeometry(SlotLeft(3) - 62, SlotTop(1), 60, 19);
+    orderLabel->setGeometry(SlotLeft(1) - 62, 132, 60, 19);
 }
 
 QLineEdit *TEditEmployeeForm::makeEdit(const QString &name, int kind)

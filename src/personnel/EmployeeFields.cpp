@@ -6,35 +6,28 @@ namespace Orb {
 
 namespace {
 
-FieldChoice Choice(const QString &item, const QString &column, const char *type, int width,
-                   int displayWidth, const char *findType, FieldChoice::Input input)
-{
-    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
-            input};
-}
-
 QList<FieldChoice> Choices()
 {
     QList<FieldChoice> c;
     // Text fields 11 and 12 hold 160 characters.
     for (int i = 1; i <= 12; ++i)
-        c << Choice(QStringLiteral("%1字符字段").arg(i),
+        c << MakeFieldChoice(QStringLiteral("%1字符字段").arg(i),
                     QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(i), "String", i <= 10 ? 50 : 160,
                     20, "T", FieldChoice::Free);
     for (int i = 1; i <= 4; ++i)
-        c << Choice(QStringLiteral("%1日期字段").arg(i),
+        c << MakeFieldChoice(QStringLiteral("%1日期字段").arg(i),
                     QStringLiteral("EMPLOYEE_DATE_FIELD%1").arg(i), "Date", 0, 10, "D",
                     FieldChoice::Picked);
     for (int i = 1; i <= 6; ++i)
-        c << Choice(QStringLiteral("%1数据字段").arg(i),
+        c << MakeFieldChoice(QStringLiteral("%1数据字段").arg(i),
                     QStringLiteral("EMPLOYEE_NUMBER_FIELD%1").arg(i), "Float", 0, 10, "T",
                     FieldChoice::Typed);
     // EMPLOYEE_ID holds 13 characters.
-    c << Choice(QStringLiteral("编号字段"), QStringLiteral("EMPLOYEE_ID"), "String", 13, 13, "T",
+    c << MakeFieldChoice(QStringLiteral("编号字段"), QStringLiteral("EMPLOYEE_ID"), "String", 13, 13, "T",
                 FieldChoice::Typed)
-      << Choice(QStringLiteral("名称字段"), QStringLiteral("EMPLOYEE_NAME"), "String", 20, 20, "T",
+      << MakeFieldChoice(QStringLiteral("名称字段"), QStringLiteral("EMPLOYEE_NAME"), "String", 20, 20, "T",
                 FieldChoice::Typed)
-      << Choice(QStringLiteral("备注字段"), QStringLiteral("EMPLOYEE_TEXT_NOTE"), "String", 160, 80,
+      << MakeFieldChoice(QStringLiteral("备注字段"), QStringLiteral("EMPLOYEE_TEXT_NOTE"), "String", 160, 80,
                 "T", FieldChoice::Typed);
     return c;
 }

@@ -5,6 +5,7 @@
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
+#include "components/RuleEntries.h"
 #include "data/Database.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -62,31 +63,17 @@ TFieldsDataArray FileFields(const EmployeeFileKind &kind)
 
 void InstallFileRules(TOrbQuery *q, const EmployeeFileKind &kind, const QString &owner)
 {
-    auto insert = [](const QString &field, const char *kind, int width, const QString &value) {
-        TInsertData e;
-        e.FieldName = field;
-        e.Kind = QLatin1String(kind);
-        e.Width = width;
-        e.Value = value;
-        return e;
-    };
     RefreshWorkDate();
-    TInsertData id = insert(kind.table.idColumn, "T", 12, {});
+    TInsertData id = InsertRule(kind.table.idColumn, "T", 12, {});
     id.Prefix = kind.pictures ? QStringLiteral("G") : QStringLiteral("F");
-    TInsertData order = insert(kind.orderColumn, "C", 0, {});
+    TInsertData order = InsertRule(kind.orderColumn, "C", 0, {});
     order.Where = QStringLiteral(" EMPLOYEE_RECORD_ID = ") + QuotedStr(owner);
     q->SetInsertData(MakeArray<TInsertData>(
-        {insert(QStringLiteral("CREATE_NAME"), "A", 0, LogonUserName),
-         insert(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate), id, order}));
-    q->SetEditData(MakeArray<TEditData>({TEditData{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
-                                         TEditData{QStringLiteral("EDIT_DATE"), {}, WorkDate}}));
-    TCheckData check;
-    check.Conditions[0] = {kind.table.idColumn, kind.table.idColumn, {}, {}, QStringLiteral("C")};
-    check.Message = QStringLiteral("纪录编号重复");
-    check.FieldName = kind.table.idColumn;
-    check.BaseSQL = QStringLiteral("SELECT ") + kind.table.idColumn + QStringLiteral(" FROM ")
-                    + kind.table.table + QStringLiteral(" WHERE ");
-    q->SetCheckData(MakeArray<TCheckData>({check}));
+        {InsertRule(QStringLiteral("CREATE_NAME"), "A", 0, LogonUserName),
+         InsertRule(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate), id, order}));
+    q->SetEditData(EditStamps(LogonUserName, WorkDate));
+    q->SetCheckData(MakeArray<TCheckData>(
+        {UniqueCheck(kind.table.table, kind.table.idColumn, QStringLiteral("纪录编号重复"))}));
 }
 
 // A file dialog that goes through the modal runner, so tests can answer it.

@@ -163,6 +163,7 @@ void TEmployeeForm::FirstShow()
     }
     m_listReady = true;
     Guarded([this] { readList(); }, this);
+    OrbTreeView->setFocus();
 }
 
 void TEmployeeForm::readList()

@@ -1,6 +1,7 @@
 #include "personnel/EmployeeLayout.h"
 
 #include "cashier/MoneyFieldLayout.h"
+#include "components/RuleEntries.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "data/Schema.h"
@@ -12,54 +13,12 @@ namespace {
 const QString kEmployees = QStringLiteral("ORB_EMPLOYEE_TABLE");
 const QString kDeptName = QStringLiteral("COMPANY_DEPT_NAME");
 
-QString DataKindOf(const QString &type)
-{
-    if (type == QLatin1String("Integer") || type == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (type == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
-}
-
-TFieldsData Entry(const QString &field, const QString &caption, const QString &kind,
-                  const QString &findKind, bool visible = true)
-{
-    TFieldsData f;
-    f.FieldName = field;
-    f.Caption = caption;
-    f.DataKind = kind;
-    f.FindKind = findKind;
-    f.Visible = visible;
-    return f;
-}
-
 QString SelectColumn(const QString &name)
 {
     if (name == kDeptName)
         return QStringLiteral("(SELECT C.COMPANY_NAME FROM SYS_COMPANY_TABLE C WHERE "
                               "C.COMPANY_ID = E.COMPANY_ID) AS COMPANY_DEPT_NAME");
     return QStringLiteral("E.") + name;
-}
-
-TInsertData Insert(const QString &field, const char *kind, int width, const QString &value)
-{
-    TInsertData e;
-    e.FieldName = field;
-    e.Kind = QLatin1String(kind);
-    e.Width = width;
-    e.Value = value;
-    return e;
-}
-
-TCheckData Check(const QString &field, const char *message, QObject *control)
-{
-    TCheckData c;
-    c.Conditions[0] = {field, field, {}, {}, QStringLiteral("C")};
-    c.Message = QString::fromUtf8(message);
-    c.FieldName = field;
-    c.Control = control;
-    c.BaseSQL = QStringLiteral("SELECT ") + field + QStringLiteral(" FROM ORB_EMPLOYEE_TABLE WHERE ");
-    return c;
 }
 
 } // namespace
@@ -78,7 +37,7 @@ EmployeeLayout BuildEmployeeLayout(const QList<FieldLayoutRow> &rows)
     out.sortCaptions << QStringLiteral("排列序号");
     out.sortFields << QStringLiteral("EMPLOYEE_ORDER_ID,EMPLOYEE_ID");
     for (const FieldLayoutRow &r : rows) {
-        TFieldsData f = Entry(r.name, r.caption, DataKindOf(r.type), r.findType);
+        TFieldsData f = FieldEntry(r.name, r.caption, DataKindOfType(r.type), r.findType);
         f.Width = r.displayWidth;
         if (f.DataKind == QLatin1String("N"))
             f.SumKind = QStringLiteral("@Sum");
@@ -102,24 +61,24 @@ EmployeeLayout BuildEmployeeLayout(const QList<FieldLayoutRow> &rows)
                                      {"EDIT_DATE", "修改日期", "D"}};
     for (const auto &s : stamps) {
         const QString kind = QLatin1String(s[2]);
-        add(Entry(QLatin1String(s[0]), QString::fromUtf8(s[1]), kind,
+        add(FieldEntry(QLatin1String(s[0]), QString::fromUtf8(s[1]), kind,
                   kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
     }
-    add(Entry(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("纪录编号"),
+    add(FieldEntry(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("纪录编号"),
               QStringLiteral("C"), QString(), false));
-    add(Entry(QStringLiteral("COMPANY_ID"), QString(), QStringLiteral("C"), QString(), false));
-    add(Entry(QStringLiteral("EMPLOYEE_ORDER_ID"), QStringLiteral("排列序号"), QStringLiteral("C"),
+    add(FieldEntry(QStringLiteral("COMPANY_ID"), QString(), QStringLiteral("C"), QString(), false));
+    add(FieldEntry(QStringLiteral("EMPLOYEE_ORDER_ID"), QStringLiteral("排列序号"), QStringLiteral("C"),
               QString(), false));
     // The number and the name are always in sight.
-    add(Entry(QStringLiteral("EMPLOYEE_ID"), EmployeeIDCaption, QStringLiteral("C"),
+    add(FieldEntry(QStringLiteral("EMPLOYEE_ID"), EmployeeIDCaption, QStringLiteral("C"),
               QStringLiteral("T")));
-    add(Entry(QStringLiteral("EMPLOYEE_NAME"), EmployeeNameCaption, QStringLiteral("C"),
+    add(FieldEntry(QStringLiteral("EMPLOYEE_NAME"), EmployeeNameCaption, QStringLiteral("C"),
               QStringLiteral("T")));
     // The stored columns the layout leaves out stay in the list, out of
     // sight, so that a save writes the whole row.
     if (const TableDef *table = FindTable(kEmployees))
         for (const ColumnDef &c : table->columns)
-            add(Entry(c.name, QString(), QString(), QString(), false));
+            add(FieldEntry(c.name, QString(), QString(), QString(), false));
     QStringList select;
     for (const TFieldsData &f : fields) {
         select << SelectColumn(f.FieldName);
@@ -140,26 +99,27 @@ QString EmployeeStatement(const QString &select, const QString &find, const QStr
 TInsertDataArray EmployeeInsertData(bool automaticNumber)
 {
     QList<TInsertData> entries;
-    entries << Insert(QStringLiteral("EMPLOYEE_RECORD_ID"), "T", 12, {})
-            << Insert(QStringLiteral("CREATE_NAME"), "A", 0, LogonUserName)
-            << Insert(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate)
-            << Insert(QStringLiteral("EMPLOYEE_ORDER_ID"), "C", 0, {});
+    entries << InsertRule(QStringLiteral("EMPLOYEE_RECORD_ID"), "T", 12, {})
+            << InsertRule(QStringLiteral("CREATE_NAME"), "A", 0, LogonUserName)
+            << InsertRule(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate)
+            << InsertRule(QStringLiteral("EMPLOYEE_ORDER_ID"), "C", 0, {});
     if (automaticNumber)
-        entries << Insert(QStringLiteral("EMPLOYEE_ID"), "C", 5, {});
+        entries << InsertRule(QStringLiteral("EMPLOYEE_ID"), "C", 5, {});
     return MakeArray(entries);
 }
 
 TEditDataArray EmployeeEditData()
 {
-    return MakeArray<TEditData>({TEditData{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
-                                 TEditData{QStringLiteral("EDIT_DATE"), {}, WorkDate}});
+    return EditStamps(LogonUserName, WorkDate);
 }
 
 TCheckDataArray EmployeeChecks(QObject *idControl)
 {
-    return MakeArray<TCheckData>({Check(QStringLiteral("EMPLOYEE_ID"), "员工编号重复", idControl),
-                                  Check(QStringLiteral("EMPLOYEE_RECORD_ID"), "纪录编号重复",
-                                        nullptr)});
+    return MakeArray<TCheckData>(
+        {UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号重复"),
+                     idControl),
+         UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_RECORD_ID"),
+                     QStringLiteral("纪录编号重复"))});
 }
 
 } // namespace Orb

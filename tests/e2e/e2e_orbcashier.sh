@@ -308,7 +308,8 @@ choose_command 1 3
 wait_window 排序方式选择
 key Escape
 wait_window 员工资料录入编辑窗口
-xdotool key --delay 80 Down   # the tree has the focus: the first department
+# The first department of the tree, under the company.
+xdotool mousemove --window "$win" 64 61 click 1
 sleep 0.5
 key F5
 for _ in $(seq 50); do
@@ -322,7 +323,11 @@ type_text 李四
 shot employee-editor
 key F8
 sleep 0.5
-key Escape
+key F12   # the editor's close
+for _ in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -le 1 ] && break
+    sleep 0.2
+done
 sleep 0.5
 shot employee-list
 employees=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME FROM ORB_EMPLOYEE_TABLE")

@@ -230,9 +230,10 @@ private slots:
         QCOMPARE(title, QStringLiteral("销售部一组"));
         QCOMPARE(numberCaptions, (QStringList{"员工编号", "性别"}));
         QCOMPARE(m_sink->texts(), QStringList{"必须输入员工编号"});
-        QCOMPARE(Rows("SELECT COMPANY_ID, EMPLOYEE_NAME, CREATE_NAME FROM ORB_EMPLOYEE_TABLE "
+        QCOMPARE(Rows("SELECT COMPANY_ID, EMPLOYEE_NAME, CREATE_NAME, EMPLOYEE_ORDER_ID, "
+                      "LENGTH(EMPLOYEE_RECORD_ID) FROM ORB_EMPLOYEE_TABLE "
                       "WHERE EMPLOYEE_ID = '00009'"),
-                 QStringList{"002001 丁 张三"});
+                 QStringList{"002001 丁 张三 2 12"});
         // The new row shows the full name the editor gave it.
         QCOMPARE(Listed(w), (QStringList{"丙/一组", "丁/销售部一组"}));
     }
