@@ -136,7 +136,8 @@ QString WriteFieldSlot(const FieldSlotTable &t, int slot, const QString &previou
                + QStringLiteral("\r\n不能重复定义");
     if (!previousColumn.isEmpty() && previousColumn != choice.column)
         Database::Exec(db, QStringLiteral("DELETE FROM ") + t.table
-                               + QStringLiteral(" WHERE FIELD_NAME = ") + QuotedStr(previousColumn));
+                               + QStringLiteral(" WHERE FIELD_NAME = ")
+                               + QuotedStr(previousColumn));
     QString findType = choice.findType;
     if (input == kPickedInput && choice.type == QLatin1String("String")
         && choice.findType != QLatin1String("D"))
@@ -162,7 +163,7 @@ QString WriteFieldSlot(const FieldSlotTable &t, int slot, const QString &previou
         throw std::runtime_error("field layout not written");
     transaction.commit();
     if (written)
-        *written = {choice.column, caption, choice.type, findType, choice.width,
+        *written = {choice.column,       caption, choice.type, findType, choice.width,
                     choice.displayWidth, sortKey};
     return {};
 }

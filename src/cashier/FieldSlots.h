@@ -13,25 +13,25 @@
 namespace Orb {
 
 struct FieldChoice {
-    QString item;        // "1字符字段", "编号字段", …
+    QString item; // "1字符字段", "编号字段", …
     QString column;
     QString type;
     int width = 0;
     int displayWidth = 0;
     QString findType;
-    enum Input { Free, Typed, Picked } input = Free;   // Typed/Picked: locked to that input
+    enum Input { Free, Typed, Picked } input = Free; // Typed/Picked: locked to that input
 };
 
 // One row of a layout table.
 struct FieldLayoutRow {
-    QString name;          // FIELD_NAME
-    QString caption;       // FIELD_DISPLAY_NAME
-    QString type;          // "String", "Date", "Float", "Integer"
-    QString findType;      // "T", "D", "DT"
-    QString orderType;     // "是" for a sort key
+    QString name;      // FIELD_NAME
+    QString caption;   // FIELD_DISPLAY_NAME
+    QString type;      // "String", "Date", "Float", "Integer"
+    QString findType;  // "T", "D", "DT"
+    QString orderType; // "是" for a sort key
     int width = 0;
     int displayWidth = 0;
-    int order = 0;         // the editor's slot
+    int order = 0; // the editor's slot
 };
 
 // The rows of the layout table in FIELD_ORDER.
@@ -47,8 +47,7 @@ inline FieldChoice MakeFieldChoice(const QString &item, const QString &column, c
                                    int width, int displayWidth, const char *findType,
                                    FieldChoice::Input input)
 {
-    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
-            input};
+    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType), input};
 }
 
 // What a slot holds (as the dialog hands it in and gets it back).
@@ -67,7 +66,7 @@ struct FieldSlot {
 struct FixedFieldSlot {
     int slot = 0;
     QString column;
-    QString misplaced;   // the refusal when its item is chosen for another slot
+    QString misplaced; // the refusal when its item is chosen for another slot
 };
 
 struct FieldSlotTable {
@@ -75,14 +74,14 @@ struct FieldSlotTable {
     QList<FieldChoice> choices;
     QList<FixedFieldSlot> fixed;
     inline FieldChoice MakeFieldChoice(const QString &item, const QString &column, const char *type,
-                                   int width, int displayWidth, const char *findType,
-                                   FieldChoice::Input input)
-{
-    return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
-            input};
-}
+                                       int width, int displayWidth, const char *findType,
+                                       FieldChoice::Input input)
+    {
+        return {item, column, QLatin1String(type), width, displayWidth, QLatin1String(findType),
+                input};
+    }
 
-// What a slot holds while it has no row.
+    // What a slot holds while it has no row.
     QHash<int, FieldSlot> presets;
 
     const FieldChoice *choiceOfItem(const QString &item) const;

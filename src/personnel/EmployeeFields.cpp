@@ -12,23 +12,23 @@ QList<FieldChoice> Choices()
     // Text fields 11 and 12 hold 160 characters.
     for (int i = 1; i <= 12; ++i)
         c << MakeFieldChoice(QStringLiteral("%1字符字段").arg(i),
-                    QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(i), "String", i <= 10 ? 50 : 160,
-                    20, "T", FieldChoice::Free);
+                             QStringLiteral("EMPLOYEE_TEXT_FIELD%1").arg(i), "String",
+                             i <= 10 ? 50 : 160, 20, "T", FieldChoice::Free);
     for (int i = 1; i <= 4; ++i)
         c << MakeFieldChoice(QStringLiteral("%1日期字段").arg(i),
-                    QStringLiteral("EMPLOYEE_DATE_FIELD%1").arg(i), "Date", 0, 10, "D",
-                    FieldChoice::Picked);
+                             QStringLiteral("EMPLOYEE_DATE_FIELD%1").arg(i), "Date", 0, 10, "D",
+                             FieldChoice::Picked);
     for (int i = 1; i <= 6; ++i)
         c << MakeFieldChoice(QStringLiteral("%1数据字段").arg(i),
-                    QStringLiteral("EMPLOYEE_NUMBER_FIELD%1").arg(i), "Float", 0, 10, "T",
-                    FieldChoice::Typed);
+                             QStringLiteral("EMPLOYEE_NUMBER_FIELD%1").arg(i), "Float", 0, 10, "T",
+                             FieldChoice::Typed);
     // EMPLOYEE_ID holds 13 characters.
-    c << MakeFieldChoice(QStringLiteral("编号字段"), QStringLiteral("EMPLOYEE_ID"), "String", 13, 13, "T",
-                FieldChoice::Typed)
-      << MakeFieldChoice(QStringLiteral("名称字段"), QStringLiteral("EMPLOYEE_NAME"), "String", 20, 20, "T",
-                FieldChoice::Typed)
-      << MakeFieldChoice(QStringLiteral("备注字段"), QStringLiteral("EMPLOYEE_TEXT_NOTE"), "String", 160, 80,
-                "T", FieldChoice::Typed);
+    c << MakeFieldChoice(QStringLiteral("编号字段"), QStringLiteral("EMPLOYEE_ID"), "String", 13,
+                         13, "T", FieldChoice::Typed)
+      << MakeFieldChoice(QStringLiteral("名称字段"), QStringLiteral("EMPLOYEE_NAME"), "String", 20,
+                         20, "T", FieldChoice::Typed)
+      << MakeFieldChoice(QStringLiteral("备注字段"), QStringLiteral("EMPLOYEE_TEXT_NOTE"), "String",
+                         160, 80, "T", FieldChoice::Typed);
     return c;
 }
 
@@ -57,11 +57,11 @@ const FieldSlotTable &EmployeeFieldSlotTable()
         FieldSlotTable t;
         t.table = kEmployeeFieldTable;
         t.choices = Choices();
-        t.fixed = {{1, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("第一个字段才能是\"编号字段\"")},
-                   {2, QStringLiteral("EMPLOYEE_NAME"),
-                    QStringLiteral("第二个字段才能是\"名称字段\"")},
-                   {21, QStringLiteral("EMPLOYEE_TEXT_NOTE"),
-                    QStringLiteral("最后一个字段才能是\"备注字段\"")}};
+        t.fixed
+            = {{1, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("第一个字段才能是\"编号字段\"")},
+               {2, QStringLiteral("EMPLOYEE_NAME"), QStringLiteral("第二个字段才能是\"名称字段\"")},
+               {21, QStringLiteral("EMPLOYEE_TEXT_NOTE"),
+                QStringLiteral("最后一个字段才能是\"备注字段\"")}};
         for (const FieldLayoutRow &r : kDefaultRows)
             if (r.order == 1 || r.order == 21 || r.name == QLatin1String("EMPLOYEE_NAME"))
                 t.presets.insert(r.order, {r.name, r.caption, r.type, r.findType, r.width,
@@ -80,11 +80,12 @@ bool SeedEmployeeFields()
 QList<FieldLayoutRow> ReadEmployeeFields()
 {
     QList<FieldLayoutRow> rows = ReadFieldRows(kEmployeeFieldTable);
-    std::stable_sort(rows.begin(), rows.end(), [](const FieldLayoutRow &a, const FieldLayoutRow &b) {
-        const bool deptA = a.name == QLatin1String("COMPANY_DEPT_NAME");
-        const bool deptB = b.name == QLatin1String("COMPANY_DEPT_NAME");
-        return a.order != b.order ? a.order < b.order : (!deptA && deptB);
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const FieldLayoutRow &a, const FieldLayoutRow &b) {
+                         const bool deptA = a.name == QLatin1String("COMPANY_DEPT_NAME");
+                         const bool deptB = b.name == QLatin1String("COMPANY_DEPT_NAME");
+                         return a.order != b.order ? a.order < b.order : (!deptA && deptB);
+                     });
     return rows;
 }
 

@@ -43,8 +43,8 @@ TFieldsDataArray FileFields(const EmployeeFileKind &kind)
     QList<TFieldsData> f;
     if (kind.pictures)
         f << Field(kind.orderColumn, QStringLiteral("序号"), "N");
-    f << Field(kind.table.titleColumn, kind.pictures ? QStringLiteral("图片名称")
-                                                     : QStringLiteral("文件名称"))
+    f << Field(kind.table.titleColumn,
+               kind.pictures ? QStringLiteral("图片名称") : QStringLiteral("文件名称"))
       << Field(QStringLiteral("NOTE"), QStringLiteral("备注"))
       << Field(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"))
       << Field(QStringLiteral("CREATE_DATE"), QStringLiteral("建档日期"), "D", "D")
@@ -93,22 +93,23 @@ QString ChooseFile(QWidget *parent, bool save, const QString &proposed, const QS
     return dialog.selectedFiles().constFirst();
 }
 
-const QString kPictureFilter = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
+const QString kPictureFilter
+    = QStringLiteral("BMP JPG JPEG (*.BMP *.JPG *.JPEG *.bmp *.jpg *.jpeg)");
 
 } // namespace
 
-void ViewOrExportEntry(const EmployeeFileKind &kind, const QString &recordId,
-                       const QString &title, QWidget *parent)
+void ViewOrExportEntry(const EmployeeFileKind &kind, const QString &recordId, const QString &title,
+                       QWidget *parent)
 {
     if (title.isEmpty()) {
         if (kind.pictures)
             ShowWarning(QStringLiteral("没有保存的图片"));
         return;
     }
-    const QStringList items = kind.pictures
-                                  ? QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}
-                                  : QStringList{QStringLiteral("导出电子文档"),
-                                                QStringLiteral("浏览电子文档")};
+    const QStringList items
+        = kind.pictures
+              ? QStringList{QStringLiteral("浏览图片"), QStringLiteral("导出图片")}
+              : QStringList{QStringLiteral("导出电子文档"), QStringLiteral("浏览电子文档")};
     TSelectItemQueryForm choice(items, parent);
     choice.setWindowTitle(QStringLiteral("操作选择窗口"));
     if (RunModal(&choice) != QDialog::Accepted || choice.ItemNo == 0)
@@ -120,8 +121,8 @@ void ViewOrExportEntry(const EmployeeFileKind &kind, const QString &recordId,
             ShowWarning(refusal);
         return;
     }
-    const QString path = ChooseFile(parent, true, SafeTitle(title),
-                                    kind.pictures ? kPictureFilter : QString());
+    const QString path
+        = ChooseFile(parent, true, SafeTitle(title), kind.pictures ? kPictureFilter : QString());
     if (!path.isEmpty())
         ShowWarning(ExportEntryFile(kind, recordId, title, path));
 }
@@ -153,9 +154,8 @@ TSelectEmployeeFileForm::TSelectEmployeeFileForm(const EmployeeFileKind &kind,
     if (!Panel3->layout())
         new QVBoxLayout(Panel3);
     Panel3->layout()->addWidget(Label1);
-    Button_View = new QPushButton(kind.pictures ? QStringLiteral("浏览图片")
-                                                : QStringLiteral("浏览文档"),
-                                  Panel2);
+    Button_View = new QPushButton(
+        kind.pictures ? QStringLiteral("浏览图片") : QStringLiteral("浏览文档"), Panel2);
     Button_View->setObjectName(QStringLiteral("Button_View"));
     Button_View->setAutoDefault(false);
     if (auto *row = qobject_cast<QBoxLayout *>(Panel2->layout()))
@@ -219,7 +219,7 @@ void TSelectEmployeeFileForm::DeleteClick()
     Transaction transaction(Database::Connection());
     if (Database::Engine() == SqlEngine::Postgres)
         RemoveStoredFile(id);
-    TOrbAppPopForm::DeleteClick();   // aborts when not confirmed or failed
+    TOrbAppPopForm::DeleteClick(); // aborts when not confirmed or failed
     transaction.commit();
     RemoveStoredFile(id);
 }
@@ -235,8 +235,8 @@ void TSelectEmployeeFileForm::ViewClick()
 // --- the editor ------------------------------------------------------------------------
 
 TEditEmployeeFileForm::TEditEmployeeFileForm(const EmployeeFileKind &kind,
-                                             const QString &employeeRecordId,
-                                             const QString &title, QWidget *owner)
+                                             const QString &employeeRecordId, const QString &title,
+                                             QWidget *owner)
     : TOrbBasePopEditShowForm(owner), m_kind(kind), m_owner(employeeRecordId)
 {
     setObjectName(kind.pictures ? QStringLiteral("EditEmployeePictureForm")
@@ -250,9 +250,8 @@ TEditEmployeeFileForm::TEditEmployeeFileForm(const EmployeeFileKind &kind,
     OrbDBComboEdit1->setGlyphKind(gkEllipsis);
     OrbDBComboEdit1->DirectInput = false;
     OrbDBComboEdit1->setDataSource(DS, kind.table.titleColumn);
-    OrbDBComboEdit1->OnButtonClick = [this](QObject *) {
-        Guarded([this] { ButtonClick(); }, this);
-    };
+    OrbDBComboEdit1->OnButtonClick
+        = [this](QObject *) { Guarded([this] { ButtonClick(); }, this); };
     OrbDBEdit1 = new TOrbDBEdit(Panel1);
     OrbDBEdit1->setObjectName(QStringLiteral("OrbDBEdit1"));
     OrbDBEdit1->setDataSource(DS, QStringLiteral("NOTE"));
@@ -273,12 +272,14 @@ void TEditEmployeeFileForm::showEvent(QShowEvent *event)
         return;
     m_started = true;
     QTimer::singleShot(0, this, [this] {
-        Guarded([this] {
-            if (StartAdd)
-                AddClick();
-            else if (active() && !EditDataSet->IsEmpty())
-                EditClick();
-        }, this);
+        Guarded(
+            [this] {
+                if (StartAdd)
+                    AddClick();
+                else if (active() && !EditDataSet->IsEmpty())
+                    EditClick();
+            },
+            this);
     });
 }
 
@@ -326,12 +327,12 @@ void TEditEmployeeFileForm::attach()
     TOrbBasePopEditShowForm::SaveClick();
     if (EditDataSet->isEditing())
         return;
-    const QString path = ChooseFile(this, false, QString(),
-                                     m_kind.pictures ? kPictureFilter : QString());
-    const QString refusal = path.isEmpty() && made
-                                ? QString()
-                                : AttachEntryFile(m_kind, EditDataSet,
-                                                  path.isEmpty() ? QString() : path);
+    const QString path
+        = ChooseFile(this, false, QString(), m_kind.pictures ? kPictureFilter : QString());
+    const QString refusal
+        = path.isEmpty() && made
+              ? QString()
+              : AttachEntryFile(m_kind, EditDataSet, path.isEmpty() ? QString() : path);
     if (path.isEmpty() && made) {
         // Nothing chosen: the entry made for the file goes again.
         EditDataSet->NoDeleteAsk = true;

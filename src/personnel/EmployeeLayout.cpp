@@ -62,18 +62,18 @@ EmployeeLayout BuildEmployeeLayout(const QList<FieldLayoutRow> &rows)
     for (const auto &s : stamps) {
         const QString kind = QLatin1String(s[2]);
         add(FieldEntry(QLatin1String(s[0]), QString::fromUtf8(s[1]), kind,
-                  kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
+                       kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
     }
     add(FieldEntry(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("纪录编号"),
-              QStringLiteral("C"), QString(), false));
+                   QStringLiteral("C"), QString(), false));
     add(FieldEntry(QStringLiteral("COMPANY_ID"), QString(), QStringLiteral("C"), QString(), false));
-    add(FieldEntry(QStringLiteral("EMPLOYEE_ORDER_ID"), QStringLiteral("排列序号"), QStringLiteral("C"),
-              QString(), false));
+    add(FieldEntry(QStringLiteral("EMPLOYEE_ORDER_ID"), QStringLiteral("排列序号"),
+                   QStringLiteral("C"), QString(), false));
     // The number and the name are always in sight.
     add(FieldEntry(QStringLiteral("EMPLOYEE_ID"), EmployeeIDCaption, QStringLiteral("C"),
-              QStringLiteral("T")));
+                   QStringLiteral("T")));
     add(FieldEntry(QStringLiteral("EMPLOYEE_NAME"), EmployeeNameCaption, QStringLiteral("C"),
-              QStringLiteral("T")));
+                   QStringLiteral("T")));
     // The stored columns the layout leaves out stay in the list, out of
     // sight, so that a save writes the whole row.
     if (const TableDef *table = FindTable(kEmployees))
@@ -115,11 +115,10 @@ TEditDataArray EmployeeEditData()
 
 TCheckDataArray EmployeeChecks(QObject *idControl)
 {
-    return MakeArray<TCheckData>(
-        {UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_ID"), QStringLiteral("员工编号重复"),
-                     idControl),
-         UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_RECORD_ID"),
-                     QStringLiteral("纪录编号重复"))});
+    return MakeArray<TCheckData>({UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_ID"),
+                                              QStringLiteral("员工编号重复"), idControl),
+                                  UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_RECORD_ID"),
+                                              QStringLiteral("纪录编号重复"))});
 }
 
 } // namespace Orb

@@ -31,16 +31,15 @@ TFieldsDataArray PickerFields()
         d.Visible = visible;
         return d;
     };
-    return MakeArray<TFieldsData>(
-        {f("EMPLOYEE_ID", EmployeeIDCaption), f("EMPLOYEE_NAME", EmployeeNameCaption),
-         f("COMPANY_NAME", QStringLiteral("部门名称")),
-         f("COMPANY_ID", QStringLiteral("选择"), false)});
+    return MakeArray<TFieldsData>({f("EMPLOYEE_ID", EmployeeIDCaption),
+                                   f("EMPLOYEE_NAME", EmployeeNameCaption),
+                                   f("COMPANY_NAME", QStringLiteral("部门名称")),
+                                   f("COMPANY_ID", QStringLiteral("选择"), false)});
 }
 
 } // namespace
 
-TSelectEmployeeForm::TSelectEmployeeForm(QWidget *parent)
-    : TEnterDialog(parent), m_code(kTreeRoot)
+TSelectEmployeeForm::TSelectEmployeeForm(QWidget *parent) : TEnterDialog(parent), m_code(kTreeRoot)
 {
     setObjectName(QStringLiteral("SelectEmployeeForm"));
     setWindowTitle(QStringLiteral("人员选择窗口"));
@@ -99,10 +98,11 @@ QString TSelectEmployeeForm::ListStatement() const
         conditions << dept;
     if (!ExtraCondition.trimmed().isEmpty())
         conditions << ExtraCondition;
-    QString sql = QStringLiteral("SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME,(SELECT C.COMPANY_NAME "
-                                 "FROM SYS_COMPANY_TABLE C WHERE C.COMPANY_ID = "
-                                 "ORB_EMPLOYEE_TABLE.COMPANY_ID) AS COMPANY_NAME FROM "
-                                 "ORB_EMPLOYEE_TABLE ");
+    QString sql
+        = QStringLiteral("SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME,(SELECT C.COMPANY_NAME "
+                         "FROM SYS_COMPANY_TABLE C WHERE C.COMPANY_ID = "
+                         "ORB_EMPLOYEE_TABLE.COMPANY_ID) AS COMPANY_NAME FROM "
+                         "ORB_EMPLOYEE_TABLE ");
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return sql + QStringLiteral(" ORDER BY EMPLOYEE_ID");
@@ -120,13 +120,15 @@ void TSelectEmployeeForm::showEvent(QShowEvent *event)
     TEnterDialog::showEvent(event);
     if (m_started)
         return;
-    Guarded([this] {
-        if (QTreeWidgetItem *root = BuildCodeTreeRoot(OrbTreeView, DeptTreeTable())) {
-            OrbTreeView->loadChildren(root);
-            OrbTreeView->setCurrentItem(root);
-        }
-        readList();
-    }, this);
+    Guarded(
+        [this] {
+            if (QTreeWidgetItem *root = BuildCodeTreeRoot(OrbTreeView, DeptTreeTable())) {
+                OrbTreeView->loadChildren(root);
+                OrbTreeView->setCurrentItem(root);
+            }
+            readList();
+        },
+        this);
     m_started = true;
     DBGrid->setFocus();
 }

@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(w.SpeedButtons[20]->text(), QStringLiteral("备注"));
         QCOMPARE(w.SpeedButtons[3]->text(), QStringLiteral("未定义"));
         QCOMPARE(w.SpeedButtons[4]->text(), QStringLiteral("资金账号"));
-        QCOMPARE(w.SlotControl(5)->objectName(), QStringLiteral("OrbDBComboEdit_MONEY_ACCOUNT_NAME"));
+        QCOMPARE(w.SlotControl(5)->objectName(),
+                 QStringLiteral("OrbDBComboEdit_MONEY_ACCOUNT_NAME"));
         QCOMPARE(w.SlotControl(5)->geometry(), QRect(63, 30, 135, 19));
         QCOMPARE(w.SlotControl(3)->objectName(), QStringLiteral("OrbDBComboEdit_TEXT_FIELD1"));
         QCOMPARE(w.Preview("OrbDBEdit_TEXT_FIELD1")->y(), 1000);

@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(w.Query->state(), DataSetState::Browse);
 
         // After 001 and 003 the next top-level code is 004: gaps are not reused.
-        QVERIFY(ExecSql(QStringLiteral("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID LIKE '002%'")));
+        QVERIFY(ExecSql(
+            QStringLiteral("DELETE FROM SYS_COMPANY_TABLE WHERE COMPANY_ID LIKE '002%'")));
         QVERIFY(OrbTest::SelectNode(w.OrbTreeView, QStringLiteral("G001")));
         AddNamed(w, QStringLiteral("后勤"));
         QCOMPARE(Codes(), (QStringList{"001 G001 1 财务部", "003 G001 3 仓库",
@@ -262,7 +263,8 @@ private slots:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("condition");
         QTest::newRow("root") << "G001" << 0 << "" << "";
-        QTest::newRow("top") << "002" << 1 << "" << " SUBSTRING(COMPANY_ID FROM 1  FOR  3) = '002'";
+        QTest::newRow("top") << "002" << 1 << ""
+                             << " SUBSTRING(COMPANY_ID FROM 1  FOR  3) = '002'";
         QTest::newRow("alias") << "002001" << 2 << "E"
                                << " SUBSTRING(E.COMPANY_ID FROM  1  FOR  6) = '002001'";
     }

@@ -153,8 +153,8 @@ private slots:
                                 "EMPLOYEE_RECORD_ID,FILE_TITLE_NAME) VALUES('F1','240101000001',"
                                 "'a.doc')",
                                 "INSERT INTO ORB_EMPLOYEE_MASTER_PICTURE_TABLE(PICTURE_RECORD_ID,"
-                                "EMPLOYEE_RECORD_ID,PICTURE_TITLE_NAME) VALUES('G1','240101000001',"
-                                "'a.jpg')"})
+                                "EMPLOYEE_RECORD_ID,PICTURE_TITLE_NAME) VALUES('G1',"
+                                "'240101000001','a.jpg')"})
             QVERIFY(ExecSql(QLatin1String(sql)));
         Script s;
         ScopedDialogHandler h(s.handler());
@@ -173,7 +173,8 @@ private slots:
     void deleteKeepsTheEmployeeWhenItsDocumentsStay()
     {
         QVERIFY(ExecSql("INSERT INTO ORB_EMPLOYEE_MASTER_FILE_TABLE(FILE_RECORD_ID,"
-                        "EMPLOYEE_RECORD_ID,FILE_TITLE_NAME) VALUES('F1','240101000001','a.doc')"));
+                        "EMPLOYEE_RECORD_ID,FILE_TITLE_NAME) VALUES('F1','240101000001',"
+                        "'a.doc')"));
         QSqlQuery q(Database::Connection());
         if (m_engine == SqlEngine::Postgres) {
             QVERIFY(q.exec("CREATE FUNCTION keep_files() RETURNS trigger AS $$ BEGIN "
