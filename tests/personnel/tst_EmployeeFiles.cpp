@@ -6,6 +6,7 @@
 #include "cashier/LedgerFixture.h"
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
+#include "components/OrbComboEdits.h"
 #include "components/OrbQueryUnit.h"
 #include "data/DialogRunner.h"
 #include "data/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace Orb;
@@ -192,6 +194,38 @@ private slots:
         }));
         ViewOrExportEntry(DocumentKind(), "F1", "../../etc/简历.doc", nullptr);
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("简历.doc"));
+    }
+
+    // Through the windows: the list's add opens the editor, its button
+    // attaches the chosen file, the list shows the entry.
+    void attachThroughTheWindows()
+    {
+        QVERIFY(ExecSql("DELETE FROM ORB_EMPLOYEE_MASTER_FILE_TABLE"));
+        const QString path = Write(m_src + "入职登记表.xls", "form");
+        QStringList seen;
+        ScopedDialogHandler h(OrbTest::UserSteps([&](QDialog *d) {
+            seen << d->windowTitle();
+            if (auto *list = qobject_cast<TSelectEmployeeFileForm *>(d)) {
+                QCOMPARE(list->Label1->text(), QStringLiteral("财务部 李四"));
+                list->button_add->click();
+                QCOMPARE(list->Query->RecordCount(), 1);
+                list->button_close->click();
+            } else if (auto *editor = qobject_cast<TEditEmployeeFileForm *>(d)) {
+                QTRY_COMPARE(editor->EditDataSet->state(), DataSetState::Insert);
+                editor->ButtonClick();
+                QCOMPARE(editor->OrbDBComboEdit1->text(), QStringLiteral("入职登记表.xls"));
+                editor->button_close->click();
+            } else if (auto *files = qobject_cast<QFileDialog *>(d)) {
+                files->selectFile(path);
+                static_cast<QDialog *>(files)->accept();
+            }
+        }));
+        ShowEmployeeFiles(false, "E1", "财务部", "李四", nullptr);
+        QCOMPARE(seen, (QStringList{"员工电子文档保存浏览窗口", "员工电子文档保存窗口", seen.value(2)}));
+        QCOMPARE(Rows("SELECT EMPLOYEE_RECORD_ID, FILE_TITLE_NAME, FILE_ORDER, CREATE_NAME, "
+                      "SUBSTRING(FILE_RECORD_ID FROM 1 FOR 1) FROM ORB_EMPLOYEE_MASTER_FILE_TABLE"),
+                 QStringList{"E1 入职登记表.xls 1 张三 F"});
+        QVERIFY(m_sink->texts().isEmpty());
     }
 
     // What one workstation stores, another reads: on PostgreSQL the content

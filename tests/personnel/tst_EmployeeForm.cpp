@@ -17,9 +17,11 @@
 #include "personnel/PickEmployee.h"
 #include "personnel/SelectDeptForm.h"
 #include "personnel/SelectEmployeeForm.h"
+#include "components/OrbNDBGrid.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -237,6 +239,39 @@ private slots:
                  QStringList{"002001 丁 张三 2 12"});
         // The new row shows the full name the editor gave it.
         QCOMPARE(Listed(w), (QStringList{"丙/一组", "丁/销售部一组"}));
+    }
+
+    // 设 置: a field defined in the settings window becomes a column of the
+    // list; 打印: the print-table window opens on the list.
+    void settingsAndPrint()
+    {
+        Script s;
+        QString printTitle;
+        s.other = [&](QDialog *d) {
+            if (d->objectName() == QStringLiteral("SetEmployeeFieldForm")) {
+                d->findChild<QPushButton *>("SpeedButton13")->click();
+                d->findChild<QPushButton *>("Button_Close")->click();
+            } else if (d->objectName() == QStringLiteral("SelectEmployeeFieldForm")) {
+                OrbTest::Type(d->findChild<QLineEdit *>("OrbEdit1"), QStringLiteral("工龄"));
+                d->findChild<QComboBox *>("OrbComboBox1")->setCurrentText("3数据字段");
+                d->findChild<QPushButton *>("Button_ok")->click();
+            } else if (d->objectName() == QStringLiteral("SelectPrintTableForm")) {
+                printTitle = d->windowTitle();
+                d->reject();
+            }
+        };
+        ScopedDialogHandler h(s.handler());
+        TEmployeeForm w;
+        QVERIFY(OrbTest::ShowActive(&w));
+        QVERIFY(w.Button_Other->isVisible());
+        QVERIFY(!w.DBGrid1->columnShown("EMPLOYEE_NUMBER_FIELD3"));
+        w.Button_Other->click();
+        QVERIFY(m_sink->texts().isEmpty());
+        QVERIFY(w.DBGrid1->columnShown("EMPLOYEE_NUMBER_FIELD3"));
+        QCOMPARE(w.Query->RecordCount(), 3);
+        QTest::keyClick(&w, Qt::Key_F11);
+        QCOMPARE(printTitle, QStringLiteral("打印报表选择窗口"));
+        QVERIFY(w.Panel1->isEnabled());
     }
 
     void pickerByDepartment()
