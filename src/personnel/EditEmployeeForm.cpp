@@ -1,5 +1,6 @@
 #include "personnel/EditEmployeeForm.h"
 
+#include "cashier/SlotEdits.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbEdits.h"
@@ -22,13 +23,7 @@ namespace Orb {
 
 namespace {
 
-enum Kind { Plain, Number, Date, Pick };
-
-const int kLefts[] = {63, 264, 465, 666};
 const QString kTextField = QStringLiteral("EMPLOYEE_TEXT_FIELD");
-
-int SlotTop(int slot) { return 10 + 20 * ((slot - 1) / 4); }
-int SlotLeft(int slot) { return kLefts[(slot - 1) % 4]; }
 
 // The input of a general column for its find type; empty when it has none.
 QString ControlName(const QString &findType, const QString &field)
@@ -42,14 +37,6 @@ QString ControlName(const QString &findType, const QString &field)
         && (text || field.startsWith(QLatin1String("EMPLOYEE_NUMBER_FIELD"))))
         return QStringLiteral("OrbDBEdit_") + field;
     return {};
-}
-
-void Bind(QLineEdit *control, TOrbDataSource *source, const QString &field)
-{
-    if (auto *e = qobject_cast<TOrbDBComboEdit *>(control))
-        e->setDataSource(source, field);
-    else if (auto *e = qobject_cast<TOrbDBEdit *>(control))
-        e->setDataSource(source, field);
 }
 
 } // namespace
@@ -83,18 +70,19 @@ void TEditEmployeeForm::makeControls()
         l->hide();
         Labels << l;
     }
-    makeEdit(QStringLiteral("OrbDBEdit41"), Plain)->setMaxLength(13);
-    makeEdit(QStringLiteral("OrbDBEdit5"), Plain)->setMaxLength(20);
-    makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_TEXT_NOTE"), Plain)->setMaxLength(160);
+    makeEdit(QStringLiteral("OrbDBEdit41"), SlotEditKind::Plain)->setMaxLength(13);
+    makeEdit(QStringLiteral("OrbDBEdit5"), SlotEditKind::Plain)->setMaxLength(20);
+    makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_TEXT_NOTE"), SlotEditKind::Plain)
+        ->setMaxLength(160);
     for (int i = 1; i <= 12; ++i) {
-        makeEdit(QStringLiteral("OrbDBComboEdit_EMPLOYEE_TEXT_FIELD%1").arg(i), Pick);
-        makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_TEXT_FIELD%1").arg(i), Plain)
+        makeEdit(QStringLiteral("OrbDBComboEdit_EMPLOYEE_TEXT_FIELD%1").arg(i), SlotEditKind::Pick);
+        makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_TEXT_FIELD%1").arg(i), SlotEditKind::Plain)
             ->setMaxLength(i <= 10 ? 50 : 160);
     }
     for (int i = 1; i <= 4; ++i)
-        makeEdit(QStringLiteral("OrbDBComboEdit_EMPLOYEE_DATE_FIELD%1").arg(i), Date);
+        makeEdit(QStringLiteral("OrbDBComboEdit_EMPLOYEE_DATE_FIELD%1").arg(i), SlotEditKind::Date);
     for (int i = 1; i <= 6; ++i)
-        makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_NUMBER_FIELD%1").arg(i), Number);
+        makeEdit(QStringLiteral("OrbDBEdit_EMPLOYEE_NUMBER_FIELD%1").arg(i), SlotEditKind::Number);
     // The ordering number, read-only, beside the name.
     auto *order = new TOrbDBEdit(FieldPanel);
     order->setObjectName(QStringLiteral("OrbDBEdit1"));
@@ -108,27 +96,9 @@ void TEditEmployeeForm::makeControls()
     orderLabel->setGeometry(SlotLeft(1) - 62, 132, 60, 19);
 }
 
-QLineEdit *TEditEmployeeForm::makeEdit(const QString &name, int kind)
+QLineEdit *TEditEmployeeForm::makeEdit(const QString &name, SlotEditKind kind)
 {
-    TOrbEdit *edit = nullptr;
-    if (kind == Date || kind == Pick) {
-        auto *combo = new TOrbDBComboEdit(FieldPanel);
-        combo->setGlyphKind(gkEllipsis);
-        if (kind == Date)
-            combo->setEditType(etDate);
-        edit = combo;
-    } else {
-        auto *plain = new TOrbDBEdit(FieldPanel);
-        if (kind == Number) {
-            plain->setEditType(etFloat);
-            plain->setMaxLength(12);
-        }
-        edit = plain;
-    }
-    edit->setObjectName(name);
-    edit->setGeometry(SlotLeft(1), 1000, 135, 19);
-    edit->hide();
-    edit->setFocusPolicy(Qt::NoFocus);
+    TOrbEdit *edit = MakeSlotEdit(FieldPanel, name, kind);
     m_controls.insert(name, edit);
     return edit;
 }
@@ -189,7 +159,7 @@ void TEditEmployeeForm::place(QLineEdit *control, const QString &field, int slot
     for (QLineEdit *other : std::as_const(m_bound))
         if (other->property("slot").toInt() == slot)
             return;   // one field a slot
-    Bind(control, DS, field);
+    BindSlotEdit(control, DS, field);
     m_bound.insert(field, control);
     m_captions.insert(field, caption);
     control->setProperty("slot", slot);

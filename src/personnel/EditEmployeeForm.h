@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace Orb {
 
+enum class SlotEditKind;
+
 class TEditEmployeeForm : public TOrbBasePopEditShowForm {
     Q_OBJECT
 public:
@@ -47,7 +49,7 @@ protected:
 
 private:
     void makeControls();
-    QLineEdit *makeEdit(const QString &name, int kind);
+    QLineEdit *makeEdit(const QString &name, SlotEditKind kind);
     void layOut();
     void place(QLineEdit *control, const QString &field, int slot, const QString &caption);
     void refreshTitle();
