@@ -96,13 +96,15 @@ QString EmployeeStatement(const QString &select, const QString &find, const QStr
     return JournalStatement(select, find, dept);
 }
 
+// The ordering number is text: eight digits keep "00000010" after
+// "00000009", where a bare "10" would sort before "9" and be issued again.
 TInsertDataArray EmployeeInsertData(bool automaticNumber)
 {
     QList<TInsertData> entries;
     entries << InsertRule(QStringLiteral("EMPLOYEE_RECORD_ID"), "T", 12, {})
             << InsertRule(QStringLiteral("CREATE_NAME"), "A", 0, LogonUserName)
             << InsertRule(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate)
-            << InsertRule(QStringLiteral("EMPLOYEE_ORDER_ID"), "C", 0, {});
+            << InsertRule(QStringLiteral("EMPLOYEE_ORDER_ID"), "C", 8, {});
     if (automaticNumber)
         entries << InsertRule(QStringLiteral("EMPLOYEE_ID"), "C", 5, {});
     return MakeArray(entries);

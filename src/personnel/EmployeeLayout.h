@@ -30,7 +30,8 @@ inline const QString kEmployeeDefaultOrder = QStringLiteral(" ORDER BY EMPLOYEE_
 QString EmployeeStatement(const QString &select, const QString &find, const QString &dept);
 
 // A new employee: the time-stamp record id, the stamps, the next ordering
-// number and, with automatic numbering ("员工编号"), the next five-digit number.
+// number (eight digits) and, with automatic numbering ("员工编号"), the next
+// five-digit number.
 TInsertDataArray EmployeeInsertData(bool automaticNumber);
 TEditDataArray EmployeeEditData();
 // "员工编号重复" and "纪录编号重复"; the number's refusal focuses idControl.

@@ -46,7 +46,7 @@ inline void AddEmployee(const QString &dept, const QString &recordId, const QStr
                                         "EMPLOYEE_ORDER_ID) VALUES(")
                          + Orb::QuotedStr(dept) + QLatin1Char(',') + Orb::QuotedStr(recordId)
                          + QLatin1Char(',') + Orb::QuotedStr(id) + QLatin1Char(',')
-                         + Orb::QuotedStr(name) + QStringLiteral(",'1')")));
+                         + Orb::QuotedStr(name) + QStringLiteral(",'00000009')")));
 }
 
 } // namespace OrbTest

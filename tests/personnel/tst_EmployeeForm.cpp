@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(Rows("SELECT COMPANY_ID, EMPLOYEE_NAME, CREATE_NAME, EMPLOYEE_ORDER_ID, "
                       "LENGTH(EMPLOYEE_RECORD_ID) FROM ORB_EMPLOYEE_TABLE "
                       "WHERE EMPLOYEE_ID = '00009'"),
-                 QStringList{"002001 丁 张三 2 12"});
+                 QStringList{"002001 丁 张三 00000010 12"});
         // The new row shows the full name the editor gave it.
         QCOMPARE(Listed(w), (QStringList{"丙/一组", "丁/销售部一组"}));
     }
