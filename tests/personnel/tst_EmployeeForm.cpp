@@ -107,6 +107,13 @@ private slots:
         QCOMPARE(Listed(w), QStringList{"丙/一组"});
         QCOMPARE(s.sortQuestions, 1);   // asked again only after a find
         QVERIFY(w.Query->SQL.endsWith(QStringLiteral("' ORDER BY EMPLOYEE_ID,EMPLOYEE_NAME")));
+        s.other = [](QDialog *d) {
+            if (d->objectName() == QStringLiteral("OrbFindForm"))
+                d->findChild<QAbstractButton *>("button_all")->click();
+        };
+        QTest::keyClick(&w, Qt::Key_F10);
+        QCOMPARE(s.sortQuestions, 2);
+        QCOMPARE(Listed(w), QStringList{"丙/一组"});   // the department stays
         QCOMPARE(EmployeeStatement("SELECT * FROM T", "(A = 1)", " SUBSTRING(X) = '002'"),
                  QStringLiteral("SELECT * FROM T WHERE (A = 1) AND  SUBSTRING(X) = '002'"));
     }
