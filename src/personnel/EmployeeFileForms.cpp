@@ -13,6 +13,7 @@
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "data/Settings.h"
+#include "forms/OrbFindForm.h"
 #include "forms/SelectItemForm.h"
 
 #include <QBoxLayout>
@@ -172,10 +173,34 @@ TSelectEmployeeFileForm::TSelectEmployeeFileForm(const EmployeeFileKind &kind,
     DBGrid->SetFieldsData(FileFields(kind));
     DBGrid->Layout.FormName = kind.formName;
     DBGrid->Layout.LayoutTable = kind.layoutTable;
-    Query->SQL = QStringLiteral("SELECT * FROM ") + kind.table.table
-                 + QStringLiteral(" WHERE EMPLOYEE_RECORD_ID = ") + QuotedStr(employeeRecordId)
-                 + QStringLiteral("  ORDER BY ") + kind.orderColumn + QLatin1Char(',')
-                 + kind.table.titleColumn;
+    m_baseSql = QStringLiteral("SELECT * FROM ") + kind.table.table
+                + QStringLiteral(" WHERE EMPLOYEE_RECORD_ID = ") + QuotedStr(employeeRecordId);
+    m_order = QStringLiteral("  ORDER BY ") + kind.orderColumn + QLatin1Char(',')
+              + kind.table.titleColumn;
+    Query->SQL = m_baseSql + m_order;
+    m_find = new TFindFormDialog(this);
+    m_find->Settings.Caption = QStringLiteral("档案明细");
+    m_find->Settings.AllDataSQL = m_baseSql;
+    QList<TFieldsData> shown;
+    const TFieldsDataArray fields = FileFields(kind);
+    for (const TFieldsData &f : *fields)
+        if (f.Visible && !f.FindKind.isEmpty())
+            shown << f;
+    m_find->SetFieldsData(shown);
+}
+
+void TSelectEmployeeFileForm::FindClick()
+{
+    if (!m_find->Execute(this))
+        return;
+    const QString condition = m_find->Conditions().join(QString());
+    Query->CloseQuery();
+    Query->SQL = m_baseSql
+                 + (m_find->AllData() || condition.trimmed().isEmpty()
+                        ? QString()
+                        : QStringLiteral(" AND (") + condition + QLatin1Char(')'))
+                 + m_order;
+    Query->OpenQuery();
 }
 
 void TSelectEmployeeFileForm::FirstShow()

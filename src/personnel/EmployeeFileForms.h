@@ -11,6 +11,7 @@ class QLabel;
 
 namespace Orb {
 
+class TFindFormDialog;
 class TOrbDBComboEdit;
 class TOrbDBEdit;
 
@@ -26,6 +27,7 @@ public:
     void AddClick() override;
     void EditClick() override;
     void DeleteClick() override;
+    void FindClick() override;
     // Views or exports the current entry.
     void ViewClick();
 
@@ -37,6 +39,9 @@ private:
 
     const EmployeeFileKind &m_kind;
     QString m_owner;
+    QString m_baseSql;
+    QString m_order;
+    TFindFormDialog *m_find;
 };
 
 class TEditEmployeeFileForm : public TOrbBasePopEditShowForm {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -187,6 +188,8 @@ private slots:
         ScopedDialogHandler h(OrbTest::UserSteps([&](QDialog *d) {
             if (d->windowTitle() == QStringLiteral("操作选择窗口")) {
                 qobject_cast<QPushButton *>(d->findChild<QPushButton *>("Button_ok"))->click();
+            } else if (d->objectName() == QStringLiteral("OrbFindForm")) {
+                d->findChild<QAbstractButton *>("button_all")->click();
             } else if (auto *files = qobject_cast<QFileDialog *>(d)) {
                 proposed = files->selectedFiles().value(0);
                 d->reject();
@@ -209,19 +212,25 @@ private slots:
                 QCOMPARE(list->Label1->text(), QStringLiteral("财务部 李四"));
                 list->button_add->click();
                 QCOMPARE(list->Query->RecordCount(), 1);
+                list->button_find->click();
+                QCOMPARE(list->Query->RecordCount(), 1);
                 list->button_close->click();
             } else if (auto *editor = qobject_cast<TEditEmployeeFileForm *>(d)) {
                 QTRY_COMPARE(editor->EditDataSet->state(), DataSetState::Insert);
                 editor->ButtonClick();
                 QCOMPARE(editor->OrbDBComboEdit1->text(), QStringLiteral("入职登记表.xls"));
                 editor->button_close->click();
+            } else if (d->objectName() == QStringLiteral("OrbFindForm")) {
+                d->findChild<QAbstractButton *>("button_all")->click();
             } else if (auto *files = qobject_cast<QFileDialog *>(d)) {
                 files->selectFile(path);
                 static_cast<QDialog *>(files)->accept();
             }
         }));
         ShowEmployeeFiles(false, "E1", "财务部", "李四", nullptr);
-        QCOMPARE(seen, (QStringList{"员工电子文档保存浏览窗口", "员工电子文档保存窗口", seen.value(2)}));
+        QCOMPARE(seen.mid(0, 2), (QStringList{"员工电子文档保存浏览窗口", "员工电子文档保存窗口"}));
+        QCOMPARE(seen.size(), 4);   // and the file dialog, and 档案明细
+        QVERIFY2(seen.value(3).contains(QStringLiteral("档案明细")), qPrintable(seen.value(3)));
         QCOMPARE(Rows("SELECT EMPLOYEE_RECORD_ID, FILE_TITLE_NAME, FILE_ORDER, CREATE_NAME, "
                       "SUBSTRING(FILE_RECORD_ID FROM 1 FOR 1) FROM ORB_EMPLOYEE_MASTER_FILE_TABLE"),
                  QStringList{"E1 入职登记表.xls 1 张三 F"});
