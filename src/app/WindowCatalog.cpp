@@ -5,6 +5,7 @@
 #include "cashier/CashierWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "report/designer/ReportDesigner.h"
+#include "personnel/PersonnelWindows.h"
 #include "rights/WindowRegistry.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ void RegisterAllWindows()
 {
     RegisterRightsWindows();
     RegisterCashierWindows();
+    RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),
                     [](QWidget *main) -> QWidget * { return new TUserForm(main); }});

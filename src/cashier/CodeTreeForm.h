@@ -76,13 +76,14 @@ protected:
                                         QObject *orderControl);
     // The edit the name of a saved record is taken from.
     QLineEdit *NameEdit = nullptr;
+    // Reads the record of the code into the query.
+    void loadRecord(const QString &code);
+    static int level(const QTreeWidgetItem *node);
 
 private:
     void nodeSelected(QTreeWidgetItem *node);
-    void loadRecord(const QString &code);
     void installRecordDefaults();
     bool hasChildRows(const QString &code) const;
-    static int level(const QTreeWidgetItem *node);
 
     TCodeTreeSettings m_settings;
     TCodeTreeTable m_table;

@@ -1,5 +1,6 @@
 #include "cashier/EditIntoOutMoneyForm.h"
 
+#include "cashier/SlotEdits.h"
 #include "cashier/JournalSteps.h"
 #include "cashier/MoneyTypes.h"
 #include "cashier/Posting.h"
@@ -25,13 +26,7 @@ namespace Orb {
 
 namespace {
 
-enum Kind { Plain, Number, Date, Pick };
-
 const QString kUndefined = QStringLiteral("未定义");
-const int kLefts[] = {63, 264, 465, 666};
-
-int SlotTop(int slot) { return 10 + 20 * ((slot - 1) / 4); }
-int SlotLeft(int slot) { return kLefts[(slot - 1) % 4]; }
 
 // The object name of the input of a column for a find type, empty when the
 // combination has none.
@@ -53,14 +48,6 @@ QString ControlName(const QString &findType, const QString &field)
             || field == QLatin1String("MONEY_TEXT_NOTE")))
         return QStringLiteral("OrbDBEdit_") + field;
     return {};
-}
-
-void Bind(QLineEdit *control, TOrbDataSource *source, const QString &field)
-{
-    if (auto *e = qobject_cast<TOrbDBComboEdit *>(control))
-        e->setDataSource(source, field);
-    else if (auto *e = qobject_cast<TOrbDBEdit *>(control))
-        e->setDataSource(source, field);
 }
 
 } // namespace
@@ -119,43 +106,25 @@ void TEditIntoOutMoneyForm::makeControls()
         l->setGeometry(SlotLeft(slot) - 62, n == 21 ? 110 : SlotTop(slot), 60, 19);
         Labels << l;
     }
-    makeEdit(QStringLiteral("OrbDBEdit_MONEY_ID"), Plain);
-    makeEdit(QStringLiteral("OrbDBComboEdit_MONEY_DATE"), Date);
-    makeEdit(QStringLiteral("OrbDBComboEditMONEY_DATE_FIELD1"), Date);
-    makeEdit(QStringLiteral("OrbDBComboEditMONEY_DATE_FIELD2"), Date);
+    makeEdit(QStringLiteral("OrbDBEdit_MONEY_ID"), SlotEditKind::Plain);
+    makeEdit(QStringLiteral("OrbDBComboEdit_MONEY_DATE"), SlotEditKind::Date);
+    makeEdit(QStringLiteral("OrbDBComboEditMONEY_DATE_FIELD1"), SlotEditKind::Date);
+    makeEdit(QStringLiteral("OrbDBComboEditMONEY_DATE_FIELD2"), SlotEditKind::Date);
     for (const char *f : {"MONEY_ACCOUNT_NAME", "MONEY_DEPT_NAME", "MONEY_EMPLOYEE_NAME"})
-        makeEdit(QStringLiteral("OrbDBComboEdit_") + QLatin1String(f), Pick);
+        makeEdit(QStringLiteral("OrbDBComboEdit_") + QLatin1String(f), SlotEditKind::Pick);
     for (int i = 1; i <= 7; ++i) {
-        makeEdit(QStringLiteral("OrbDBComboEdit_MONEY_TEXT_FIELD%1").arg(i), Pick);
-        makeEdit(QStringLiteral("OrbDBEdit_MONEY_TEXT_FIELD%1").arg(i), Plain);
+        makeEdit(QStringLiteral("OrbDBComboEdit_MONEY_TEXT_FIELD%1").arg(i), SlotEditKind::Pick);
+        makeEdit(QStringLiteral("OrbDBEdit_MONEY_TEXT_FIELD%1").arg(i), SlotEditKind::Plain);
     }
     for (const char *f : {"MONEY_INTO_NUMBER", "MONEY_OUT_NUMBER", "MONEY_NUMBER_FIELD1",
                           "MONEY_NUMBER_FIELD2", "MONEY_NUMBER_FIELD3"})
-        makeEdit(QStringLiteral("OrbDBEdit_") + QLatin1String(f), Number);
-    makeEdit(QStringLiteral("OrbDBEdit_MONEY_TEXT_NOTE"), Plain);
+        makeEdit(QStringLiteral("OrbDBEdit_") + QLatin1String(f), SlotEditKind::Number);
+    makeEdit(QStringLiteral("OrbDBEdit_MONEY_TEXT_NOTE"), SlotEditKind::Plain);
 }
 
-QLineEdit *TEditIntoOutMoneyForm::makeEdit(const QString &name, int kind)
+QLineEdit *TEditIntoOutMoneyForm::makeEdit(const QString &name, SlotEditKind kind)
 {
-    TOrbEdit *edit = nullptr;
-    if (kind == Date || kind == Pick) {
-        auto *combo = new TOrbDBComboEdit(FieldPanel);
-        combo->setGlyphKind(gkEllipsis);
-        if (kind == Date)
-            combo->setEditType(etDate);
-        edit = combo;
-    } else {
-        auto *plain = new TOrbDBEdit(FieldPanel);
-        if (kind == Number) {
-            plain->setEditType(etFloat);
-            plain->setMaxLength(12);
-        }
-        edit = plain;
-    }
-    edit->setObjectName(name);
-    edit->setGeometry(SlotLeft(1), 1000, 135, 19);
-    edit->hide();
-    edit->setFocusPolicy(Qt::NoFocus);
+    TOrbEdit *edit = MakeSlotEdit(FieldPanel, name, kind);
     m_controls.insert(name, edit);
     return edit;
 }
@@ -219,7 +188,7 @@ void TEditIntoOutMoneyForm::place(QLineEdit *control, const QString &field, int 
 {
     if (!control || m_bound.contains(field) || (slot <= 20 && m_slots.contains(slot)))
         return;
-    Bind(control, DS, field);
+    BindSlotEdit(control, DS, field);
     m_bound.insert(field, control);
     Captions.insert(field, caption);
     control->setFocusPolicy(Qt::StrongFocus);

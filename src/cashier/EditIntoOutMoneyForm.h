@@ -15,6 +15,8 @@ class QLineEdit;
 
 namespace Orb {
 
+enum class SlotEditKind;
+
 class TOrbDBEdit;
 class TOrbDBComboEdit;
 class TSelectMoneyTypeForm;
@@ -63,7 +65,7 @@ protected:
 private:
     void start();
     void makeControls();
-    QLineEdit *makeEdit(const QString &name, int kind);
+    QLineEdit *makeEdit(const QString &name, SlotEditKind kind);
     void layOut();
     void place(QLineEdit *control, const QString &field, int slot, const QString &caption);
     void widen();

@@ -3,6 +3,7 @@
 #include "cashier/MoneyTypes.h"
 #include "cashier/Posting.h"
 #include "components/OrbQueryUnit.h"
+#include "components/RuleEntries.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
@@ -16,24 +17,13 @@ const QString kRecordId = QStringLiteral("MONEY_RECORD_ID");
 
 TInsertData Insert(const QString &field, const char *kind, int width, const QString &value)
 {
-    TInsertData e;
-    e.FieldName = field;
-    e.Kind = QLatin1String(kind);
-    e.Width = width;
-    e.Value = value;
-    return e;
+    return InsertRule(field, kind, width, value);
 }
 
 TCheckData NumberCheck(const QString &field, const char *message, QObject *control)
 {
-    TCheckData c;
-    c.Conditions[0] = {field, field, {}, {}, QStringLiteral("C")};
-    c.Message = QString::fromUtf8(message);
-    c.FieldName = field;
-    c.Control = control;
-    c.BaseSQL = QStringLiteral("SELECT ") + field
-                + QStringLiteral(" FROM ORB_INTO_OUT_MONEY_TABLE WHERE ");
-    return c;
+    return UniqueCheck(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"), field,
+                       QString::fromUtf8(message), control);
 }
 
 } // namespace
@@ -63,8 +53,7 @@ TInsertDataArray JournalInsertData(bool automatic)
 
 TEditDataArray JournalEditData()
 {
-    return MakeArray<TEditData>({TEditData{QStringLiteral("EDIT_NAME"), {}, LogonUserName},
-                                 TEditData{QStringLiteral("EDIT_DATE"), {}, WorkDate}});
+    return EditStamps(LogonUserName, WorkDate);
 }
 
 TCheckDataArray JournalChecks(int scope, QObject *idControl)

@@ -1,5 +1,7 @@
 #include "cashier/MoneyFieldLayout.h"
 
+#include "components/RuleEntries.h"
+
 #include "data/Database.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
@@ -26,23 +28,13 @@ const MoneyFieldRow kDefaultRows[] = {
 
 QString DataKindOf(const QString &type)
 {
-    if (type == QLatin1String("Integer") || type == QLatin1String("Float"))
-        return QStringLiteral("N");
-    if (type == QLatin1String("Date"))
-        return QStringLiteral("D");
-    return QStringLiteral("C");
+    return DataKindOfType(type);
 }
 
 TFieldsData Entry(const QString &field, const QString &caption, const QString &kind,
                   const QString &findKind, bool visible = true)
 {
-    TFieldsData f;
-    f.FieldName = field;
-    f.Caption = caption;
-    f.DataKind = kind;
-    f.FindKind = findKind;
-    f.Visible = visible;
-    return f;
+    return FieldEntry(field, caption, kind, findKind, visible);
 }
 
 // The columns of the list that are not stored: names looked up by key and the balance.
@@ -79,43 +71,13 @@ bool AlwaysShown(const QString &name)
 
 QList<MoneyFieldRow> ReadMoneyFields()
 {
-    QList<MoneyFieldRow> rows;
-    auto q = OpenSql(QStringLiteral("SELECT FIELD_NAME,FIELD_DISPLAY_NAME,FIELD_TYPE,"
-                                    "FIELD_FIND_TYPE,FIELD_ORDER_TYPE,FIELD_WIDTH,"
-                                    "FIELD_DISPLAY_WIDTH,FIELD_ORDER FROM SYS_MONEY_FIELD_TABLE "
-                                    "ORDER BY FIELD_ORDER"));
-    while (q->next()) {
-        MoneyFieldRow r;
-        r.name = FieldText(q->value(0)).trimmed().toUpper();
-        r.caption = FieldText(q->value(1));
-        r.type = FieldText(q->value(2));
-        r.findType = FieldText(q->value(3)).trimmed().toUpper();
-        r.orderType = FieldText(q->value(4));
-        r.width = q->value(5).toInt();
-        r.displayWidth = q->value(6).toInt();
-        r.order = q->value(7).toInt();
-        rows << r;
-    }
-    return rows;
+    return ReadFieldRows(QStringLiteral("SYS_MONEY_FIELD_TABLE"));
 }
 
 bool SeedMoneyFields()
 {
-    if (GetSqlNumber(QStringLiteral("SELECT COUNT(FIELD_NAME) FROM SYS_MONEY_FIELD_TABLE")) > 0)
-        return false;
-    Transaction transaction(Database::Connection());
-    for (const MoneyFieldRow &r : kDefaultRows)
-        ExecSqlOrThrow(QStringLiteral("INSERT INTO SYS_MONEY_FIELD_TABLE(FIELD_NAME,"
-                                      "FIELD_DISPLAY_NAME,FIELD_TYPE,FIELD_FIND_TYPE,FIELD_WIDTH,"
-                                      "FIELD_DISPLAY_WIDTH,FIELD_ORDER) VALUES(%1,%2,%3,%4,%5,%6,"
-                                      "%7)")
-                           .arg(QuotedStr(r.name), QuotedStr(r.caption), QuotedStr(r.type),
-                                QuotedStr(r.findType))
-                           .arg(r.width)
-                           .arg(r.displayWidth)
-                           .arg(r.order));
-    transaction.commit();
-    return true;
+    return SeedFieldRows(QStringLiteral("SYS_MONEY_FIELD_TABLE"),
+                         QList<MoneyFieldRow>(std::begin(kDefaultRows), std::end(kDefaultRows)));
 }
 
 bool HasAccountField()

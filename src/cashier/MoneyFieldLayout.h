@@ -4,6 +4,7 @@
 // journal builds from them (field descriptions, sort choices, the columns of
 // its list and of its printout).
 
+#include "cashier/FieldSlots.h"
 #include "components/RecordRules.h"
 #include "forms/ExcelFields.h"
 
@@ -13,16 +14,7 @@
 
 namespace Orb {
 
-struct MoneyFieldRow {
-    QString name;          // FIELD_NAME
-    QString caption;       // FIELD_DISPLAY_NAME
-    QString type;          // "String", "Date", "Float", "Integer"
-    QString findType;      // "T", "D", "DT"
-    QString orderType;     // "是" for a sort key
-    int width = 0;
-    int displayWidth = 0;
-    int order = 0;         // the editor's slot
-};
+using MoneyFieldRow = FieldLayoutRow;
 
 inline const QString kAccountFieldMissing = QStringLiteral("必须有个字段选择资金账号字段");
 

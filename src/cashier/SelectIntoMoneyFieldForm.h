@@ -1,44 +1,18 @@
 #pragma once
-// 字段选择窗口: defines what one slot of the journal's field layout holds:
-// its caption, its column, typed or picked input, and whether it is a sort key.
+// 字段选择窗口 for a slot of the journal's field layout.
 
-#include "cashier/EnterDialog.h"
 #include "cashier/MoneyFieldSlots.h"
-
-class QCheckBox;
-class QComboBox;
-class QPushButton;
+#include "cashier/SelectFieldSlotForm.h"
 
 namespace Orb {
 
-class TOrbEdit;
-
-class TSelectIntoMoneyFieldForm : public TEnterDialog {
-    Q_OBJECT
+class TSelectIntoMoneyFieldForm : public TSelectFieldSlotForm {
 public:
-    TSelectIntoMoneyFieldForm(int slot, const FieldSlot &current, QWidget *parent = nullptr);
-
-    TOrbEdit *OrbEdit1;         // caption
-    QComboBox *OrbComboBox1;    // field item
-    QComboBox *OrbComboBox2;    // input choice
-    QCheckBox *CheckBox1;
-    QPushButton *Button_ok;
-    QPushButton *Button_Close;
-
-    // The slot as written (or cleared) when the dialog closed with OK.
-    FieldSlot Result() const { return m_result; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void itemChanged();
-    void okClick();
-    void refuse(const QString &text, QWidget *focus);
-
-    int m_slot;
-    FieldSlot m_current;
-    FieldSlot m_result;
+    TSelectIntoMoneyFieldForm(int slot, const FieldSlot &current, QWidget *parent = nullptr)
+        : TSelectFieldSlotForm(MoneyFieldSlotTable(), slot, current, parent)
+    {
+        setObjectName(QStringLiteral("SelectIntoMoneyFieldForm"));
+    }
 };
 
 } // namespace Orb

@@ -142,6 +142,14 @@ QList<TableDef> BuildTables()
                   {"EMPLOYEE_RECORD_ID", "PICTURE_RECORD_ID"},
                   {},
                   {}};
+    // The contents of the documents and pictures on the network edition, by
+    // their record id, so that every workstation reads the same ones.
+    t << TableDef{"ORB_EMPLOYEE_FILE_DATA_TABLE",
+                  QList<ColumnDef>{T("RECORD_ID", 16), {QStringLiteral("FILE_DATA"),
+                                                         ColumnKind::Picture, 0}},
+                  {"RECORD_ID"},
+                  {},
+                  {}};
     t << FieldTable("SYS_EMPLOYEE_FIELD_TABLE");
     for (int i = 1; i <= 12; ++i)
         t << LookupTable(QStringLiteral("ORB_EMPLOYEE_TEXT_FIELD%1_TABLE").arg(i),

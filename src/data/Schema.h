@@ -37,7 +37,7 @@ bool IsDateColumnName(const QString &name);
 bool IsAmountColumnName(const QString &name);
 
 // The version of the tables this program creates, kept in SYS_SCHEMA_TABLE.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // A database on the current version is left alone: no DDL, no lock. An older
 // or new one is brought up to date (missing tables and indexes, amount columns

@@ -6,6 +6,7 @@
 #include "cashier/MoneyFieldLayout.h"
 #include "cashier/SelectIntoMoneyFieldForm.h"
 #include "cashier/SetIntoOutMoneyFieldForm.h"
+#include "common/FieldSlotSteps.h"
 #include "common/TestDb.h"
 #include "components/OrbEdits.h"
 #include "data/DialogRunner.h"
@@ -25,36 +26,7 @@ using OrbTest::Rows;
 
 namespace {
 
-void TypeCaption(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(edit, Qt::Key_Delete);
-        return;
-    }
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(edit, &e);
-}
-
-// In the slot dialog: a caption, an item and an input choice, then 确定.
-DialogHandler Define(const QString &caption, const QString &item, const QString &input = {},
-                     bool *accepted = nullptr)
-{
-    return [=](QDialog *d) {
-        auto *f = static_cast<TSelectIntoMoneyFieldForm *>(d);
-        TypeCaption(f->OrbEdit1, caption);
-        if (!item.isEmpty() && f->OrbComboBox1->isEnabled())
-            f->OrbComboBox1->setCurrentText(item);
-        if (!input.isEmpty() && f->OrbComboBox2->isEnabled())
-            f->OrbComboBox2->setCurrentText(input);
-        f->Button_ok->click();
-        if (accepted)
-            *accepted = !d->isVisible();
-        return d->isVisible() ? int(QDialog::Rejected) : d->result();
-    };
-}
+using OrbTest::Define;
 
 // Left, top and width of a control: where its slot puts it.
 QString Box(const QWidget *w)
@@ -99,7 +71,8 @@ private slots:
         QCOMPARE(w.SpeedButtons[20]->text(), QStringLiteral("备注"));
         QCOMPARE(w.SpeedButtons[3]->text(), QStringLiteral("未定义"));
         QCOMPARE(w.SpeedButtons[4]->text(), QStringLiteral("资金账号"));
-        QCOMPARE(w.SlotControl(5)->objectName(), QStringLiteral("OrbDBComboEdit_MONEY_ACCOUNT_NAME"));
+        QCOMPARE(w.SlotControl(5)->objectName(),
+                 QStringLiteral("OrbDBComboEdit_MONEY_ACCOUNT_NAME"));
         QCOMPARE(w.SlotControl(5)->geometry(), QRect(63, 30, 135, 19));
         QCOMPARE(w.SlotControl(3)->objectName(), QStringLiteral("OrbDBComboEdit_TEXT_FIELD1"));
         QCOMPARE(w.Preview("OrbDBEdit_TEXT_FIELD1")->y(), 1000);

@@ -368,14 +368,72 @@ shot statistics
 key F12
 wait_no_window 资金借贷数据统计报表窗口
 
+say "单位部门资料录入编辑: a department added and the department list previewed"
+choose_command 1 2
+wait_window 公司部门资料录入编辑窗口
+key F5
+type_text 财务部
+key F8
+shot department-window
+key F11
+wait_window 打印选择窗口
+key Return
+wait_window 打印预览窗口
+shot department-preview
+key Escape
+wait_no_window 打印预览窗口
+wait_window 公司部门资料录入编辑窗口
+key F12
+wait_no_window 公司部门资料录入编辑窗口
+depts=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT COMPANY_ID,COMPANY_NAME FROM SYS_COMPANY_TABLE WHERE PRIOR_ID = 'G001'")
+grep -q "^001	财务部$" <<<"$depts" || fail "the department was not saved: $depts"
+
+say "单位员工资料录入编辑: the sort question, then an employee added in the editor"
+choose_command 1 3
+wait_window 排序方式选择
+key Escape
+wait_window 员工资料录入编辑窗口
+# The first department of the tree, under the company.
+xdotool mousemove --window "$win" 64 61 click 1
+sleep 0.5
+key F5
+for _ in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -ge 2 ] && break
+    sleep 0.2
+done
+sleep 0.5
+type_text E0001
+key Tab
+type_text 李四
+shot employee-editor
+key F8
+sleep 0.5
+key F12   # the editor's close
+for _ in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -le 1 ] && break
+    sleep 0.2
+done
+sleep 0.5
+shot employee-list
+employees=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME FROM ORB_EMPLOYEE_TABLE")
+grep -q "^001	E0001	李四$" <<<"$employees" || fail "the employee was not saved: $employees"
+wait_window 员工资料录入编辑窗口
+key F12
+wait_no_window 员工资料录入编辑窗口
+
 # Every enabled menu command: its place for choose_command, the title of the
-# window it opens, the key that closes that window, and for a command that
-# answers with a message box, the message.
-while IFS='|' read -r menu downs caption close message; do
+# window it opens, the key that closes that window, for a command that
+# answers with a message box, the message, and for a window that asks a
+# question as it opens, the title of that question (closed with Escape).
+while IFS='|' read -r menu downs caption close message first; do
     [ -z "$menu" ] && continue
     say "menu command → $caption${message:+ ($message)}"
     choose_command "$menu" "$downs"
     [ -n "$message" ] && wait_message "$message"
+    if [ -n "$first" ]; then
+        wait_window "$first"
+        key Escape
+    fi
     wait_window "$caption"
     shot "$caption"
     key "$close"
@@ -383,6 +441,8 @@ while IFS='|' read -r menu downs caption close message; do
 done <<'COMMANDS'
 1|0|资金账号录入编辑窗口|F12|
 1|1|资金借贷科目录入编辑窗口|F12|
+1|2|公司部门资料录入编辑窗口|F12|
+1|3|员工资料录入编辑窗口|F12||排序方式选择
 2|0|用户管理|F12|
 2|1|用户口令修改窗口|F4|
 2|4|数据删除选择窗口|alt+F4|
