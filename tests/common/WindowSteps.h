@@ -1,8 +1,8 @@
 #pragma once
-// What a user does to a window in a test: types into an edit (Chinese
-// through the input method), shows and activates the window, picks a node
-// of a code tree.
+// What a user does to a window in a test: shows and activates the window,
+// picks a node of a code tree (typing is Type of UserSteps.h).
 
+#include "common/UserSteps.h"
 #include "components/OrbTreeView.h"
 
 #include <QApplication>
@@ -12,15 +12,6 @@
 #include <QtTest>
 
 namespace OrbTest {
-
-inline void Type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(edit, &e);
-}
 
 inline bool ShowActive(QWidget *w)
 {
