@@ -353,6 +353,15 @@ int main(int argc, char **argv)
                                 return Shell(each.arg(src, "pigz -1 -p 2", pgz));
                             }, dirSize(pgz)});
     }
+    const QString gunzipped = work.filePath("gunzipped");
+    measures.push_back({"gunzip to files, synced", [&] {
+                            QDir(gunzipped).removeRecursively();
+                            QDir().mkpath(gunzipped);
+                            return Shell(QStringLiteral("cd '%1' && for f in *.gz; do gunzip -c "
+                                                        "\"$f\" > '%2'/\"${f%.gz}\" || exit 1; "
+                                                        "done && sync '%2'/*")
+                                             .arg(gz, gunzipped));
+                        }, {}});
     measures.push_back({"gunzip (to /dev/null)", [&] {
                             return Shell(QStringLiteral("cd '%1' && for f in *.gz; do gunzip -c "
                                                         "\"$f\" > /dev/null || exit 1; done")
@@ -391,8 +400,10 @@ int main(int argc, char **argv)
                 "%.4f of its size\n",
                 gzip / archive, find("gzip -1, synced").median() / archive,
                 double(archiveSize) / gzSize);
-    std::printf("restore vs gunzip: %.2fx the speed (restore writes and syncs the files)\n",
-                gunzip / find("restore, all cores").median());
+    std::printf("restore vs gunzip: %.2fx the speed (restore writes and syncs the files); "
+                "%.2fx against gunzip writing and syncing the same files\n",
+                gunzip / find("restore, all cores").median(),
+                find("gunzip to files, synced").median() / find("restore, all cores").median());
     // On a busy machine the wall times say little; CPU seconds still compare.
     std::printf("cpu seconds: archive %.2f of gzip -1's, read-back %.2f of gunzip's\n",
                 Median(find("archive, all cores").cpu) / Median(find("gzip -1").cpu),
