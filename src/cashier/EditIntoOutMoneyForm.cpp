@@ -328,7 +328,8 @@ bool TEditIntoOutMoneyForm::pick(const QString &field)
         QString name, department;
         if (!PickEntryEmployee(name, department, this))
             return false;
-        EditDataSet->setText(field, name);
+        if (!name.isEmpty())
+            EditDataSet->setText(field, name);
         EditDataSet->setText(QStringLiteral("MONEY_DEPT_NAME"), department);
         return true;
     }

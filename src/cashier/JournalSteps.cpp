@@ -8,6 +8,7 @@
 #include "data/Messages.h"
 #include "forms/OrbExcel.h"
 #include "forms/OrbFindForm.h"
+#include "forms/PersonPickers.h"
 #include "forms/QueryDataSet.h"
 #include "forms/SelectForm.h"
 #include "forms/SetStatusForm.h"
@@ -17,34 +18,6 @@
 
 namespace Orb {
 
-namespace {
-
-TFieldsData Column(const char *field, const char *caption, bool visible)
-{
-    TFieldsData f;
-    f.FieldName = QLatin1String(field);
-    f.Caption = QString::fromUtf8(caption);
-    f.DataKind = QStringLiteral("C");
-    f.Visible = visible;
-    return f;
-}
-
-// Shows the rows of the statement; false when there are none or none was chosen.
-bool PickRow(TSelectForm &form, const QString &sql, QList<TFieldsData> columns,
-             const QString &nothing)
-{
-    form.Query_Select->SQL = sql;
-    form.SetFieldsData(MakeArray(columns));
-    form.Query_Select->OpenQuery();
-    if (form.Query_Select->IsEmpty()) {
-        ShowWarning(nothing);
-        return false;
-    }
-    return RunModal(&form) == QDialog::Accepted;
-}
-
-} // namespace
-
 bool PickEntryAccount(QString &name, QString &id, QWidget *parent)
 {
     return !PickMoneyAccount(name, id, parent);
@@ -52,32 +25,23 @@ bool PickEntryAccount(QString &name, QString &id, QWidget *parent)
 
 bool PickEntryDepartment(QString &name, QWidget *parent)
 {
-    TSelectForm form(parent);
-    if (!PickRow(form,
-                 QStringLiteral("SELECT COMPANY_NAME,COMPANY_ID,ORDER_ID FROM SYS_COMPANY_TABLE "
-                                "ORDER BY COMPANY_ID"),
-                 {Column("COMPANY_NAME", "部门名称", true), Column("COMPANY_ID", "", false),
-                  Column("ORDER_ID", "", false)},
-                 QStringLiteral("没有单位部门资料")))
+    const auto &pick = PersonPickers().department;
+    if (!pick) {
+        ShowWarning(QStringLiteral("没有安装部门选择窗口"));
         return false;
-    name = form.Query_Select->text(QStringLiteral("COMPANY_NAME"));
-    return true;
+    }
+    QString id;
+    return pick(parent, &id, &name);
 }
 
 bool PickEntryEmployee(QString &name, QString &department, QWidget *parent)
 {
-    TSelectForm form(parent);
-    if (!PickRow(form,
-                 QStringLiteral("SELECT E.EMPLOYEE_NAME,E.EMPLOYEE_ID,C.COMPANY_NAME FROM "
-                                "ORB_EMPLOYEE_TABLE E LEFT JOIN SYS_COMPANY_TABLE C ON "
-                                "C.COMPANY_ID = E.COMPANY_ID ORDER BY E.EMPLOYEE_ID"),
-                 {Column("EMPLOYEE_NAME", "员工姓名", true), Column("EMPLOYEE_ID", "员工编号", true),
-                  Column("COMPANY_NAME", "部门名称", true)},
-                 QStringLiteral("没有单位员工资料")))
+    const auto &pick = PersonPickers().employeeOrDepartment;
+    if (!pick) {
+        ShowWarning(QStringLiteral("没有安装人员选择窗口"));
         return false;
-    name = form.Query_Select->text(QStringLiteral("EMPLOYEE_NAME"));
-    department = form.Query_Select->text(QStringLiteral("COMPANY_NAME"));
-    return true;
+    }
+    return pick(parent, &name, &department);
 }
 
 void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QString &id,
@@ -95,8 +59,12 @@ void PickJournalFindValue(const QList<TFieldsData> &fields, QString &value, QStr
     } else if (fieldName == QLatin1String("MONEY_DEPT_NAME")) {
         PickEntryDepartment(value, parent);
     } else if (fieldName == QLatin1String("MONEY_EMPLOYEE_NAME")) {
-        QString department;
-        PickEntryEmployee(value, department, parent);
+        const auto &pick = PersonPickers().employee;
+        QString employeeId;
+        if (pick)
+            pick(parent, QString(), &employeeId, &value);
+        else
+            ShowWarning(QStringLiteral("没有安装人员选择窗口"));
     }
 }
 

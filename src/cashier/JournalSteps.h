@@ -18,9 +18,10 @@ class TFindFormDialog;
 
 // The row of a picker: false when nothing was chosen.
 bool PickEntryAccount(QString &name, QString &id, QWidget *parent);
-// Departments of SYS_COMPANY_TABLE in 数据选择窗口.
+// The department picker: the chosen department's name.
 bool PickEntryDepartment(QString &name, QWidget *parent);
-// Employees with their department's name.
+// The employee picker in department mode: the employee's name (empty when a
+// department without employees was chosen) and the department's name.
 bool PickEntryEmployee(QString &name, QString &department, QWidget *parent);
 
 // The find dialog's pick button for a journal column: the account list, the

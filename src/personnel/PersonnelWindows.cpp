@@ -2,6 +2,9 @@
 
 #include "personnel/DeptForm.h"
 #include "personnel/EmployeeForm.h"
+#include "forms/PersonPickers.h"
+#include "personnel/PickDepartment.h"
+#include "personnel/PickEmployee.h"
 #include "rights/WindowRegistry.h"
 
 namespace Orb {
@@ -14,6 +17,7 @@ void RegisterPersonnelWindows()
     RegisterWindow({QStringLiteral("EmployeeForm"), QStringLiteral("基本数据录入编辑"),
                     QStringLiteral("单位员工资料录入编辑"),
                     [](QWidget *main) -> QWidget * { return new TEmployeeForm(main); }});
+    PersonPickers() = {PickDepartment, PickEmployee, PickEmployeeOrDepartment};
 }
 
 } // namespace Orb

@@ -15,6 +15,9 @@
 #include "personnel/EmployeeFields.h"
 #include "personnel/EmployeeForm.h"
 #include "personnel/PickEmployee.h"
+#include "personnel/PersonnelWindows.h"
+#include "personnel/SelectDeptForm.h"
+#include "cashier/JournalSteps.h"
 #include "personnel/SelectDeptForm.h"
 #include "personnel/SelectEmployeeForm.h"
 #include "components/OrbNDBGrid.h"
@@ -297,6 +300,28 @@ private slots:
         QVERIFY(PickEmployee(nullptr, QString(), &id, &name));
         QVERIFY(subordinates);
         QCOMPARE(id + name, QStringLiteral("00002乙"));
+    }
+
+    // The journal editor's department and person buttons open these pickers,
+    // which the personnel windows install as they register.
+    void journalButtonsOpenThePersonnelPickers()
+    {
+        RegisterPersonnelWindows();
+        QString name = QStringLiteral("kept"), department;
+        ScopedDialogHandler h(OrbTest::UserSteps([&](QDialog *d) {
+            auto *p = qobject_cast<TSelectEmployeeForm *>(d);
+            QVERIFY(p && OrbTest::SelectNode(p->OrbTreeView, "002001"));
+            p->Button_OK->click();
+        }));
+        QVERIFY(PickEntryEmployee(name, department, nullptr));
+        QCOMPARE(name + QLatin1Char('/') + department, QStringLiteral("丙/一组"));
+        ScopedDialogHandler dept(OrbTest::UserSteps([&](QDialog *d) {
+            auto *p = qobject_cast<TSelectDeptForm *>(d);
+            QVERIFY(p && OrbTest::SelectNode(p->OrbTreeView, "002"));
+            p->Button_ok->click();
+        }));
+        QVERIFY(PickEntryDepartment(department, nullptr));
+        QCOMPARE(department, QStringLiteral("销售部"));
     }
 
 private:
