@@ -12,7 +12,7 @@
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BlockCodec.h"
 #include "maintenance/OrderedWorkQueue.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
 
 #include <QDir>

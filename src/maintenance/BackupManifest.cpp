@@ -1,6 +1,6 @@
 #include "maintenance/BackupManifest.h"
 
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

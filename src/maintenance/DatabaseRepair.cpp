@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/OrbFun.h"
 #include "maintenance/DatabaseRestore.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 #include "maintenance/SqliteFile.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/OrbBackupFile.h"
 #include "maintenance/PgDump.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 #include "maintenance/SqliteFile.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -3,7 +3,7 @@
 #include "report/ReportDocument.h"
 
 #include "data/Gbk.h"
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 
 #include <QFile>
 #include <QHash>

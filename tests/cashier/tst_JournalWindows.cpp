@@ -49,7 +49,7 @@ namespace {
 TEditIntoOutMoneyForm *Started(QDialog *d)
 {
     auto *e = static_cast<TEditIntoOutMoneyForm *>(d);
-    QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+    (void)QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
     return e;
 }
 

@@ -209,7 +209,7 @@ private slots:
         w.show();
         s.on("EditIntoOutMoneyDayForm", [](QDialog *d) {
             auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
-            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            (void)QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
             QCOMPARE(e->windowTitle(), QStringLiteral("资金账号日结账录入编辑窗口"));
             QCOMPARE(e->Label24->text(), QStringLiteral("现金"));
             Type(e->OrbDBEdit3, "20.5");
@@ -240,7 +240,7 @@ private slots:
         s.on("SelectMoneyAccountRootForm", [](QDialog *d) { d->reject(); });
         s.on("EditIntoOutMoneyDayForm", [this](QDialog *d) {
             auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
-            QTest::qWaitFor([this] { return !m_sink->texts().isEmpty(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !m_sink->texts().isEmpty(); }, 2000);
             QCOMPARE(m_sink->last(), QStringLiteral("必须选择一个资金账号"));
             QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
             Click(d, "button_close");
@@ -254,7 +254,7 @@ private slots:
         });
         s.on("EditIntoOutMoneyDayForm", [this](QDialog *d) {
             auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
-            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            (void)QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
             QCOMPARE(e->OrbDBComboEdit1->text(), QStringLiteral("2026-03-15"));
             QCOMPARE(e->Label24->text(), QStringLiteral("现金"));
             QTest::keyClick(e, Qt::Key_F8);
@@ -282,7 +282,7 @@ private slots:
         w.RadioButton4->click();
         s.on("EditIntoOutMoneyMonthForm", [&s](QDialog *d) {
             auto *e = static_cast<TEditIntoOutMoneyMonthForm *>(d);
-            QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            (void)QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
             QCOMPARE(e->OrbDBComboEdit8->text(), QStringLiteral("2026年03月"));
             s.on("SelectMonthForm", [](QDialog *m) {
                 QCOMPARE(Child<QLineEdit>(m, "YearEdit")->text(), QStringLiteral("2026"));

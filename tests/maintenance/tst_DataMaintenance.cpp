@@ -15,6 +15,7 @@
 #include "maintenance/DeleteData.h"
 #include "maintenance/DeleteDataForm.h"
 #include "maintenance/SqliteFile.h"
+#include "personnel/DataFile.h"
 #include "rights/RightsModel.h"
 
 #include <QApplication>
@@ -106,9 +107,17 @@ private slots:
                  QString("A1,A2"));
     }
 
+    // The employees' documents go with them: rows and stored files.
     void deleteEverythingTakesTheEmployees()
     {
+        ProgramDir = m_db->dir() + QStringLiteral("/program");
+        QVERIFY(QDir().mkpath(DataFileFolder()));
+        QFile stored(QDir(DataFileFolder()).filePath(QStringLiteral("F1")));
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.close();
         RunDeleteData(DeleteDataStatements(TDeleteChoice::Everything));
+        QVERIFY(!stored.exists());
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_EMPLOYEE_MASTER_FILE_TABLE"), QString("0"));
         for (const char *table : {"ORB_INTO_OUT_MONEY_TABLE", "ORB_MONEY_DAY_TABLE",
                                   "ORB_MONEY_MONTH_TABLE", "ORB_INTO_OUT_MONEY_SUM_TABLE",
                                   "ORB_EMPLOYEE_TABLE"})

@@ -1,4 +1,4 @@
-#include "maintenance/ReplacingFile.h"
+#include "data/ReplacingFile.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
