@@ -208,11 +208,7 @@ void TMoneyIntoOutForm::openEditor(int mode)
     editor.PrintFields = m_layout.printFields;
     struct Restore {
         TMoneyIntoOutForm *w;
-        ~Restore()
-        {
-            w->installRecordRules();
-            w->DBGrid1->computeFooters();
-        }
+        ~Restore() { w->installRecordRules(); }
     } restore{this};
     RunModal(&editor);
 }
@@ -229,12 +225,6 @@ void TMoneyIntoOutForm::EditClick()
         return;
     }
     openEditor(TEditIntoOutMoneyForm::Edit);
-}
-
-void TMoneyIntoOutForm::DeleteClick()
-{
-    TOrbDForm::DeleteClick();
-    DBGrid1->computeFooters();
 }
 
 void TMoneyIntoOutForm::FindClick()
@@ -255,7 +245,6 @@ void TMoneyIntoOutForm::CheckClick()
     if (!Query->Active() || Query->IsEmpty())
         return;
     VerifyCurrentEntry(Query, this);
-    DBGrid1->computeFooters();
 }
 
 void TMoneyIntoOutForm::settingsClick()

@@ -41,7 +41,6 @@ public:
 
     void AddClick() override;
     void EditClick() override;
-    void DeleteClick() override;
     void FindClick() override;
     void PrintClick() override;
     void CheckClick() override;

@@ -365,37 +365,76 @@ bool TOrbNDBGrid::hasFooters() const
     return false;
 }
 
+namespace {
+
+QString SummedField(const TFieldsData &e)
+{
+    return (e.SumField.isEmpty() ? e.FieldName : e.SumField).toUpper();
+}
+
+} // namespace
+
 void TOrbNDBGrid::computeFooters()
 {
     TOrbQuery *q = query();
+    m_sumFields.clear();
+    m_sums.clear();
     if (!q || !q->Active() || !m_fieldsData) {
         m_footerBar->setVisible(false);
         return;
     }
     if (m_footers.size() != q->fields().size())
         applyEntries();
-    auto summed = [](const TFieldsData &e) {
-        return (e.SumField.isEmpty() ? e.FieldName : e.SumField).toUpper();
-    };
-    QStringList sumFields;
     for (const TFieldsData &e : *m_fieldsData) {
         const int c = columnOf(e.FieldName);
         if (c >= 0 && c < m_footers.size() && e.SumKind == QLatin1String("@Sum"))
-            sumFields << summed(e);
+            m_sumFields << SummedField(e);
     }
-    const QList<double> sums = q->SqlSums(sumFields);
+    for (const double sum : q->SqlSums(m_sumFields)) {
+        DecimalSum exact;
+        exact.add(sum);
+        m_sums << exact;
+    }
+    renderFooters();
+}
+
+void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> &after)
+{
+    TOrbQuery *q = query();
+    if (!q || !q->Active() || !m_fieldsData || m_sums.size() != m_sumFields.size()
+        || m_footers.size() != q->fields().size()) {
+        computeFooters();
+        return;
+    }
+    const QList<TOrbField> &fields = q->fields();
+    for (int i = 0; i < m_sumFields.size(); ++i) {
+        for (int f = 0; f < fields.size(); ++f) {
+            if (fields[f].name.compare(m_sumFields[i], Qt::CaseInsensitive) != 0)
+                continue;
+            if (f < before.size())
+                m_sums[i].subtract(before[f].toDouble());
+            if (f < after.size())
+                m_sums[i].add(after[f].toDouble());
+            break;
+        }
+    }
+    renderFooters();
+}
+
+void TOrbNDBGrid::renderFooters()
+{
+    TOrbQuery *q = query();
     int nextSum = 0;
     for (const TFieldsData &e : *m_fieldsData) {
         const int c = columnOf(e.FieldName);
         if (c < 0 || c >= m_footers.size())
             continue;
         if (e.SumKind == QLatin1String("@Sum")) {
-            const QString field = summed(e);
-            const TOrbField *f = q->field(field);
-            const double sum = sums.value(nextSum++);
+            const TOrbField *f = q->field(SummedField(e));
+            const DecimalSum sum = m_sums.value(nextSum++);
             const QString fmt = f && !f->displayFormat.isEmpty() ? f->displayFormat
                                                                  : QStringLiteral("0.########");
-            m_footers[c].text = FormatFloat(fmt, sum);
+            m_footers[c].text = FormatDecimal(fmt, sum.text());
         } else if (e.SumKind == QLatin1String("@Count")) {
             const qint64 n = q->TotalRecordCount();
             m_footers[c].text = e.CountFormat.isEmpty() ? QString::number(n)

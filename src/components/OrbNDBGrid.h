@@ -21,6 +21,7 @@
 #include "components/GridLayout.h"
 #include "components/QueryLink.h"
 #include "components/RecordRules.h"
+#include "data/Money.h"
 
 #include <QColor>
 #include <QFont>
@@ -102,6 +103,7 @@ public:
     // QueryLink
     void setEditingLock(bool editing) override;
     void refreshFooters() override { computeFooters(); }
+    void rowSaved(const QList<QVariant> &before, const QList<QVariant> &after) override;
     void mergeSavedLayout() override;
     void applyLayout() override { ApplyLayout(); }
     void layoutClosed() override { Layout.Applied = false; }
@@ -121,6 +123,10 @@ protected:
     QPointer<TOrbDataSource> m_source;
     TFieldsDataArray m_fieldsData;
     QList<TFooterCell> m_footers;
+    // The summed columns and their exact totals since the last SQL count, so
+    // that a saved row moves them instead of a count over the whole book.
+    QStringList m_sumFields;
+    QList<DecimalSum> m_sums;
     bool m_recording = false;
     QColor m_savedColor;
 
@@ -132,6 +138,7 @@ private:
     void columnResized(int logical, int oldSize, int newSize);
     void columnMoved();
     void followQuery();
+    void renderFooters();
     void rowChosen();
 };
 

@@ -160,6 +160,18 @@ void TOrbQuery::refreshFootersKeepingRow()
     m_opening = opening;
 }
 
+void TOrbQuery::footersAfterSave(const QList<QVariant> &before, const QList<QVariant> &after)
+{
+    const Bookmark b = GetBookmark();
+    const bool opening = m_opening;
+    m_opening = true;
+    for (QueryLink *l : m_links)
+        l->rowSaved(before, after);
+    if (b >= 0 && b < m_total)
+        m_current = b;
+    m_opening = opening;
+}
+
 void TOrbQuery::focusField(const QString &name, QObject *control)
 {
     for (QueryLink *l : m_links)
@@ -289,6 +301,11 @@ void TOrbQuery::SaveRecord()
     }
     const bool isNew = m_state == DataSetState::Insert;
     LSQLEND = BuildLSQLEND();
+    // Only a row written to the database moves the footers, which count the
+    // database; a row posted in memory leaves them to a full count.
+    const bool local = LocalPost;
+    const QList<QVariant> before = isNew ? QList<QVariant>() : m_oldValues;
+    const QList<QVariant> after = m_editBuffer;
 
     const bool standard = SqlType == urStandard;
     if (LocalPost) {
@@ -310,7 +327,10 @@ void TOrbQuery::SaveRecord()
     }
     notifyEditingLock();
     setActiveColor(true);
-    refreshFootersKeepingRow();
+    if (local)
+        refreshFootersKeepingRow();
+    else
+        footersAfterSave(before, after);
     InnerChange = false;
     LocalPost = false;
     m_answeredChecks.clear();
@@ -580,8 +600,7 @@ void TOrbQuery::CancelRecord()
 {
     cancelInternal();
     notifyEditingLock();
-    setActiveColor(true);
-    refreshFootersKeepingRow();
+    setActiveColor(true);   // the database is as it was: so are the footers
     InnerChange = false;
     LocalPost = false;
 }
@@ -619,6 +638,8 @@ void TOrbQuery::DeleteRecord()
     PriorValues.clear();
     for (int i = 0; i < m_fields.size(); ++i)
         PriorValues << ValueText(m_fields[i], rowAt(m_current)->value(i));
+    const bool local = LocalPost;
+    const QList<QVariant> deleted = *rowAt(m_current);
     m_editBuffer.clear();
     LSQLEND = BuildLSQLEND();
     const QString masterKey = KeyValue.isEmpty() ? QString() : text(KeyValue);
@@ -663,7 +684,10 @@ void TOrbQuery::DeleteRecord()
         setCurrent(-1);
     notifyEditingLock();
     setActiveColor(true);
-    refreshFootersKeepingRow();
+    if (local)
+        refreshFootersKeepingRow();
+    else
+        footersAfterSave(deleted, {});
     InnerChange = false;
     LocalPost = false;
     Saved = true;

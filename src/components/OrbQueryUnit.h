@@ -197,6 +197,7 @@ private:
     bool inWindow(int row) const { return row >= m_winStart && row < m_winStart + m_rows.size(); }
     bool ensureRow(int row) const;
     const QList<QVariant> *rowAt(int row) const;
+    void footersAfterSave(const QList<QVariant> &before, const QList<QVariant> &after);
     QList<QVariant> &windowRow(int row) { return m_rows[row - m_winStart]; }
     void readOn(int row) const;
     int readChunk() const;

@@ -3,7 +3,9 @@
 // data source and the window's entry controls implement this interface and
 // register with the query. Every call has a harmless default.
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 class QObject;
 
@@ -24,6 +26,13 @@ public:
     virtual bool focusField(const QString & /*field*/, QObject * /*control*/) { return false; }
     // Grids with footers: recompute them.
     virtual void refreshFooters() {}
+    // A row was saved or deleted in the database: `before` holds the values it
+    // had there (empty for a new row), `after` those it has now (empty when
+    // deleted), by field position. Grids move their footers by the difference.
+    virtual void rowSaved(const QList<QVariant> & /*before*/, const QList<QVariant> & /*after*/)
+    {
+        refreshFooters();
+    }
     // Grids with a saved layout: merge it into the fields data before opening,
     // and rebuild the columns after opening.
     virtual void mergeSavedLayout() {}

@@ -204,6 +204,43 @@ private slots:
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3703703670"));
     }
 
+    // A saved row moves the footers by what it changed, without a count over
+    // the whole selection: they stay exact and agree with the rows listed,
+    // even a new row the list's condition would not select.
+    void footersFollowSavedRows()
+    {
+        AddRows(3);
+        GridWindow w("01");
+        w.query.SQL = "SELECT MONEY_RECORD_ID,MONEY_ID,MONEY_DATE,MONEY_INTO_NUMBER,"
+                      "MONEY_OUT_NUMBER,MONEY_TEXT_NOTE FROM ORB_INTO_OUT_MONEY_TABLE "
+                      "WHERE MONEY_INTO_NUMBER > 0.5 ORDER BY MONEY_RECORD_ID";
+        w.open();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("2.5"));
+        w.query.First();
+        w.query.EditRecord();
+        w.query.setText("MONEY_INTO_NUMBER", "0.1");
+        w.query.SaveRecord();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.6"));
+        w.query.AppendRecord();
+        w.query.setText("MONEY_RECORD_ID", "200001");
+        w.query.setText("MONEY_ID", "X1");
+        w.query.setText("MONEY_INTO_NUMBER", "0.2");
+        w.query.setText("MONEY_OUT_NUMBER", "999999999999.99");
+        w.query.SaveRecord();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.8"));
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString("1000000000001.99"));
+        QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共3条"));
+        w.query.AppendRecord();
+        w.query.CancelRecord();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.8"));
+        RecordingMessageSink sink;
+        w.query.NoDeleteAsk = true;
+        w.query.First();
+        w.query.DeleteRecord();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.7"));
+        QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共2条"));
+    }
+
     void gridIsDisabledWhileEditing()
     {
         AddRows(2);
