@@ -58,10 +58,33 @@ void SaveAndVerify(TMoneyIntoOutForm &w)
     Print("verify_new_entry", Ms(t), "ms");
     t.restart();
     w.DBGrid1->computeFooters();
-    Print("window_footers_again", Ms(t), "ms");
+    Print("window_footers_counted_again", Ms(t), "ms");
     VerifyEntry(id, kStatusUnverified);
     ExecSql(QStringLiteral("DELETE FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = ")
             + QuotedStr(id));
+}
+
+// One entry saved and deleted through the window's own query: what a
+// cashier waits for, footers included.
+void SaveInWindow(TMoneyIntoOutForm &w)
+{
+    try {
+        QElapsedTimer t;
+        t.start();
+        w.Query->AppendRecord();
+        w.Query->setText(QStringLiteral("MONEY_TYPE_ID"), QStringLiteral("001"));
+        w.Query->setText(QStringLiteral("MONEY_ACCOUNT_ID"), QStringLiteral("002"));
+        w.Query->setText(QStringLiteral("MONEY_DATE"), WorkDate);
+        w.Query->setText(QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("123.45"));
+        w.Query->SaveRecord();
+        Print("window_save_with_footers", Ms(t), "ms");
+        t.restart();
+        w.Query->NoDeleteAsk = true;
+        w.Query->DeleteRecord();
+        Print("window_delete_with_footers", Ms(t), "ms");
+    } catch (const std::exception &) {
+        std::printf("window_save_with_footers\trefused\t-\n");
+    }
 }
 
 } // namespace
@@ -107,5 +130,6 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     Print("scrolled_peak_rss", PeakRssKb() / 1024.0, "MB");
     SaveAndVerify(w);
+    SaveInWindow(w);
     return 0;
 }
