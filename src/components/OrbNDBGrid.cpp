@@ -395,7 +395,7 @@ void TOrbNDBGrid::computeFooters()
         exact.add(sum);
         m_sums << exact;
     }
-    renderFooters();
+    renderFooters(q->TotalRecordCount());
 }
 
 void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> &after)
@@ -418,10 +418,10 @@ void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> 
             break;
         }
     }
-    renderFooters();
+    renderFooters(q->RecordCount());   // the rows listed, without a count
 }
 
-void TOrbNDBGrid::renderFooters()
+void TOrbNDBGrid::renderFooters(qint64 rows)
 {
     TOrbQuery *q = query();
     int nextSum = 0;
@@ -436,9 +436,9 @@ void TOrbNDBGrid::renderFooters()
                                                                  : QStringLiteral("0.########");
             m_footers[c].text = FormatDecimal(fmt, sum.text());
         } else if (e.SumKind == QLatin1String("@Count")) {
-            const qint64 n = q->TotalRecordCount();
-            m_footers[c].text = e.CountFormat.isEmpty() ? QString::number(n)
-                                                        : FormatFloat(e.CountFormat, double(n));
+            m_footers[c].text = e.CountFormat.isEmpty()
+                                    ? QString::number(rows)
+                                    : FormatFloat(e.CountFormat, double(rows));
         }
     }
     m_footerBar->setVisible(hasFooters());

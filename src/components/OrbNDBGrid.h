@@ -138,7 +138,7 @@ private:
     void columnResized(int logical, int oldSize, int newSize);
     void columnMoved();
     void followQuery();
-    void renderFooters();
+    void renderFooters(qint64 rows);
     void rowChosen();
 };
 
