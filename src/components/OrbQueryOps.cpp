@@ -148,25 +148,22 @@ void TOrbQuery::setActiveColor(bool on)
 
 void TOrbQuery::refreshFootersKeepingRow()
 {
-    if (isEditing())
-        return;
-    const Bookmark b = GetBookmark();
-    const bool opening = m_opening;
-    m_opening = true;   // the window's AfterScroll stays quiet meanwhile
-    for (QueryLink *l : m_links)
-        l->refreshFooters();
-    if (b >= 0 && b < m_total)
-        m_current = b;
-    m_opening = opening;
+    if (!isEditing())
+        tellLinksKeepingRow([](QueryLink *l) { l->refreshFooters(); });
 }
 
 void TOrbQuery::footersAfterSave(const QList<QVariant> &before, const QList<QVariant> &after)
 {
+    tellLinksKeepingRow([&](QueryLink *l) { l->rowSaved(before, after); });
+}
+
+void TOrbQuery::tellLinksKeepingRow(const std::function<void(QueryLink *)> &tell)
+{
     const Bookmark b = GetBookmark();
     const bool opening = m_opening;
-    m_opening = true;
+    m_opening = true;   // the window's AfterScroll stays quiet meanwhile
     for (QueryLink *l : m_links)
-        l->rowSaved(before, after);
+        tell(l);
     if (b >= 0 && b < m_total)
         m_current = b;
     m_opening = opening;

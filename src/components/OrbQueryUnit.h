@@ -198,6 +198,8 @@ private:
     bool ensureRow(int row) const;
     const QList<QVariant> *rowAt(int row) const;
     void footersAfterSave(const QList<QVariant> &before, const QList<QVariant> &after);
+    // Runs `tell` on every link, the current row kept and AfterScroll quiet.
+    void tellLinksKeepingRow(const std::function<void(QueryLink *)> &tell);
     QList<QVariant> &windowRow(int row) { return m_rows[row - m_winStart]; }
     void readOn(int row) const;
     int readChunk() const;
