@@ -453,6 +453,8 @@ void TIntoOutMoneyAccountForm::PrintClick()
                           : QStringLiteral("M,IntoOutMoneyAccountForm.QyMonth")};
     r.ExcelName = day ? QStringLiteral("资金账号日台账") : QStringLiteral("资金账号月台账");
     r.ExcelFields = layout.printFields;
+    r.Chart = [this](QPainter &painter, const QRectF &area) { BalanceChart->Paint(painter, area); };
+    r.ChartTitle = day ? QStringLiteral("资金账号日台账结存图") : QStringLiteral("资金账号月台账结存图");
     PrintQueries(r, {{QStringLiteral("M"), CurrentQuery()}}, CurrentQuery(), this);
 }
 

@@ -8,7 +8,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -67,30 +70,70 @@ QList<BalanceLine> ReadBalanceLines(const QString &sql, bool monthLabels)
     return lines;
 }
 
-TBalanceChart::TBalanceChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
+TMoneyChart::TMoneyChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
 
-void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &title)
+void TMoneyChart::redraw()
 {
     QChart *chart = static_cast<QChartView *>(m_view)->chart();
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
-    chart->setTitle(title);
+    fill(chart);
+}
+
+void TMoneyChart::Paint(QPainter &painter, const QRectF &area) const
+{
+    QGraphicsScene scene;
+    auto *chart = new QChart;
+    scene.addItem(chart);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setBackgroundVisible(false);   // paper stays white
+    chart->setGeometry(QRectF(QPointF(0, 0), area.size()));
+    fill(chart);
+    // A chart lays out its axes, titles and legend on posted events; a
+    // chart that is never shown has them handled here, before painting.
+    QCoreApplication::sendPostedEvents();
+    chart->layout()->activate();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, area, QRectF(QPointF(0, 0), area.size()));
+    painter.restore();
+}
+
+TBalanceChart::TBalanceChart(QWidget *parent) : TMoneyChart(parent) {}
+
+void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &title)
+{
+    m_lines = lines;
+    m_title = title;
+    redraw();
+}
+
+int TBalanceChart::PointCount() const
+{
+    int count = 0;
+    for (const BalanceLine &line : m_lines)
+        count += int(line.points.size());
+    return count;
+}
+
+void TBalanceChart::fill(QChart *chart) const
+{
+    chart->setTitle(m_title);
     auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("yyyy-MM"));
     x->setTickCount(4);
     x->setTruncateLabels(false);
     auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    m_lineCount = 0;
-    m_pointCount = 0;
     QDate first, last;
     double low = 0, high = 0;
-    for (const BalanceLine &line : lines) {
+    for (const BalanceLine &line : m_lines) {
         auto *series = new QLineSeries;
         series->setName(line.account);
+        // An account with a single row is a point, not a line of no length.
+        series->setPointsVisible(line.points.size() < 60);
         for (const auto &[day, cents] : line.points) {
             series->append(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
             first = first.isValid() ? std::min(first, day) : day;
@@ -98,12 +141,13 @@ void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &tit
             low = std::min(low, Yuan(cents));
             high = std::max(high, Yuan(cents));
         }
-        m_pointCount += line.points.size();
-        ++m_lineCount;
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    // Days on a short span, where months would repeat along the axis.
+    x->setFormat(first.isValid() && first.daysTo(last) <= 92 ? QStringLiteral("yyyy-MM-dd")
+                                                              : QStringLiteral("yyyy-MM"));
     if (first.isValid()) {
         x->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
         y->setRange(low, high > low ? high : low + 1);
@@ -111,27 +155,30 @@ void TBalanceChart::SetLines(const QList<BalanceLine> &lines, const QString &tit
     }
 }
 
-TInOutChart::TInOutChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
+TInOutChart::TInOutChart(QWidget *parent) : TMoneyChart(parent) {}
 
 void TInOutChart::SetBars(const QList<InOutBar> &bars, const QString &title)
 {
-    QChart *chart = static_cast<QChartView *>(m_view)->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
-        chart->removeAxis(axis);
-    chart->setTitle(title);
+    m_bars = bars;
+    m_title = title;
+    redraw();
+}
+
+void TInOutChart::fill(QChart *chart) const
+{
+    chart->setTitle(m_title);
     auto *into = new QBarSet(QStringLiteral("借入"));
     auto *out = new QBarSet(QStringLiteral("贷出"));
     QStringList names;
     double high = 0;
     Cents largest = 0;
-    for (const InOutBar &b : bars)
+    for (const InOutBar &b : m_bars)
         largest = std::max({largest, b.into, b.out});
     // Large books are drawn in 万元, so the axis labels stay short.
     const bool tenThousands = largest >= Cents(100'000'000);
     const double unit = tenThousands ? 10000.0 : 1.0;
     // Categories run upwards: the rows go in last first, so the first is on top.
-    for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+    for (auto it = m_bars.crbegin(); it != m_bars.crend(); ++it) {
         const InOutBar &b = *it;
         *into << Yuan(b.into) / unit;
         *out << Yuan(b.out) / unit;
@@ -157,7 +204,6 @@ void TInOutChart::SetBars(const QList<InOutBar> &bars, const QString &title)
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(rows);
     series->attachAxis(values);
-    m_barCount = bars.size();
 }
 
 } // namespace Orb

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+class QChart;
+class QPainter;
+class QRectF;
+
 namespace Orb {
 
 // One account's closing balances in time order.
@@ -22,18 +26,40 @@ struct BalanceLine {
 // account; a month row stands at the last day of its label's month.
 QList<BalanceLine> ReadBalanceLines(const QString &sql, bool monthLabels);
 
-class TBalanceChart : public QWidget {
+// A chart beside a window's grid that can also be painted on a page: the
+// page gets a chart of its own, laid out at the page's size.
+class TMoneyChart : public QWidget {
+    Q_OBJECT
+public:
+    QString Title() const { return m_title; }
+    // Paints the chart as it stands into the area (for printing).
+    void Paint(QPainter &painter, const QRectF &area) const;
+
+protected:
+    explicit TMoneyChart(QWidget *parent);
+    // Draws the held data into the chart, emptied first.
+    virtual void fill(QChart *chart) const = 0;
+    void redraw();
+
+    QString m_title;
+
+private:
+    QWidget *m_view;
+};
+
+class TBalanceChart : public TMoneyChart {
     Q_OBJECT
 public:
     explicit TBalanceChart(QWidget *parent = nullptr);
     void SetLines(const QList<BalanceLine> &lines, const QString &title);
-    int LineCount() const { return m_lineCount; }
-    int PointCount() const { return m_pointCount; }
+    int LineCount() const { return int(m_lines.size()); }
+    int PointCount() const;
+
+protected:
+    void fill(QChart *chart) const override;
 
 private:
-    QWidget *m_view;
-    int m_lineCount = 0;
-    int m_pointCount = 0;
+    QList<BalanceLine> m_lines;
 };
 
 struct InOutBar {
@@ -42,16 +68,18 @@ struct InOutBar {
     Cents out = 0;
 };
 
-class TInOutChart : public QWidget {
+class TInOutChart : public TMoneyChart {
     Q_OBJECT
 public:
     explicit TInOutChart(QWidget *parent = nullptr);
     void SetBars(const QList<InOutBar> &bars, const QString &title);
-    int BarCount() const { return m_barCount; }
+    int BarCount() const { return int(m_bars.size()); }
+
+protected:
+    void fill(QChart *chart) const override;
 
 private:
-    QWidget *m_view;
-    int m_barCount = 0;
+    QList<InOutBar> m_bars;
 };
 
 } // namespace Orb

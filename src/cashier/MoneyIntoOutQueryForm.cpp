@@ -247,6 +247,8 @@ void TMoneyIntoOutQueryForm::PrintClick()
                       QStringLiteral("D,MoneyIntoOutQueryForm.Query")};
     r.ExcelName = QStringLiteral("资金借贷数据统计报表");
     r.ExcelFields = m_printFields;
+    r.Chart = [this](QPainter &painter, const QRectF &area) { InOutChart->Paint(painter, area); };
+    r.ChartTitle = QStringLiteral("资金借贷数据统计图");
     DBGrid1->setEnabled(false);
     PrintQueries(r, {{QStringLiteral("M"), Query}, {QStringLiteral("D"), Query}}, Query, this);
     DBGrid1->setEnabled(true);

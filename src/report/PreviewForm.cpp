@@ -8,6 +8,7 @@
 #include "data/DialogRunner.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,6 +99,20 @@ void TPreviewForm::showPage(int page)
 void TPreviewForm::lastPage()
 {
     showPage(m_runTime->PageCount());
+}
+
+void TPreviewForm::keyPressEvent(QKeyEvent *event)
+{
+    QToolButton *target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Home: target = m_first; break;
+    case Qt::Key_PageUp: target = m_prior; break;
+    case Qt::Key_PageDown: target = m_next; break;
+    case Qt::Key_End: target = m_last; break;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    if (target->isEnabled())
+        target->click();
 }
 
 void TPreviewForm::updateButtons()

@@ -35,6 +35,10 @@ public slots:
     void printSettings();
     void print();
 
+protected:
+    // PgUp, PgDn, Home and End turn the pages as the paging buttons do.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QToolButton *button(const QString &name, const QString &text);
     void updateButtons();

@@ -36,6 +36,11 @@ struct TPrintTableRequest {
     TExcelFieldArray ExcelFields;
     TFieldNameArray ExcelTitles;
     TFieldNameArray ExcelFooters;
+
+    // A chart of what the window lists, printed as a page after the listing
+    // when the user ticks "打印图表"; no tick is offered without one.
+    PagePainter Chart;
+    QString ChartTitle;
 };
 
 // Shows the print-table window modally over the caller.

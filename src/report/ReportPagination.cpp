@@ -101,7 +101,7 @@ bool TReportRunTime::BuildPages()
 
 QByteArray TReportRunTime::Page(int number)
 {
-    if (number < 1 || number > m_pageCount)
+    if (number < 1 || number > PageCount())
         return {};
     for (int i = 0; i < m_cache.size(); ++i) {
         if (m_cache[i].first == number) {
@@ -109,19 +109,31 @@ QByteArray TReportRunTime::Page(int number)
             return m_cache.last().second;
         }
     }
-    Pass pass;
-    pass.only = number;
-    pass.totalPages = m_pageCount;
-    if (!runPass(pass) || !pass.done)
-        return {};
+    QByteArray output;
+    if (number > m_pageCount) {
+        TReportDocument picture;
+        buildPicturePage(number - m_pageCount - 1, picture, true);
+        output = SaveReportStream(picture);
+    } else {
+        Pass pass;
+        pass.only = number;
+        pass.totalPages = m_pageCount;
+        if (!runPass(pass) || !pass.done)
+            return {};
+        output = pass.output;
+    }
     if (m_cache.size() > kPageCache)
         m_cache.removeFirst();
-    m_cache.append({number, pass.output});
-    return pass.output;
+    m_cache.append({number, output});
+    return output;
 }
 
 bool TReportRunTime::BuildPage(int number, TReportDocument &page)
 {
+    if (number > m_pageCount && number <= PageCount()) {
+        buildPicturePage(number - m_pageCount - 1, page, false);
+        return true;
+    }
     if (number < 1 || number > m_pageCount)
         return false;
     Pass pass;

@@ -41,7 +41,7 @@ bool TReportRunTime::PrintPages(QPrinter &printer, int from, int to)
 bool TReportRunTime::paintPages(QPagedPaintDevice &printer, int from, int to)
 {
     from = qMax(1, from);
-    to = qMin(m_pageCount, to);
+    to = qMin(PageCount(), to);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -58,6 +58,8 @@ bool TReportRunTime::paintPages(QPagedPaintDevice &printer, int from, int to)
         painter.setWindow(0, 0, qMax(1, int(doc.header.pageWidth)),
                           qMax(1, int(doc.header.pageHeight)));
         PaintCells(painter, doc, QRect(), PictureMode::Centred);
+        if (page > m_pageCount)
+            paintPicturePage(painter, page - m_pageCount - 1);
         painter.restore();
     }
     return painter.end();
@@ -88,7 +90,7 @@ bool TReportRunTime::WritePdf(const QString &fileName)
         pdf.setResolution(1200);
         ApplyPaperSettings(pdf, m_template.header);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        written = paintPages(pdf, 1, m_pageCount);
+        written = paintPages(pdf, 1, PageCount());
     }
     if (!written || !file.commit()) {
         ShowWarning(QStringLiteral("无法写入文件：") + fileName);
@@ -116,12 +118,13 @@ bool TReportRunTime::RunPrint(bool withDialog, QWidget *parent)
     if (built) {
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         ApplyPaperSettings(printer, m_template.header);
-        int from = 1, to = m_pageCount;
+        const int count = PageCount();
+        int from = 1, to = count;
         bool accepted = true;
         if (withDialog) {
             QPrintDialog dialog(&printer, parent);
-            dialog.setMinMax(1, m_pageCount);
-            dialog.setFromTo(1, m_pageCount);
+            dialog.setMinMax(1, count);
+            dialog.setFromTo(1, count);
             dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
             accepted = RunModal(&dialog) == QDialog::Accepted;
             if (accepted && printer.printRange() == QPrinter::PageRange) {

@@ -23,11 +23,16 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
+class QRectF;
 class QWidget;
 
 namespace Orb {
 
+
+// Paints a picture (a chart) into the area, in page pixels.
+using PagePainter = std::function<void(QPainter &painter, const QRectF &area)>;
 
 struct TPrintField {
     QString fieldName;
@@ -74,12 +79,20 @@ public:
     // Counts the pages and builds the first; false (with its message shown)
     // on any failure, leaving no pages behind.
     bool BuildPages();
-    int PageCount() const { return m_pageCount; }
+    // The listing's pages and, once it has any, the picture pages after them.
+    int PageCount() const;
     // Page `number` (from 1) as a template stream; empty when there is none.
     QByteArray Page(int number);
     // Builds page `number` into `page`, past the kept pages (printing goes
-    // through every page once).
+    // through every page once). A picture page comes without its picture.
     bool BuildPage(int number, TReportDocument &page);
+
+    // A page printed after the listing: its title over a picture the caller
+    // paints (a chart of what the listing lists). The page functions of the
+    // listing count the listing's own pages only.
+    void AddPicturePage(const QString &title, PagePainter paint);
+    void ClearPicturePages() { m_picturePages.clear(); }
+    int PicturePageCount() const { return int(m_picturePages.size()); }
     // How many built pages are kept besides the one asked for.
     static constexpr int kPageCache = 16;
     int CachedPages() const { return int(m_cache.size()); }
@@ -122,6 +135,14 @@ private:
     QString functionValue(const QString &name) const;
 
     bool paintPages(QPagedPaintDevice &device, int from, int to);
+    struct PicturePage {
+        QString title;
+        PagePainter paint;
+    };
+    // The picture page `index` laid out on the template's paper; its picture
+    // cell is the last cell, with the image drawn in when `withImage`.
+    void buildPicturePage(int index, TReportDocument &page, bool withImage) const;
+    void paintPicturePage(QPainter &painter, int index) const;
     bool runPass(Pass &pass);
     void measureSections(Pass &pass) const;
     void startPass(Pass &pass);
@@ -144,6 +165,7 @@ private:
     QHash<QString, QString> m_variables;
     TPrintFieldsArray m_printFields;
     QList<PageStart> m_pageStarts;
+    QList<PicturePage> m_picturePages;
     QList<QPair<int, QByteArray>> m_cache;   // (page, stream), the latest last
     int m_pageCount = 0;
 

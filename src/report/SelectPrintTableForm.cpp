@@ -31,6 +31,7 @@ namespace Orb {
 namespace {
 
 const QString kFullPageSetting = QStringLiteral("整页打印");
+const QString kChartSetting = QStringLiteral("打印图表");
 const QString kNoGroup = QStringLiteral("没有GPRINT_INDEX");
 
 } // namespace
@@ -57,11 +58,18 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     CheckBox1->setChecked(IsSettingOn(kFullPageSetting));
     connect(CheckBox1, &QCheckBox::clicked, this,
             [this](bool on) { Guarded([&] { fullPageClick(on); }); });
+    CheckBox_Chart = new QCheckBox(QStringLiteral("打印图表"), this);
+    CheckBox_Chart->setObjectName(QStringLiteral("CheckBox_Chart"));
+    CheckBox_Chart->setChecked(IsSettingOn(kChartSetting));
+    CheckBox_Chart->setVisible(bool(request.Chart));
+    connect(CheckBox_Chart, &QCheckBox::clicked, this,
+            [this](bool on) { Guarded([&] { chartClick(on); }); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(caption);
     left->addWidget(RadioGroup, 1);
     left->addWidget(CheckBox1);
+    left->addWidget(CheckBox_Chart);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     buildButtons();
@@ -196,6 +204,10 @@ void TSelectPrintTableForm::loadTemplate(const TemplateRow &row)
     run.SetDefaultDataSet(m_request.DefaultDataSet);
     run.AddSpace = CheckBox1->isChecked();
     run.ReportTitle = row.name;
+    run.ClearPicturePages();
+    if (m_request.Chart && CheckBox_Chart->isChecked())
+        run.AddPicturePage(m_request.ChartTitle.isEmpty() ? row.name : m_request.ChartTitle,
+                           m_request.Chart);
 }
 
 void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, bool print)
@@ -299,6 +311,11 @@ void TSelectPrintTableForm::deleteClick()
 void TSelectPrintTableForm::fullPageClick(bool on)
 {
     WriteSetting(kFullPageSetting, on ? QStringLiteral("是") : QStringLiteral("否"));
+}
+
+void TSelectPrintTableForm::chartClick(bool on)
+{
+    WriteSetting(kChartSetting, on ? QStringLiteral("是") : QStringLiteral("否"));
 }
 
 void TSelectPrintTableForm::excelClick()

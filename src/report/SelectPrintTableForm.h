@@ -26,6 +26,7 @@ public:
     QGroupBox *RadioGroup;
     QList<QRadioButton *> Titles;   // RadioButton1 ... one per listed template
     QCheckBox *CheckBox1;           // 不满整页按整页打印
+    QCheckBox *CheckBox_Chart;      // 打印图表, shown when the window has a chart
     QPushButton *Button_Print;
     QPushButton *Button_Pre;
     QPushButton *button_Add;
@@ -52,6 +53,7 @@ private:
     void deleteClick();
     void excelClick();
     void fullPageClick(bool on);
+    void chartClick(bool on);
     // The located row of the chosen title, or the refusal shown; each
     // command gives its own three refusals.
     struct Refusals {

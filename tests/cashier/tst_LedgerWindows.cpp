@@ -11,6 +11,7 @@
 #include "cashier/Posting.h"
 #include "cashier/SelectShowIntoOutMoneyForm.h"
 #include "cashier/VerifyEntry.h"
+#include "common/PdfPages.h"
 #include "common/TestDb.h"
 #include "common/WindowScript.h"
 #include "components/OrbComboEdits.h"
@@ -21,8 +22,12 @@
 #include "data/Settings.h"
 #include "data/TestSupport.h"
 #include "forms/Orb3DLabel.h"
+#include "report/BuiltInTemplates.h"
+#include "report/ReportRunTime.h"
+#include "report/SelectPrintTableForm.h"
 #include "rights/RightsModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -57,6 +62,21 @@ void Verified(const QString &record)
 void ShowAll(Script &s)
 {
     s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+}
+
+// The print-table window with "打印图表" ticked, its first template
+// previewed and the preview's pages written to `pdf`.
+void PreviewWithChart(Script &s, const QString &pdf)
+{
+    auto form = std::make_shared<TSelectPrintTableForm *>(nullptr);
+    s.on("SelectPrintTableForm", [form](QDialog *d) {
+        *form = static_cast<TSelectPrintTableForm *>(d);
+        QVERIFY((*form)->CheckBox_Chart->isVisibleTo(d));
+        if (!(*form)->CheckBox_Chart->isChecked())
+            (*form)->CheckBox_Chart->click();
+        Click(d, "Button_Pre");
+    });
+    s.on("PreviewForm", [form, pdf](QDialog *) { (*form)->ReportRunTime1->WritePdf(pdf); });
 }
 
 } // namespace
@@ -364,6 +384,46 @@ private slots:
         // An empty result prints all the same.
         s.on("SelectPrintTableForm", [](QDialog *d) { Click(d, "Button_Close"); });
         QTest::keyClick(&w, Qt::Key_F11);
+        QVERIFY(s.unscripted().isEmpty());
+    }
+
+    // Ticked "打印图表" prints each window's chart as a page after its
+    // listing, under the chart's title.
+    void chartsPrintWithTheReport()
+    {
+        if (!OrbTest::HasPdfTools())
+            QSKIP("pdftotext, pdfinfo or pdftoppm is not installed");
+        InstallBuiltInTemplates();
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0, "001001");
+        AddEntry("R2", "002", QDate(2026, 3, 3), 0, 40, "002");
+        AddEntry("R3", "001", QDate(2026, 4, 1), 25, 0, "001002");
+        for (const char *r : {"R1", "R2", "R3"})
+            Verified(QLatin1String(r));
+        struct Case {
+            QWidget *window;
+            QString title;
+        };
+        Script s;
+        ShowAll(s);
+        ShowAll(s);
+        TIntoOutMoneyAccountForm ledger;
+        ledger.show();
+        TMoneyIntoOutQueryForm statistics;
+        statistics.show();
+        for (const Case &c : {Case{&ledger, QStringLiteral("资金账号日台账结存图")},
+                              Case{&statistics, QStringLiteral("资金借贷数据统计图")}}) {
+            const QString pdf = m_db->dir() + QStringLiteral("/chart.pdf");
+            QFile::remove(pdf);
+            PreviewWithChart(s, pdf);
+            QTest::keyClick(c.window, Qt::Key_F11);
+            QCOMPARE(OrbTest::PdfPageCount(pdf), 2);
+            QVERIFY2(OrbTest::PdfText(pdf, 2).contains(c.title), qPrintable(c.title));
+            // Axes, labels and series: the page's titles alone ink about
+            // 0.005 of it, the ledger's chart 0.012, the statistics' 0.05.
+            const double ink = OrbTest::InkShare(OrbTest::PdfPageImage(pdf, 2));
+            QVERIFY2(ink > 0.008, qPrintable(QString::number(ink)));
+        }
+        QCOMPARE(m_sink->texts(), QStringList());
         QVERIFY(s.unscripted().isEmpty());
     }
 

@@ -356,6 +356,23 @@ key F9
 key F12
 wait_no_window 资金账号月结账录入编辑窗口
 wait_window 资金账号台账管理窗口
+say "the month ledger prints with its chart: F11, 打印图表 ticked (Shift+Tab from 打印), the chart page previewed (End)"
+key F11
+wait_window 打印报表选择窗口
+key shift+Tab space
+shot ledger-print-table
+key Tab Tab space
+wait_window 打印预览
+key End
+shot ledger-chart-page
+key Escape
+wait_no_window 打印预览
+wait_window 打印报表选择窗口
+key F12
+wait_no_window 打印报表选择窗口
+ticked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '打印图表'")
+[ "$ticked" = 是 ] || fail "打印图表 was not ticked and remembered: $ticked"
+wait_window 资金账号台账管理窗口
 key F12
 wait_no_window 资金账号台账管理窗口
 
@@ -365,6 +382,20 @@ wait_window 资金借贷记录查找窗口
 click_from_bottom 50 24
 wait_window 资金借贷数据统计报表窗口
 shot statistics
+say "the statistics print with their chart: the tick is remembered, the chart page previewed (End)"
+key F11
+wait_window 打印报表选择窗口
+shot statistics-print-table
+key Tab space
+wait_window 打印预览
+key End
+shot statistics-chart-page
+key Escape
+wait_no_window 打印预览
+wait_window 打印报表选择窗口
+key F12
+wait_no_window 打印报表选择窗口
+wait_window 资金借贷数据统计报表窗口
 key F12
 wait_no_window 资金借贷数据统计报表窗口
 

@@ -3,6 +3,7 @@
 // the fill-the-page setting, the refusals, delete, the designer hook and the
 // export to an .xls file.
 #include "ReportFixtures.h"
+#include "common/PdfPages.h"
 #include "common/TestDb.h"
 #include "forms/LibreOfficeCsv.h"
 
@@ -18,11 +19,13 @@
 #include "report/BuiltInTemplates.h"
 #include "report/DesignRequest.h"
 #include "report/PreviewForm.h"
+#include "report/ReportControl.h"
 #include "report/QueryReportDataSet.h"
 #include "report/ReportRunTime.h"
 #include "report/SelectPrintTableForm.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -334,6 +337,71 @@ private slots:
             });
         QVERIFY(addSpace);
         QCOMPARE(ReadSetting("整页打印"), QString("否"));
+    }
+
+    // A window with a chart offers "打印图表": ticked, the chart is a page
+    // after the listing under its title, the company and the date, in the
+    // preview and on paper; the tick is kept for the next time.
+    void chartPrintedWhenTicked()
+    {
+        if (!OrbTest::HasPdfTools())
+            QSKIP("pdftotext, pdfinfo or pdftoppm is not installed");
+        RunPrintTable(employees(), [&](TSelectPrintTableForm *form) {
+            QVERIFY(form->CheckBox_Chart->isHidden());
+        });
+        TPrintTableRequest request = employees();
+        request.ChartTitle = QStringLiteral("员工人数图");
+        // A red block over the middle half of the area.
+        request.Chart = [](QPainter &painter, const QRectF &area) {
+            painter.fillRect(area.adjusted(area.width() / 4, area.height() / 4,
+                                           -area.width() / 4, -area.height() / 4),
+                             Qt::red);
+        };
+        const auto red = [](const QImage &image) {
+            const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+            return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        };
+        for (const bool tick : {false, true}) {
+            const QString pdf = m_db->dir() + QStringLiteral("/chart%1.pdf").arg(tick);
+            QString status;
+            QImage shownPicture;
+            TSelectPrintTableForm *shown = nullptr;
+            RunPrintTable(
+                request,
+                [&](TSelectPrintTableForm *form) {
+                    shown = form;
+                    QVERIFY(!form->CheckBox_Chart->isHidden());
+                    QVERIFY(!form->CheckBox_Chart->isChecked());
+                    if (tick)
+                        form->CheckBox_Chart->click();
+                    form->Button_Pre->click();
+                },
+                [&](QDialog *dialog) {
+                    if (auto *preview = qobject_cast<TPreviewForm *>(dialog)) {
+                        QTest::keyClick(preview, Qt::Key_End);   // the last page
+                        status = preview->statusText();
+                        const TReportDocument &page = preview->control()->document();
+                        shownPicture = page.lines.last()->cells.first()->image();
+                        shown->ReportRunTime1->WritePdf(pdf);
+                    }
+                    return int(QDialog::Rejected);
+                });
+            QCOMPARE(m_sink->texts(), QStringList());
+            QCOMPARE(status, tick ? QStringLiteral("第2／2页") : QStringLiteral("第1／1页"));
+            QCOMPARE(OrbTest::PdfPageCount(pdf), tick ? 2 : 1);
+            QCOMPARE(red(OrbTest::PdfPageImage(pdf, 1)), false);
+            if (!tick)
+                continue;
+            QVERIFY(red(shownPicture));
+            QVERIFY(red(OrbTest::PdfPageImage(pdf, 2)));
+            const QStringList words = OrbTest::PdfText(pdf, 2).simplified().split(' ');
+            QCOMPARE(words, (QStringList{"员工人数图", "天和商贸有限公司", "2026-03-05"}));
+            QCOMPARE(ReadSetting("打印图表"), QString("是"));
+        }
+        // Remembered: the next window starts ticked.
+        RunPrintTable(request, [&](TSelectPrintTableForm *form) {
+            QVERIFY(form->CheckBox_Chart->isChecked());
+        });
     }
 
     // What each command refuses, and with which text.
