@@ -66,8 +66,6 @@ const QList<Listing> &Listings()
     return listings;
 }
 
-constexpr CellBorder kNoBorder{0, 1};
-constexpr qint32 kBodyFont = -12;   // 9 points: the columns fit A4 upright
 
 TReportLine *AddLine(TReportDocument &doc, int height)
 {
@@ -76,30 +74,18 @@ TReportLine *AddLine(TReportDocument &doc, int height)
     return line;
 }
 
-// A cell of a line without borders, for the title and page lines.
-TReportCell *PlainCell(TReportLine *line, int width, const QString &text, int align)
-{
-    TReportCell *cell = line->addCell();
-    cell->setWidth(width);
-    cell->text = text;
-    cell->hAlign = align;
-    cell->leftBorder = cell->topBorder = cell->rightBorder = cell->bottomBorder = kNoBorder;
-    cell->font.height = kBodyFont;
-    return cell;
-}
-
 QByteArray ListingBody(const Listing &listing)
 {
     int width = 0;
     for (const Column &c : listing.columns)
         width += c.width;
     TReportDocument doc;
-    TReportCell *title = PlainCell(AddLine(doc, 40), width, QString::fromUtf8(listing.title), 1);
+    TReportCell *title = AddPlainCell(AddLine(doc, 40), width, QString::fromUtf8(listing.title), 1);
     title->font.height = -24;
     title->font.weight = 700;
     TReportLine *page = AddLine(doc, 24);
-    PlainCell(page, width / 2, QStringLiteral("<单位名称>"), 0);
-    PlainCell(page, width - width / 2, QStringLiteral("<PageNum/>"), 2);
+    AddPlainCell(page, width / 2, QStringLiteral("<单位名称>"), 0);
+    AddPlainCell(page, width - width / 2, QStringLiteral("<PageNum/>"), 2);
 
     TReportLine *captions = AddLine(doc, 26);
     TReportLine *detail = AddLine(doc, 24);
@@ -110,7 +96,7 @@ QByteArray ListingBody(const Listing &listing)
         TReportCell *cell = detail->addCell();
         TReportCell *sum = total->addCell();
         for (TReportCell *each : {head, cell, sum})
-            each->font.height = kBodyFont;
+            each->font.height = kBodyFontHeight;
         head->setWidth(c.width);
         head->text = QString::fromUtf8(c.caption);
         head->hAlign = 1;

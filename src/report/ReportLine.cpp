@@ -12,6 +12,18 @@ TReportCell *TReportLine::addCell()
     return insertCell(cells.size());
 }
 
+TReportCell *AddPlainCell(TReportLine *line, int width, const QString &text, int align)
+{
+    constexpr CellBorder kNoBorder{0, 1};
+    TReportCell *cell = line->addCell();
+    cell->setWidth(width);
+    cell->text = text;
+    cell->hAlign = align;
+    cell->leftBorder = cell->topBorder = cell->rightBorder = cell->bottomBorder = kNoBorder;
+    cell->font.height = kBodyFontHeight;
+    return cell;
+}
+
 TReportCell *TReportLine::insertCell(int position)
 {
     auto *cell = new TReportCell(this);

@@ -39,4 +39,9 @@ private:
     TReportDocument *m_document;
 };
 
+// Cells that reports made in code put in their title and page lines: no
+// borders, 9-point text (the body font of the listings, which fit A4 upright).
+inline constexpr qint32 kBodyFontHeight = -12;
+TReportCell *AddPlainCell(TReportLine *line, int width, const QString &text, int align);
+
 } // namespace Orb

@@ -12,21 +12,9 @@ namespace Orb {
 
 namespace {
 
-constexpr CellBorder kNoBorder{0, 1};
 constexpr int kTitleHeight = 40;
 constexpr int kSubtitleHeight = 24;
 constexpr qreal kPaperScale = 3;
-
-TReportCell *PlainCell(TReportLine *line, int width, const QString &text, int align)
-{
-    TReportCell *cell = line->addCell();
-    cell->setWidth(width);
-    cell->text = text;
-    cell->hAlign = align;
-    cell->leftBorder = cell->topBorder = cell->rightBorder = cell->bottomBorder = kNoBorder;
-    cell->font.height = -12;
-    return cell;
-}
 
 QRectF PictureArea(const TReportCell &cell)
 {
@@ -72,16 +60,16 @@ void TReportRunTime::buildPicturePage(int index, TReportDocument &page, bool wit
 
     TReportLine *titleLine = page.appendLine();
     titleLine->userHeight = kTitleHeight;
-    TReportCell *title = PlainCell(titleLine, width, picture.title, 1);
+    TReportCell *title = AddPlainCell(titleLine, width, picture.title, 1);
     title->font.height = -24;
     title->font.weight = 700;
     TReportLine *subtitle = page.appendLine();
     subtitle->userHeight = kSubtitleHeight;
-    PlainCell(subtitle, width / 2, functionValue(QStringLiteral("单位名称")), 0);
-    PlainCell(subtitle, width - width / 2, functionValue(QStringLiteral("DATE")), 2);
+    AddPlainCell(subtitle, width / 2, functionValue(QStringLiteral("单位名称")), 0);
+    AddPlainCell(subtitle, width - width / 2, functionValue(QStringLiteral("DATE")), 2);
     TReportLine *pictureLine = page.appendLine();
     pictureLine->userHeight = height;
-    PlainCell(pictureLine, width, QString(), 0);
+    AddPlainCell(pictureLine, width, QString(), 0);
     page.layout();
     if (withImage) {
         TReportCell *cell = pictureLine->cells.first();

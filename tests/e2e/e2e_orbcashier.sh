@@ -341,6 +341,26 @@ click_month_mode() {
     sleep 0.6
 }
 
+# F11, then in the print-table window the keys $2 from 打印 back to 打印
+# (ticking 打印图表 is "shift+Tab space Tab"), 打印预览 of the first template,
+# and End to the chart page after the listing; the windows closed again.
+# $1 names the shots.
+preview_chart_page() {
+    key F11
+    wait_window 打印报表选择窗口
+    [ -z "${2:-}" ] || key $2
+    shot "$1-print-table"
+    key Tab space
+    wait_window 打印预览
+    key End
+    shot "$1-chart-page"
+    key Escape
+    wait_no_window 打印预览
+    wait_window 打印报表选择窗口
+    key F12
+    wait_no_window 打印报表选择窗口
+}
+
 say "资金账号台帐录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
 choose_command 0 1
 wait_window 资金账号日台帐查找窗口
@@ -357,19 +377,7 @@ key F12
 wait_no_window 资金账号月结账录入编辑窗口
 wait_window 资金账号台账管理窗口
 say "the month ledger prints with its chart: F11, 打印图表 ticked (Shift+Tab from 打印), the chart page previewed (End)"
-key F11
-wait_window 打印报表选择窗口
-key shift+Tab space
-shot ledger-print-table
-key Tab Tab space
-wait_window 打印预览
-key End
-shot ledger-chart-page
-key Escape
-wait_no_window 打印预览
-wait_window 打印报表选择窗口
-key F12
-wait_no_window 打印报表选择窗口
+preview_chart_page ledger "shift+Tab space Tab"
 ticked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '打印图表'")
 [ "$ticked" = 是 ] || fail "打印图表 was not ticked and remembered: $ticked"
 wait_window 资金账号台账管理窗口
@@ -383,18 +391,7 @@ click_from_bottom 50 24
 wait_window 资金借贷数据统计报表窗口
 shot statistics
 say "the statistics print with their chart: the tick is remembered, the chart page previewed (End)"
-key F11
-wait_window 打印报表选择窗口
-shot statistics-print-table
-key Tab space
-wait_window 打印预览
-key End
-shot statistics-chart-page
-key Escape
-wait_no_window 打印预览
-wait_window 打印报表选择窗口
-key F12
-wait_no_window 打印报表选择窗口
+preview_chart_page statistics
 wait_window 资金借贷数据统计报表窗口
 key F12
 wait_no_window 资金借贷数据统计报表窗口
