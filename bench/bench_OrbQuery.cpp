@@ -69,9 +69,9 @@ int main(int argc, char **argv)
                 qPrintable(first), q.loadedCount(), RssKb() - rssBefore);
     t.restart();
     const qint64 total = q.TotalRecordCount();
-    const double sum = q.SqlSum("MONEY_INTO_NUMBER");
-    std::printf("count and footer sum from SQL: %.1f ms (%lld rows, sum %.2f)\n",
-                t.nsecsElapsed() / 1e6, total, sum);
+    const QString sum = q.SqlSum("MONEY_INTO_NUMBER").text();
+    std::printf("count and footer sum from SQL: %.1f ms (%lld rows, sum %s)\n",
+                t.nsecsElapsed() / 1e6, total, qPrintable(sum));
     t.restart();
     q.Last();
     std::printf("to the last row: %.1f ms (%d rows read, RSS +%ld KB, peak RSS %ld KB)\n",

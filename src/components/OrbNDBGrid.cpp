@@ -390,11 +390,7 @@ void TOrbNDBGrid::computeFooters()
         if (c >= 0 && c < m_footers.size() && e.SumKind == QLatin1String("@Sum"))
             m_sumFields << SummedField(e);
     }
-    for (const double sum : q->SqlSums(m_sumFields)) {
-        DecimalSum exact;
-        exact.add(sum);
-        m_sums << exact;
-    }
+    m_sums = q->SqlSums(m_sumFields);
     renderFooters(q->TotalRecordCount());
 }
 

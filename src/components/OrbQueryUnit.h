@@ -5,6 +5,7 @@
 // detail, stamps, generated keys, validation, database checks, own write path).
 
 #include "components/RecordRules.h"
+#include "data/Money.h"
 #include "data/RunTime.h"
 #include "rights/ChildInterfaces.h"
 
@@ -133,9 +134,9 @@ public:
     qint64 TotalRecordCount();
     // The sum of a column over what the SQL selects, computed by the database,
     // corrected by the changes not yet stored (none: the query writes at once).
-    double SqlSum(const QString &field);
+    DecimalSum SqlSum(const QString &field);
     // The same for several columns, read in one statement.
-    QList<double> SqlSums(const QStringList &fields);
+    QList<DecimalSum> SqlSums(const QStringList &fields);
     int RecNo() const { return m_current; }   // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
@@ -190,6 +191,7 @@ signals:
     void rowRemoved(int row);
 
 private:
+    QList<DecimalSum> sumsInOnePass(const QStringList &fields, bool split);
     friend class TOrbQueryModel;
     struct RecordRulesRun;
 

@@ -348,57 +348,71 @@ qint64 TOrbQuery::TotalRecordCount()
     return qint64(CountRows(SQL));
 }
 
-double TOrbQuery::SqlSum(const QString &field)
+DecimalSum TOrbQuery::SqlSum(const QString &field)
 {
-    if (!Active() || !hasField(field))
-        return 0;
-    // Amounts are summed in whole cents, so a footer is exact to the cent.
-    const bool amount = IsAmountColumnName(field);
-    if (allLoaded()) {
-        const int c = fieldIndex(field);
-        double sum = 0;
-        Cents cents = 0;
-        for (const auto &row : m_rows) {
-            if (amount)
-                cents += CentsOf(row[c].toDouble());
-            else
-                sum += row[c].toDouble();
-        }
-        return amount ? CentsToDouble(cents) : sum;
-    }
-    const QString from = QStringLiteral(" FROM (") + Unordered(SQL) + QStringLiteral(") ORB_SUM");
-    if (amount) {
-        QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + SumCentsSql(field) + from);
-        return CentsToDouble(q.next() ? SumCentsValue(q.value(0)) : 0);
-    }
-    return GetSqlNumber(QStringLiteral("SELECT SUM(") + field + QLatin1Char(')') + from);
+    return SqlSums({field}).value(0);
 }
 
-QList<double> TOrbQuery::SqlSums(const QStringList &fields)
+// Amounts are summed in whole cents, exactly, however many and large; other
+// numbers as the engine sums them.
+QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
 {
-    QList<double> sums;
-    if (!Active() || allLoaded() || fields.size() < 2) {
-        for (const QString &f : fields)
-            sums << SqlSum(f);
+    QList<DecimalSum> sums(fields.size());
+    if (!Active())
+        return sums;
+    if (allLoaded()) {
+        for (int i = 0; i < fields.size(); ++i) {
+            const int c = fieldIndex(fields[i]);
+            if (c < 0)
+                continue;
+            const bool amount = IsAmountColumnName(fields[i]);
+            for (const auto &row : m_rows) {
+                if (amount)
+                    sums[i].addCents(CentsOf(row[c].toDouble()));
+                else
+                    sums[i].add(row[c].toDouble());
+            }
+        }
         return sums;
     }
-    // One pass over the selection for all the columns: a large book is read once.
+    // One pass over the selection for all the columns: a large book is read
+    // once. A sum of whole cents is one term a column; past 64 bits (some
+    // 92,000 amounts of 999,999,999,999.99) SQLite refuses it, and the yuan
+    // and the cents are summed apart. PostgreSQL sums apart at once: a
+    // refused statement would spoil a transaction the caller may be in.
+    const bool postgres = Database::Engine() == SqlEngine::Postgres;
+    try {
+        if (!postgres)
+            return sumsInOnePass(fields, false);
+    } catch (const EDBEngineError &) {
+    }
+    return sumsInOnePass(fields, true);
+}
+
+QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, bool split)
+{
+    QList<DecimalSum> sums(fields.size());
     QStringList terms;
     for (const QString &f : fields)
-        terms << (!hasField(f)                ? QStringLiteral("0")
-                  : IsAmountColumnName(f) ? SumCentsSql(f)
-                                          : QStringLiteral("SUM(") + f + QLatin1Char(')'));
+        terms << (!hasField(f)                ? QStringLiteral("0,0")
+                  : !IsAmountColumnName(f) ? QStringLiteral("SUM(") + f + QStringLiteral("),0")
+                  : split                  ? ExactSumSql(f)
+                                           : SumCentsSql(f) + QStringLiteral(",0"));
     QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + terms.join(QLatin1Char(','))
                                  + QStringLiteral(" FROM (") + Unordered(SQL)
                                  + QStringLiteral(") ORB_SUM"));
-    const bool row = q.next();
+    if (!q.next())
+        return sums;
     for (int i = 0; i < fields.size(); ++i) {
-        if (!row || !hasField(fields[i]))
-            sums << 0;
-        else if (IsAmountColumnName(fields[i]))
-            sums << CentsToDouble(SumCentsValue(q.value(i)));
+        const QVariant first = q.value(2 * i);
+        if (!hasField(fields[i]))
+            continue;
+        if (!IsAmountColumnName(fields[i]))
+            sums[i].add(first.toDouble());
+        else if (split)
+            sums[i] = ExactSumValue(first, q.value(2 * i + 1));
         else
-            sums << q.value(i).toDouble();
+            sums[i].addCents(SumCentsValue(first));
     }
     return sums;
 }

@@ -152,6 +152,11 @@ void DecimalSum::subtract(double value)
     m_micros -= Micros(value);
 }
 
+void DecimalSum::addCents(__int128 cents)
+{
+    m_micros += cents * 10000;
+}
+
 DecimalSum &DecimalSum::operator+=(const DecimalSum &other)
 {
     m_micros += other.m_micros;
@@ -218,6 +223,19 @@ QString SumCentsSql(const QString &column)
 {
     return QStringLiteral("CAST(SUM(CAST(ROUND(") + column
            + QStringLiteral("*100) AS BIGINT)) AS BIGINT)");
+}
+
+QString ExactSumSql(const QString &column)
+{
+    const QString cents = QStringLiteral("CAST(ROUND(") + column + QStringLiteral("*100) AS BIGINT)");
+    return QStringLiteral("CAST(SUM(%1 / 100) AS BIGINT),CAST(SUM(%1 % 100) AS BIGINT)").arg(cents);
+}
+
+DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest)
+{
+    DecimalSum sum;
+    sum.addCents(__int128(SumCentsValue(whole)) * 100 + SumCentsValue(rest));
+    return sum;
 }
 
 Cents SumCentsValue(const QVariant &value)

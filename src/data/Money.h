@@ -40,6 +40,7 @@ class DecimalSum {
 public:
     void add(double value);
     void subtract(double value);
+    void addCents(__int128 cents);
     DecimalSum &operator+=(const DecimalSum &other);
     DecimalSum &operator-=(const DecimalSum &other);
     bool isZero() const { return m_micros == 0; }
@@ -72,5 +73,12 @@ QString RoundCentSql(const QString &expression);
 QString SumCentsSql(const QString &column);
 // A value read back from SumCentsSql: 0 for NULL.
 Cents SumCentsValue(const QVariant &value);
+// The exact sum of an amount column as two integer select terms: the whole
+// yuan and the rest in cents. A sum of whole cents overflows 64 bits at
+// about 92,000 amounts of 999,999,999,999.99; the yuan of ten million of
+// them still fit.
+QString ExactSumSql(const QString &column);
+// The total read back from the two terms of ExactSumSql; 0 for NULLs.
+DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest);
 
 } // namespace Orb

@@ -27,7 +27,8 @@ namespace {
 
 const QString kLayout = QStringLiteral("SYS_MONEY_INTO_OUT_TABLE");
 
-void AddRows(int count)
+// Rows 1..count; `into` is the SQL of row i's amount in.
+void AddRows(int count, const QString &into = QStringLiteral("i * 0.5"))
 {
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("OrbCashierDataBase")));
     const QString sql = QStringLiteral(
@@ -35,7 +36,7 @@ void AddRows(int count)
         "MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,MONEY_TEXT_NOTE,STATUS) "
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "SELECT CAST(100000 + i AS VARCHAR(16)),CAST(i AS VARCHAR(16)),'001','001','2009-01-05',"
-        "i * 0.5,1,'备注 ' || CAST(i AS VARCHAR(16)),'未审核' FROM n").arg(count);
+        "%2,1,'备注 ' || CAST(i AS VARCHAR(16)),'未审核' FROM n").arg(count).arg(into);
     QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
 }
 
@@ -239,6 +240,28 @@ private slots:
         w.query.DeleteRecord();
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.7"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共2条"));
+    }
+
+    // Totals past what a double holds to the cent (about 9×10^13), and past
+    // 64 bits of cents (about 92,000 amounts of 999,999,999,999.99), are
+    // summed exactly.
+    void footersOfHugeTotals_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("101 amounts") << 101 << QString("100999999999998.99");
+        QTest::newRow("100003 amounts") << 100003 << QString("100002999999998999.97");
+    }
+
+    void footersOfHugeTotals()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, total);
+        AddRows(rows, QStringLiteral("999999999999.99"));
+        GridWindow w("01");
+        w.open();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), total);
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString::number(rows));
     }
 
     void gridIsDisabledWhileEditing()

@@ -637,7 +637,7 @@ private slots:
         QVERIFY(q.loadedCount() < 3000);
         QCOMPARE(q.text("MONEY_ID"), QString("0"));
         QCOMPARE(q.TotalRecordCount(), 3000);
-        QCOMPARE(q.SqlSum("MONEY_INTO_NUMBER"), 3750.0);
+        QCOMPARE(q.SqlSum("MONEY_INTO_NUMBER").text(), QString("3750"));
         QVERIFY(!q.allLoaded());
         q.Last();
         QCOMPARE(q.text("MONEY_ID"), QString("2999"));
@@ -681,7 +681,7 @@ private slots:
         QCOMPARE(m->data(m->index(47, w.q.fieldIndex("MONEY_ID"))).toString(), all[47]);
         QCOMPARE(m->data(m->index(2, w.q.fieldIndex("MONEY_ID"))).toString(), all[2]);
         QVERIFY(w.q.loadedCount() <= 8);
-        QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER"), 50.0);
+        QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER").text(), QString("50"));
     }
 
     void windowEditsSavesAndDeletesFarRows()
