@@ -191,7 +191,10 @@ signals:
     void rowRemoved(int row);
 
 private:
-    QList<DecimalSum> sumsInOnePass(const QStringList &fields, bool split);
+    // Amount columns summed as one 64-bit cents term, as yuan and cents
+    // apart, or as the text of an exact sum.
+    enum class SumTerms { Cents, Split, Text };
+    QList<DecimalSum> sumsInOnePass(const QStringList &fields, SumTerms kind);
     friend class TOrbQueryModel;
     struct RecordRulesRun;
 

@@ -376,28 +376,33 @@ QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
         return sums;
     }
     // One pass over the selection for all the columns: a large book is read
-    // once. A sum of whole cents is one term a column; past 64 bits (some
-    // 92,000 amounts of 999,999,999,999.99) SQLite refuses it, and the yuan
-    // and the cents are summed apart. PostgreSQL sums apart at once: a
-    // refused statement would spoil a transaction the caller may be in.
-    const bool postgres = Database::Engine() == SqlEngine::Postgres;
+    // once. SQLite refuses a sum of whole cents past 64 bits, and then the
+    // yuan and the cents are summed apart; PostgreSQL's sum is exact and is
+    // read as text (a refused statement would spoil the caller's transaction).
+    if (Database::Engine() == SqlEngine::Postgres)
+        return sumsInOnePass(fields, SumTerms::Text);
     try {
-        if (!postgres)
-            return sumsInOnePass(fields, false);
+        return sumsInOnePass(fields, SumTerms::Cents);
     } catch (const EDBEngineError &) {
+        return sumsInOnePass(fields, SumTerms::Split);
     }
-    return sumsInOnePass(fields, true);
 }
 
-QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, bool split)
+QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, SumTerms kind)
 {
     QList<DecimalSum> sums(fields.size());
     QStringList terms;
-    for (const QString &f : fields)
-        terms << (!hasField(f)                ? QStringLiteral("0,0")
-                  : !IsAmountColumnName(f) ? QStringLiteral("SUM(") + f + QStringLiteral("),0")
-                  : split                  ? ExactSumSql(f)
-                                           : SumCentsSql(f) + QStringLiteral(",0"));
+    for (const QString &f : fields) {
+        if (!hasField(f))
+            terms << QStringLiteral("0,0");
+        else if (!IsAmountColumnName(f))
+            terms << QStringLiteral("SUM(") + f + QStringLiteral("),0");
+        else if (kind == SumTerms::Split)
+            terms << ExactSumSql(f);
+        else
+            terms << (kind == SumTerms::Text ? SumCentsTextSql(f) : SumCentsSql(f))
+                         + QStringLiteral(",0");
+    }
     QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + terms.join(QLatin1Char(','))
                                  + QStringLiteral(" FROM (") + Unordered(SQL)
                                  + QStringLiteral(") ORB_SUM"));
@@ -409,8 +414,10 @@ QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, bool split
             continue;
         if (!IsAmountColumnName(fields[i]))
             sums[i].add(first.toDouble());
-        else if (split)
+        else if (kind == SumTerms::Split)
             sums[i] = ExactSumValue(first, q.value(2 * i + 1));
+        else if (kind == SumTerms::Text)
+            sums[i] = CentsTextValue(first);
         else
             sums[i].addCents(SumCentsValue(first));
     }

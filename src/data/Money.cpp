@@ -238,6 +238,20 @@ DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest)
     return sum;
 }
 
+QString SumCentsTextSql(const QString &column)
+{
+    return QStringLiteral("CAST(SUM(CAST(ROUND(") + column
+           + QStringLiteral("*100) AS BIGINT)) AS VARCHAR(48))");
+}
+
+DecimalSum CentsTextValue(const QVariant &value)
+{
+    DecimalSum sum;
+    if (const auto s = ParsePlain(value.toString().trimmed(), 0))
+        sum.addCents(s->negative ? -Wide(s->magnitude) : Wide(s->magnitude));
+    return sum;
+}
+
 Cents SumCentsValue(const QVariant &value)
 {
     if (value.isNull())

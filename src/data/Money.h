@@ -73,12 +73,16 @@ QString RoundCentSql(const QString &expression);
 QString SumCentsSql(const QString &column);
 // A value read back from SumCentsSql: 0 for NULL.
 Cents SumCentsValue(const QVariant &value);
-// The exact sum of an amount column as two integer select terms: the whole
-// yuan and the rest in cents. A sum of whole cents overflows 64 bits at
-// about 92,000 amounts of 999,999,999,999.99; the yuan of ten million of
-// them still fit.
+// Sums of an amount column that stay exact past 64 bits of cents (some
+// 92,000 amounts of 999,999,999,999.99), where SumCentsSql is refused:
+// - on SQLite two integer select terms, the whole yuan and the rest in
+//   cents, read back by ExactSumValue (the yuan of ten million such
+//   amounts still fit);
+// - on PostgreSQL, whose integer sum is an exact numeric, that sum as text,
+//   read back by CentsTextValue.
 QString ExactSumSql(const QString &column);
-// The total read back from the two terms of ExactSumSql; 0 for NULLs.
 DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest);
+QString SumCentsTextSql(const QString &column);
+DecimalSum CentsTextValue(const QVariant &value);
 
 } // namespace Orb
