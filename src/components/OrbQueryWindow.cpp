@@ -358,7 +358,7 @@ DecimalSum TOrbQuery::SqlSum(const QString &field)
 QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
 {
     QList<DecimalSum> sums(fields.size());
-    if (!Active())
+    if (!Active() || fields.isEmpty())
         return sums;
     if (allLoaded()) {
         for (int i = 0; i < fields.size(); ++i) {

@@ -638,6 +638,7 @@ private slots:
         QCOMPARE(q.text("MONEY_ID"), QString("0"));
         QCOMPARE(q.TotalRecordCount(), 3000);
         QCOMPARE(q.SqlSum("MONEY_INTO_NUMBER").text(), QString("3750"));
+        QVERIFY(q.SqlSums({}).isEmpty());   // a grid without sum footers
         QVERIFY(!q.allLoaded());
         q.Last();
         QCOMPARE(q.text("MONEY_ID"), QString("2999"));
