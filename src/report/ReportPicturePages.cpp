@@ -77,10 +77,9 @@ void TReportRunTime::buildPicturePage(int index, TReportDocument &page, bool wit
     }
 }
 
-void TReportRunTime::paintPicturePage(QPainter &painter, int index) const
+void TReportRunTime::paintPicture(QPainter &painter, int index,
+                                  const TReportDocument &page) const
 {
-    TReportDocument page;
-    buildPicturePage(index, page, false);
     const QRectF area = PictureArea(*page.lines.last()->cells.first());
     painter.drawImage(area, PaintedImage(m_picturePages.at(index).paint, area.size(), kPaperScale));
 }

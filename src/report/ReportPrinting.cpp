@@ -59,7 +59,7 @@ bool TReportRunTime::paintPages(QPagedPaintDevice &printer, int from, int to)
                           qMax(1, int(doc.header.pageHeight)));
         PaintCells(painter, doc, QRect(), PictureMode::Centred);
         if (page > m_pageCount)
-            paintPicturePage(painter, page - m_pageCount - 1);
+            paintPicture(painter, page - m_pageCount - 1, doc);
         painter.restore();
     }
     return painter.end();

@@ -142,7 +142,8 @@ private:
     // The picture page `index` laid out on the template's paper; its picture
     // cell is the last cell, with the image drawn in when `withImage`.
     void buildPicturePage(int index, TReportDocument &page, bool withImage) const;
-    void paintPicturePage(QPainter &painter, int index) const;
+    // Paints the picture into `page`, built by buildPicturePage.
+    void paintPicture(QPainter &painter, int index, const TReportDocument &page) const;
     bool runPass(Pass &pass);
     void measureSections(Pass &pass) const;
     void startPass(Pass &pass);
