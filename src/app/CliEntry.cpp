@@ -5,9 +5,11 @@
 #include "cashier/JournalRules.h"
 #include "cashier/MoneyFieldLayout.h"
 #include "cashier/MoneyTypes.h"
+#include "cashier/OpeningBalance.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "components/OrbQueryUnit.h"
+#include "data/Database.h"
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/OrbFun.h"
@@ -142,6 +144,9 @@ int AddEntry(const QStringList &args)
                                              type);
     if (!refusal.isEmpty())
         return Refuse(refusal);
+    if (const QString early = EntryDateRefusal(Database::Connection(), account, date);
+        !early.isEmpty())
+        return Refuse(early);
     FreshRecordId(q);
     q.SaveRecord();
     if (q.state() != DataSetState::Browse)

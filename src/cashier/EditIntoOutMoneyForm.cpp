@@ -3,6 +3,7 @@
 #include "cashier/SlotEdits.h"
 #include "cashier/JournalSteps.h"
 #include "cashier/MoneyTypes.h"
+#include "cashier/OpeningBalance.h"
 #include "cashier/Posting.h"
 #include "cashier/SelectMoneyTypeForm.h"
 #include "cashier/StatusColors.h"
@@ -11,6 +12,7 @@
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
 #include "data/DialogRunner.h"
+#include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
@@ -406,6 +408,14 @@ void TEditIntoOutMoneyForm::SaveClick()
                                nullptr};
         if (const char *name = names[int(focus)]; name && Control(QLatin1String(name))->isVisible())
             Control(QLatin1String(name))->setFocus();
+        Abort();
+    }
+    const QString early = EntryDateRefusal(
+        Database::Connection(), EditDataSet->text(QStringLiteral("MONEY_ACCOUNT_ID")),
+        QDate::fromString(EditDataSet->text(QStringLiteral("MONEY_DATE")), Qt::ISODate));
+    if (!early.isEmpty()) {
+        ShowWarning(early);
+        Control(QStringLiteral("OrbDBComboEdit_MONEY_DATE"))->setFocus();
         Abort();
     }
     if (!applyScope(EditDataSet->text(QStringLiteral("MONEY_TYPE_ID"))))

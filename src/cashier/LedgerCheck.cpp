@@ -45,6 +45,8 @@ struct MonthRow {
 
 struct Account {
     QString name;
+    Cents opening = 0;   // the balance the first rows bring forward
+    QDate start;         // entries may not be dated before it
     std::map<QDate, Movements> entryDays;   // verified entries summed per day
     std::map<QDate, StoredRow> days;
     std::map<QString, MonthRow> months;
@@ -110,9 +112,14 @@ std::map<QString, Account> ReadAccounts()
 {
     std::map<QString, Account> accounts;
     QSqlQuery names = Database::Exec(
-        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE"));
-    while (names.next())
-        accounts[FieldText(names.value(0))].name = FieldText(names.value(1));
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME,START_MONEY_ACCOUNT,"
+                       "START_MONEY_ACCOUNT_DATE FROM ORB_MONEY_ACCOUNT_TABLE"));
+    while (names.next()) {
+        Account &a = accounts[FieldText(names.value(0))];
+        a.name = FieldText(names.value(1));
+        a.opening = names.value(2).isNull() ? 0 : AmountCents(names.value(2));
+        a.start = FieldDate(names.value(3));
+    }
     SumEntries(&accounts);
     QSqlQuery days = Database::Exec(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DAY_DATE,PRIOR_DAY_MONEY,INTO_DAY_MONEY,"
@@ -156,6 +163,7 @@ public:
 
     void checkDays();
     void checkMonths(int closingDay);
+    void checkStart();
 
 private:
     void report(const QString &ledger, const QString &period, const QString &column,
@@ -182,7 +190,7 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
         keys.insert(key);
     for (const auto &[key, row] : stored)
         keys.insert(key);
-    qint64 balance = 0;
+    qint64 balance = m_account.opening;
     for (const Key &key : keys) {
         const auto e = expected.find(key);
         const Movements m = e == expected.end() ? Movements{} : e->second;
@@ -202,6 +210,17 @@ void Checker::compareChain(const QString &ledger, const std::map<Key, Movements>
             if (wants[i] != haves[i])
                 report(ledger, period, captions[i], CentsText(haves[i]), CentsText(wants[i]));
     }
+}
+
+void Checker::checkStart()
+{
+    if (!m_account.start.isValid() || m_account.entryDays.empty())
+        return;
+    const QDate first = m_account.entryDays.begin()->first;
+    if (first < m_account.start)
+        report(kDayLedger, first.toString(kShortDateFormat),
+               QStringLiteral("借贷记录早于启用日期"), QString(),
+               m_account.start.toString(kShortDateFormat));
 }
 
 void Checker::checkDays()
@@ -266,6 +285,7 @@ QList<LedgerDifference> CheckLedgers(const std::function<void(int, int)> &progre
     int done = 0;
     for (const auto &[id, account] : accounts) {
         Checker checker(id, account, &differences);
+        checker.checkStart();
         checker.checkDays();
         checker.checkMonths(closingDay);
         if (progress)

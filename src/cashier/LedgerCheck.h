@@ -1,7 +1,8 @@
 #pragma once
 // Recomputes every account's day and month ledger rows from the verified
-// journal and lists where the stored rows differ: hand edits, lost postings,
-// rows missing for verified entries, dates that no month row covers.
+// journal, starting from the account's opening balance, and lists where the
+// stored rows differ: hand edits, lost postings, rows missing for verified
+// entries, dates that no month row covers, entries before the start date.
 
 #include <QList>
 #include <QString>

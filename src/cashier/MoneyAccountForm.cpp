@@ -1,9 +1,12 @@
 #include "cashier/MoneyAccountForm.h"
 
+#include "cashier/OpeningBalance.h"
+
 #include "components/OrbComboBoxes.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
+#include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
 
@@ -76,9 +79,7 @@ TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSett
     NameEdit = OrbDBEdit5;
     Query->ActiveControl = QStringLiteral("OrbDBEdit1");
 
-    Query->SetFieldsData(TreeFieldsData(QStringLiteral("MONEY_ACCOUNT_ID"),
-                                        QStringLiteral("MONEY_ACCOUNT_NAME"),
-                                        QStringLiteral("资金账号")));
+    installOpeningRules();
     QList<TCheckData> checks = TreeChecks(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID FROM ORB_MONEY_ACCOUNT_TABLE WHERE "),
         QStringLiteral("MONEY_ACCOUNT_ID"), OrbDBEdit3);
@@ -93,6 +94,86 @@ TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSett
     checks << name;
     Query->SetCheckData(MakeArray(checks));
     OpenTree();
+}
+
+namespace {
+
+const QString kOpening = QStringLiteral("START_MONEY_ACCOUNT");
+const QString kOpeningFigures[] = {kOpening, QStringLiteral("START_MONEY_ACCOUNT_INTO"),
+                                   QStringLiteral("START_MONEY_ACCOUNT_OUT")};
+const QString kStartDate = QStringLiteral("START_MONEY_ACCOUNT_DATE");
+
+TFieldsData Described(const char *field, const QString &caption, const char *kind, bool required,
+                      QObject *control)
+{
+    TFieldsData f;
+    f.FieldName = QLatin1String(field);
+    f.Caption = caption;
+    f.DataKind = QLatin1String(kind);
+    f.Required = required;
+    f.Control = control;
+    return f;
+}
+
+// The first day of the working month: where a new account starts by default.
+QString FirstOfWorkingMonth()
+{
+    QDate work = QDate::fromString(WorkDate, Qt::ISODate);
+    if (!work.isValid())
+        work = QDate::currentDate();
+    return QDate(work.year(), work.month(), 1).toString(Qt::ISODate);
+}
+
+} // namespace
+
+// An account needs its name, its kind and its start date; blank opening
+// figures are 0. Moving the start date past entries of the account is
+// refused, and a changed opening balance moves every ledger row of the
+// account by the difference, in the transaction that saves the account.
+void TMoneyAccountForm::installOpeningRules()
+{
+    TFieldsDataArray fields = TreeFieldsData(QStringLiteral("MONEY_ACCOUNT_ID"),
+                                             QStringLiteral("MONEY_ACCOUNT_NAME"),
+                                             QStringLiteral("资金账号"));
+    fields->append(Described("MONEY_ACCOUNT_TYPE", QStringLiteral("账号类别"), "C", true,
+                             OrbDBComboBox1));
+    fields->append(Described("START_MONEY_ACCOUNT_DATE", QStringLiteral("启用日期"), "D", true,
+                             OrbDBComboEdit1));
+    Query->SetFieldsData(fields);
+    Query->BeforePost = [](TOrbQuery *q) {
+        for (const QString &figure : kOpeningFigures)
+            if (q->text(figure).trimmed().isEmpty())
+                q->setText(figure, QStringLiteral("0"));
+        if (q->state() != DataSetState::Edit)
+            return;
+        const QString refusal = StartDateRefusal(
+            Database::Connection(), q->text(QStringLiteral("MONEY_ACCOUNT_ID")),
+            q->text(QStringLiteral("MONEY_ACCOUNT_NAME")),
+            QDate::fromString(q->text(kStartDate), Qt::ISODate));
+        if (!refusal.isEmpty()) {
+            ShowWarning(refusal);
+            Abort();
+        }
+    };
+    Query->WithinWrite = [](TOrbQuery *q, const QList<QVariant> &stored) {
+        const int opening = q->fieldIndex(kOpening);
+        if (stored.isEmpty() || opening < 0)
+            return;
+        const QVariant before = stored.value(opening);
+        const Cents difference = ParseCents(q->text(kOpening)).value_or(0)
+                                 - (before.isNull() ? 0 : CentsOf(before.toDouble()));
+        CarryOpeningChange(Database::Connection(), q->text(QStringLiteral("MONEY_ACCOUNT_ID")),
+                           difference);
+    };
+}
+
+void TMoneyAccountForm::AddClick()
+{
+    TCodeTreeForm::AddClick();
+    if (Query->state() != DataSetState::Insert)
+        return;
+    // The opening figures stay blank to be typed over; saved blank they are 0.
+    Query->setText(kStartDate, FirstOfWorkingMonth());
 }
 
 void TMoneyAccountForm::pickStartDate()

@@ -1,6 +1,6 @@
 #pragma once
 // 资金账号录入编辑窗口: the fund accounts, one level under the root 'G001',
-// with their opening balances (stored only; they feed no ledger).
+// with their opening balances, which the first ledger rows bring forward.
 
 #include "cashier/CodeTreeForm.h"
 
@@ -24,8 +24,12 @@ public:
     TOrbDBEdit *OrbDBEdit3;           // ORDER_ID
     TOrbDBEdit *OrbDBEdit6;           // NOTE
 
+protected:
+    void AddClick() override;
+
 private:
     void pickStartDate();
+    void installOpeningRules();
 };
 
 } // namespace Orb

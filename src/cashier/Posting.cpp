@@ -2,10 +2,12 @@
 
 #include "cashier/AccountPeriod.h"
 #include "cashier/LedgerValues.h"
+#include "cashier/OpeningBalance.h"
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/Money.h"
 #include "data/OrbFun.h"
+#include "data/RunTime.h"
 
 #include <QSqlQuery>
 
@@ -39,11 +41,12 @@ class Posting {
 public:
     Posting(QSqlDatabase db, const QDate &date, const QString &account, const QString &name,
             double into, double out)
-        : m_db(db), m_d(DateLiteral(date)), m_dText(DateText(date)),
+        : m_db(db), m_d(DateLiteral(date)), m_dText(date.toString(kShortDateFormat)),
           m_a(QuotedStr(account)), m_name(name), m_inCents(CentsOf(into)),
           m_outCents(CentsOf(out)), m_in(CentsText(m_inCents)), m_out(CentsText(m_outCents)),
           m_k(CentsText(m_inCents - m_outCents)),
-          m_period(AccountPeriod(date, ReadClosingDay(db)))
+          m_period(AccountPeriod(date, ReadClosingDay(db))),
+          m_opening(ReadAccountOpening(db, account)), m_date(date)
     {
     }
 
@@ -60,6 +63,7 @@ private:
     QString monthLine() const { return QStringLiteral("台帐年月:") + m_period.label; }
     // The closing balance of the account's latest earlier row: maxSql finds
     // its key (a date or a month label), valueSql + key + the account reads it.
+    // The first row brings the account's opening balance forward.
     Cents previousClosing(const QString &maxSql, const QString &valueSql, bool dateKey);
     // The closing balance of a new row: what it brings forward plus the change.
     QString closing(Cents prior) const { return CentsText(prior + m_inCents - m_outCents); }
@@ -80,7 +84,7 @@ private:
 
     QSqlDatabase m_db;
     QString m_d;       // 'MM/DD/YYYY' with its quotes
-    QString m_dText;   // MM/DD/YYYY for the messages
+    QString m_dText;   // YYYY-MM-DD for the messages
     QString m_a;       // the account id, quoted
     QString m_name;
     Cents m_inCents;   // in and out are posted to the cent
@@ -89,12 +93,19 @@ private:
     QString m_out;
     QString m_k;       // in - out
     LedgerPeriod m_period;
+    AccountOpening m_opening;   // what the account's first rows bring forward
+    QDate m_date;
     bool m_monthFound = false;
     bool m_dayFound = false;
 };
 
 bool Posting::checks()
 {
+    const QString early = EntryDateRefusal(m_opening, m_date);
+    if (!early.isEmpty()) {
+        ShowWarning(early);
+        return false;
+    }
     const QString covering = QStringLiteral(" FROM ORB_MONEY_MONTH_TABLE "
                                             "WHERE MONEY_ACCOUNT_ID = ")
                              + m_a + QStringLiteral(" AND MONEY_START_DATE <= ") + m_d
@@ -147,7 +158,7 @@ Cents Posting::previousClosing(const QString &maxSql, const QString &valueSql, b
 {
     QSqlQuery max = exec(maxSql);
     if (!max.next() || max.value(0).isNull())
-        return 0;
+        return m_opening.balance;
     const QVariant key = max.value(0);
     const QString keyLiteral = dateKey ? DateLiteral(FieldDate(key)) : QuotedStr(FieldText(key));
     QSqlQuery value =
@@ -170,8 +181,8 @@ bool Posting::applyMonth()
             ShowWarning(accountLine() + kCrLf + monthLine() + kCrLf + QStringLiteral("日期范围 ")
                         + m_period.firstText() + QStringLiteral(" <----> ") + m_period.lastText()
                         + kCrLf + monthLine() + kCrLf + QStringLiteral("日期范围 ")
-                        + DateText(FieldDate(same.value(0))) + QStringLiteral(" <----> ")
-                        + DateText(FieldDate(same.value(1))) + kCrLf
+                        + FieldDate(same.value(0)).toString(kShortDateFormat) + QStringLiteral(" <----> ")
+                        + FieldDate(same.value(1)).toString(kShortDateFormat) + kCrLf
                         + QStringLiteral("同一台帐年月,不同的日期范围,不能审核记录,"
                                          "请修改台帐里面的该台帐年月的日期范围"));
             return false;

@@ -451,6 +451,8 @@ void TOrbQuery::applyTemplates(bool isNew)
 {
     try {
         Transaction t;
+        if (WithinWrite)
+            WithinWrite(this, isNew ? QList<QVariant>() : m_oldValues);
         execTemplate(templateFor(isNew ? QStringLiteral("insert") : QStringLiteral("modify")),
                      m_editBuffer, m_oldValues);
         t.commit();
@@ -499,6 +501,8 @@ bool TOrbQuery::ownWrite(bool isNew)
         }
         if (insert && isNew)
             InsertIfLost = false;
+        if (WithinWrite)
+            WithinWrite(this, exists ? stored : QList<QVariant>());
         if (insert)
             execTemplate(templateFor(QStringLiteral("insert")), m_editBuffer, m_oldValues);
         else

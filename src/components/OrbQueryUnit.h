@@ -93,6 +93,10 @@ public:
     std::function<void(TOrbQuery *)> AfterOpen;
     std::function<void(TOrbQuery *)> AfterScroll;
     std::function<void(TOrbQuery *)> OnUpdateError;
+    // Runs inside the transaction of the query's own write, before the row is
+    // written: what it changes is kept only with the row. `stored` holds the
+    // row as stored (by field), empty for a new row.
+    std::function<void(TOrbQuery *, const QList<QVariant> &stored)> WithinWrite;
 
     // --- record rules -------------------------------------------------------------
     void SetFieldsData(TFieldsDataArray a) { m_fieldsData = std::move(a); }

@@ -1,9 +1,12 @@
 #include "data/Schema.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <tuple>
 
 namespace Orb {
 
@@ -63,6 +66,12 @@ QList<TableDef> BuildTables()
 
     // System tables.
     t << TableDef{"SYS_ID_TABLE", {T("NAME_ID", 30), T("AUTO_ID", 30)}, {"NAME_ID"}, {}, {}};
+    // One row per upgrade step that changed stored data: what it did and when.
+    t << TableDef{"SYS_SCHEMA_LOG_TABLE",
+                  {I("SCHEMA_VERSION"), T("STEP_TIME", 20), T("NOTE", 200)},
+                  {},
+                  {},
+                  {}};
     t << TableDef{"SYS_USER_TABLE",
                   QList<ColumnDef>{T("USE_ID", 6), T("USE_NAME", 20), T("USE_PASSWORD", 128),
                                    T("SYS_USER", 2), T("STOP_RIGHT", 4), T("NOTE", 30)}
@@ -452,6 +461,83 @@ bool WriteVersion(QSqlDatabase &db, QString *error)
                   error);
 }
 
+// The opening balance of every fund account is the brought-forward balance of
+// its first ledger rows: books kept before the ledgers counted it have every
+// day and month row of such an account moved by it, and blank opening figures
+// become 0.
+bool BringOpeningBalancesForward(QSqlDatabase &db, QString *note, QString *error)
+{
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE "
+                                   "WHERE COALESCE(START_MONEY_ACCOUNT,0) <> 0"))
+        || !count.next())
+        return Run(db, count.lastQuery(), error);
+    const int accounts = count.value(0).toInt();
+    count.finish();
+    const QString opening = QStringLiteral(
+        "(SELECT COALESCE(a.START_MONEY_ACCOUNT,0) FROM ORB_MONEY_ACCOUNT_TABLE a "
+        "WHERE a.MONEY_ACCOUNT_ID = %1.MONEY_ACCOUNT_ID)");
+    const QString opened = QStringLiteral(
+        " WHERE MONEY_ACCOUNT_ID IN (SELECT MONEY_ACCOUNT_ID FROM ORB_MONEY_ACCOUNT_TABLE "
+        "WHERE COALESCE(START_MONEY_ACCOUNT,0) <> 0)");
+    for (const auto &[table, prior, today] :
+         {std::tuple{"ORB_MONEY_DAY_TABLE", "PRIOR_DAY_MONEY", "TODAY_DAY_MONEY"},
+          std::tuple{"ORB_MONEY_MONTH_TABLE", "PRIOR_MONTH_MONEY", "TODAY_MONTH_MONEY"}}) {
+        const QString add = opening.arg(QLatin1String(table));
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 = ROUND(COALESCE(%2,0) + %4,2), "
+                           "%3 = ROUND(COALESCE(%3,0) + %4,2)")
+                .arg(QLatin1String(table), QLatin1String(prior), QLatin1String(today), add)
+            + opened;
+        if (!Run(db, sql, error))
+            return false;
+    }
+    for (const char *column :
+         {"START_MONEY_ACCOUNT", "START_MONEY_ACCOUNT_INTO", "START_MONEY_ACCOUNT_OUT"})
+        if (!Run(db, QStringLiteral("UPDATE ORB_MONEY_ACCOUNT_TABLE SET %1 = 0 WHERE %1 IS NULL")
+                         .arg(QLatin1String(column)),
+                 error))
+            return false;
+    // A new book has nothing to bring forward and nothing to log.
+    if (accounts > 0)
+        *note = QStringLiteral("资金账号的启动期初余额计入日台账和月台账：%1个资金账号").arg(accounts);
+    return true;
+}
+
+// A step that changes stored data, run once when a book older than its
+// version is opened, in the upgrade's transaction; `note` goes to the log.
+struct UpgradeStep {
+    int version;
+    bool (*run)(QSqlDatabase &db, QString *note, QString *error);
+};
+
+const UpgradeStep kUpgradeSteps[] = {
+    {5, BringOpeningBalancesForward},
+};
+
+bool RunSteps(QSqlDatabase &db, int from, QString *error)
+{
+    for (const UpgradeStep &step : kUpgradeSteps) {
+        if (step.version <= from)
+            continue;
+        QString note;
+        if (!step.run(db, &note, error))
+            return false;
+        if (note.isEmpty())
+            continue;
+        qInfo().noquote() << "schema upgrade" << step.version << note;
+        QSqlQuery log(db);
+        log.prepare(QStringLiteral("INSERT INTO SYS_SCHEMA_LOG_TABLE(SCHEMA_VERSION,STEP_TIME,NOTE) "
+                                   "VALUES(?,?,?)"));
+        log.addBindValue(step.version);
+        log.addBindValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        log.addBindValue(note);
+        if (!log.exec())
+            return Run(db, log.lastQuery(), error);
+    }
+    return true;
+}
+
 bool Upgrade(QSqlDatabase &db, QString *error)
 {
     const bool postgres = db.driverName() == QLatin1String("QPSQL");
@@ -466,10 +552,11 @@ bool Upgrade(QSqlDatabase &db, QString *error)
         if (!Run(db, sql, error))
             return false;
     // Another workstation may have finished the upgrade while this one waited.
-    if (SchemaVersion(db) >= kSchemaVersion)
+    const int from = SchemaVersion(db);
+    if (from >= kSchemaVersion)
         return true;
     return CreateTables(db, postgres, error) && (!postgres || ConvertAmountColumns(db, error))
-           && ShipPrograms(db, error) && WriteVersion(db, error);
+           && ShipPrograms(db, error) && RunSteps(db, from, error) && WriteVersion(db, error);
 }
 
 } // namespace

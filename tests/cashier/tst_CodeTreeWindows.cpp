@@ -5,8 +5,11 @@
 #include "cashier/MoneyAccountForm.h"
 #include "cashier/MoneyIntoOutTypeForm.h"
 #include "cashier/PickMoneyAccount.h"
+#include "cashier/Posting.h"
+#include "cashier/VerifyEntry.h"
 #include "common/TestDb.h"
 #include "components/OrbComboBoxes.h"
+#include "components/OrbComboEdits.h"
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
@@ -18,11 +21,13 @@
 #include "rights/RightsModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Orb;
@@ -74,11 +79,14 @@ void Show(W &w)
 }
 
 // Adds a child of the selected node named `name`, saved with F8.
-void AddNamed(TCodeTreeForm &w, QLineEdit *nameEdit, const QString &name)
+void AddNamed(TCodeTreeForm &w, QLineEdit *nameEdit, const QString &name,
+              QComboBox *kind = nullptr)
 {
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(w.Query->state(), DataSetState::Insert);
     Type(nameEdit, name);
+    if (kind)
+        kind->setCurrentIndex(0);
     QTest::keyClick(nameEdit, Qt::Key_F8);
     QCOMPARE(w.Query->state(), DataSetState::Browse);
 }
@@ -238,7 +246,7 @@ private slots:
         TMoneyAccountForm w;
         Show(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("资金账号录入编辑窗口"));
-        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"));
+        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"), w.OrbDBComboBox1);
         QTest::keyClick(&w, Qt::Key_F5);
         Type(w.OrbDBEdit5, QStringLiteral("工行"));
         w.OrbDBComboBox1->setCurrentIndex(1);
@@ -251,11 +259,11 @@ private slots:
                       "MONEY_ACCOUNT_TYPE, COALESCE(START_MONEY_ACCOUNT, 0) "
                       "FROM ORB_MONEY_ACCOUNT_TABLE "
                       "ORDER BY MONEY_ACCOUNT_ID"),
-                 (QStringList{"001 G001 1 现金  0", "002 G001 2 工行 银行账 -1250.5"}));
+                 (QStringList{"001 G001 1 现金 现金账 0", "002 G001 2 工行 银行账 -1250.5"}));
         Select(w.OrbTreeView, QStringLiteral("001"));
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(m_sink->texts(), QStringList{"资金账号只能有一级"});
-        // The opening balance feeds no ledger.
+        // An opening balance without entries makes no ledger rows.
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE"), QStringList{"0"});
     }
 
@@ -263,15 +271,91 @@ private slots:
     {
         TMoneyAccountForm w;
         Show(w);
-        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"));
+        AddNamed(w, w.OrbDBEdit5, QStringLiteral("现金"), w.OrbDBComboBox1);
         QTest::keyClick(&w, Qt::Key_F5);
         Type(w.OrbDBEdit5, QStringLiteral("现金"));
+        w.OrbDBComboBox1->setCurrentIndex(0);
         QTest::keyClick(w.OrbDBEdit5, Qt::Key_F8);
         QCOMPARE(m_sink->texts(), QStringList{"资金账号名称重复"});
         QCOMPARE(w.Query->state(), DataSetState::Insert);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.OrbDBEdit5));
         QTest::keyClick(&w, Qt::Key_F9);
         QCOMPARE(Captions(w.OrbTreeView->topLevelItem(0)), QStringList{"现金"});
+    }
+
+    // A new account needs its kind and start date (the first day of the
+    // working month unless another is typed); blank opening figures are 0.
+    void accountNeedsKindAndStartDate()
+    {
+        SetFixedNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        const auto back = qScopeGuard([] { SetFixedNow(QDateTime()); });
+        TMoneyAccountForm w;
+        Show(w);
+        QTest::keyClick(&w, Qt::Key_F5);
+        Type(w.OrbDBEdit5, QStringLiteral("现金"));
+        QCOMPARE(w.OrbDBComboEdit1->text(), QStringLiteral("2026-03-01"));
+        w.OrbDBEdit2->setFocus();
+        w.OrbDBEdit2->selectAll();
+        QTest::keyClick(w.OrbDBEdit2, Qt::Key_Delete);
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(m_sink->texts(), QStringList{"账号类别必须有一个值"});
+        QCOMPARE(w.Query->state(), DataSetState::Insert);
+        w.OrbDBComboBox1->setCurrentIndex(0);
+        w.OrbDBComboEdit1->setFocus();
+        w.OrbDBComboEdit1->selectAll();
+        QTest::keyClick(w.OrbDBComboEdit1, Qt::Key_Delete);
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(m_sink->last(), QStringLiteral("启用日期必须有一个值"));
+        QTest::keyClicks(w.OrbDBComboEdit1, "2026/02/01");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(w.Query->state(), DataSetState::Browse);
+        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_TYPE, START_MONEY_ACCOUNT_DATE, START_MONEY_ACCOUNT, "
+                      "START_MONEY_ACCOUNT_INTO, START_MONEY_ACCOUNT_OUT "
+                      "FROM ORB_MONEY_ACCOUNT_TABLE"),
+                 QStringList{"现金账 2026-02-01 0 0 0"});
+    }
+
+    // A changed opening balance moves every ledger row of the account, in
+    // the save; a start date after the account's entries is refused.
+    void changedOpeningBalanceMovesTheRows()
+    {
+        AddAccount("001", QStringLiteral("现金"), 1);
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET MONEY_ACCOUNT_TYPE = '现金账', "
+                        "START_MONEY_ACCOUNT = 5000, START_MONEY_ACCOUNT_DATE = '03/01/2026'"));
+        AddEntry("R1", "001", QDate(2026, 3, 5), 100, 0);
+        AddEntry("R2", "001", QDate(2026, 4, 2), 0, 20.25);
+        LogonUserName = QStringLiteral("张三");
+        WorkDate = QStringLiteral("2026-04-30");
+        for (const char *id : {"R1", "R2"})
+            QCOMPARE(VerifyEntry(id, kStatusVerified), VerifyResult::Changed);
+        TMoneyAccountForm w;
+        Show(w);
+        Select(w.OrbTreeView, QStringLiteral("001"));
+        QTest::keyClick(&w, Qt::Key_F6);
+        w.OrbDBEdit1->setFocus();
+        w.OrbDBEdit1->selectAll();
+        QTest::keyClicks(w.OrbDBEdit1, "80000.5");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(w.Query->state(), DataSetState::Browse);
+        QCOMPARE(Rows("SELECT MONEY_DAY_DATE, PRIOR_DAY_MONEY, TODAY_DAY_MONEY "
+                      "FROM ORB_MONEY_DAY_TABLE ORDER BY MONEY_DAY_DATE"),
+                 (QStringList{"2026-03-05 80000.5 80100.5", "2026-04-02 80100.5 80080.25"}));
+        QCOMPARE(Rows("SELECT MONEY_MONTH, PRIOR_MONTH_MONEY, TODAY_MONTH_MONEY "
+                      "FROM ORB_MONEY_MONTH_TABLE ORDER BY MONEY_MONTH"),
+                 (QStringList{"2026年03月 80000.5 80100.5", "2026年04月 80100.5 80080.25"}));
+
+        QTest::keyClick(&w, Qt::Key_F6);
+        w.OrbDBComboEdit1->setFocus();
+        w.OrbDBComboEdit1->selectAll();
+        QTest::keyClicks(w.OrbDBComboEdit1, "2026/03/10");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(m_sink->texts(),
+                 QStringList{"资金账号“现金”有1条借贷记录和2条台账记录的日期早于2026-03-10，"
+                             "启用日期不能晚于这些记录的日期"});
+        QCOMPARE(w.Query->state(), DataSetState::Edit);
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(Rows("SELECT START_MONEY_ACCOUNT_DATE FROM ORB_MONEY_ACCOUNT_TABLE"),
+                 QStringList{"2026-03-01"});
     }
 
     void accountsInUseStay()
@@ -341,7 +425,7 @@ private slots:
         w.button_cancel->click();
         TMoneyAccountForm a;
         Show(a);
-        AddNamed(a, a.OrbDBEdit5, QStringLiteral("现金"));
+        AddNamed(a, a.OrbDBEdit5, QStringLiteral("现金"), a.OrbDBComboBox1);
         Select(a.OrbTreeView, QStringLiteral("001"));
         QVERIFY(a.grab().save(QDir::tempPath() + "/orb-accounts.png"));
     }

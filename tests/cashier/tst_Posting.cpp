@@ -294,25 +294,25 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("verified day row, month row untouched")
             << "UPDATE ORB_MONEY_DAY_TABLE SET STATUS = '已审核'"
-            << QString("资金账号:现金\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal);
+            << QString("资金账号:现金\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal);
         QTest::newRow("verified month row")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET STATUS = '已审核'"
             << QString("资金账号:现金\r\n台帐年月:2008年09月\r\n" + kVerifiedRefusal);
         QTest::newRow("date in a month row of another label")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET MONEY_MONTH = '2008年08月'"
-            << QString("帐款日期:09/10/2008\n\r资金账号:现金\r\n台帐年月:2008年09月\r\n"
+            << QString("帐款日期:2008-09-10\n\r资金账号:现金\r\n台帐年月:2008年09月\r\n"
                        "该帐款日期在台帐里记录包含在台帐年月 2008年08月 里\r\n"
                        "请先修改台帐里的台帐年月");
         QTest::newRow("label with another range")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET MONEY_START_DATE = '09/15/2008'"
             << QString("资金账号:现金\r\n台帐年月:2008年09月\r\n"
-                       "日期范围 09/01/2008 <----> 09/30/2008\r\n台帐年月:2008年09月\r\n"
-                       "日期范围 09/15/2008 <----> 09/30/2008\r\n"
+                       "日期范围 2008-09-01 <----> 2008-09-30\r\n台帐年月:2008年09月\r\n"
+                       "日期范围 2008-09-15 <----> 2008-09-30\r\n"
                        "同一台帐年月,不同的日期范围,不能审核记录,请修改台帐里面的该台帐年月的日期范围");
         QTest::newRow("date in two month rows")
             << "INSERT INTO ORB_MONEY_MONTH_TABLE(MONEY_ACCOUNT_ID,MONEY_MONTH,MONEY_START_DATE,"
                "MONEY_END_DATE,STATUS) VALUES('001','2008年10月','09/05/2008','10/31/2008','未审核')"
-            << QString("帐款日期:09/10/2008\n\r资金账号:现金\r\n"
+            << QString("帐款日期:2008-09-10\n\r资金账号:现金\r\n"
                        "该日期包含在 2 个台帐记录里,请先修改这些台帐的起始和结束日期范围");
     }
     void refusals()
@@ -343,7 +343,7 @@ private slots:
         RecordingMessageSink sink;
         QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
         QCOMPARE(sink.last(),
-                 QString("资金账号:O'Brien 银行\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal));
+                 QString("资金账号:O'Brien 银行\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal));
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
     }
 
@@ -366,7 +366,7 @@ private slots:
             ReadingSink sink([&] { second = VerifyEntry(other, "R2", kStatusVerified); });
             QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
             QCOMPARE(sink.texts,
-                     QStringList{"资金账号:现金\r\n台帐日期:09/10/2008\r\n" + kVerifiedRefusal});
+                     QStringList{"资金账号:现金\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal});
             QCOMPARE(second, VerifyResult::Changed);
             other.close();
         }

@@ -215,8 +215,9 @@ private slots:
         ExecSqlOrThrow("DROP TABLE SYS_SCHEMA_TABLE");
         ExecSqlOrThrow("DROP TABLE ORB_MONEY_DAY_TABLE");
         ExecSqlOrThrow("CREATE TABLE ORB_MONEY_DAY_TABLE (MONEY_ACCOUNT_ID VARCHAR(16), "
-                       "MONEY_DAY_DATE DATE, TODAY_DAY_MONEY DOUBLE PRECISION)");
-        ExecSqlOrThrow("INSERT INTO ORB_MONEY_DAY_TABLE VALUES('001','09/10/2008',0.1 + 0.2)");
+                       "MONEY_DAY_DATE DATE, PRIOR_DAY_MONEY DOUBLE PRECISION, "
+                       "TODAY_DAY_MONEY DOUBLE PRECISION)");
+        ExecSqlOrThrow("INSERT INTO ORB_MONEY_DAY_TABLE VALUES('001','09/10/2008',0,0.1 + 0.2)");
         Database::Open(m_db->link());
         QSqlDatabase main = Database::Connection();
         QCOMPARE(SchemaVersion(main), kSchemaVersion);

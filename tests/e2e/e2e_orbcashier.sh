@@ -238,7 +238,7 @@ click_from_bottom() {
 
 say "the journal books an entry: find all, F5, the fields typed, an account picked, F8, verified"
 LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES('001','G001','收入',1)" >/dev/null || fail "no money type"
-LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID) VALUES('001','G001','现金',1)" >/dev/null || fail "no account"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,START_MONEY_ACCOUNT_DATE) VALUES('001','G001','现金',1,'现金账',5000,'$(date +%m/01/%Y)')" >/dev/null || fail "no account"
 choose_command 0 0
 wait_window 资金借贷记录查找窗口
 shot journal-find
@@ -278,8 +278,9 @@ shot journal-with-entry
 booked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT MONEY_ID,STATUS,MONEY_INTO_NUMBER,MONEY_TEXT_FIELD1 FROM ORB_INTO_OUT_MONEY_TABLE")
 echo "e2e: booked: $booked"
 grep -q "^E2E0001	已审核	1234.56	备用金$" <<<"$booked" || fail "the entry was not booked and verified: $booked"
-days=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT INTO_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = '001'")
-grep -q "^1234.56$" <<<"$days" || fail "the day ledger does not hold the entry: $days"
+days=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT PRIOR_DAY_MONEY,INTO_DAY_MONEY,TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = '001'")
+say "the day ledger brings the opening balance 5000 forward: $days"
+grep -q "^5000	1234.56	6234.56$" <<<"$days" || fail "the day ledger does not hold the entry on the opening balance: $days"
 say "the journal prints through its templates: F11, the built-in listing previewed"
 key F11
 wait_window 打印报表选择窗口
