@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/OrbFun.h"
+#include "data/RunTime.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -10,12 +11,12 @@ namespace Orb {
 
 QString LedgerPeriod::firstText() const
 {
-    return DateText(first);
+    return first.toString(kShortDateFormat);
 }
 
 QString LedgerPeriod::lastText() const
 {
-    return DateText(last);
+    return last.toString(kShortDateFormat);
 }
 
 QString MonthLabel(int year, int month)

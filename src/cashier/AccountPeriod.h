@@ -16,7 +16,7 @@ struct LedgerPeriod {
     QDate first;
     QDate last;
 
-    QString firstText() const;   // "MM/DD/YYYY"
+    QString firstText() const;   // "YYYY-MM-DD", for messages
     QString lastText() const;
 };
 

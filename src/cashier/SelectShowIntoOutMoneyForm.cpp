@@ -10,6 +10,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
+#include "data/RunTime.h"
 #include "forms/FormButtons.h"
 
 #include <QBoxLayout>
@@ -49,6 +50,12 @@ QString DateText(const QVariant &value)
 {
     const QDate d = FieldDate(value);
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString ShownDate(const QVariant &value)
+{
+    const QDate d = FieldDate(value);
+    return d.isValid() ? d.toString(kShortDateFormat) : QString();
 }
 
 } // namespace
@@ -176,9 +183,9 @@ QString TSelectShowIntoOutMoneyAccountForm::ListCaption() const
 {
     const QString name = Source->text(QStringLiteral("MONEY_ACCOUNT_NAME"));
     if (Mode == LedgerMode::Day)
-        return name + QStringLiteral("  ") + DateText(Source->value("MONEY_DAY_DATE"));
-    return name + QStringLiteral("  ") + DateText(Source->value("MONEY_START_DATE"))
-           + QStringLiteral("<--->") + DateText(Source->value("MONEY_END_DATE"));
+        return name + QStringLiteral("  ") + ShownDate(Source->value("MONEY_DAY_DATE"));
+    return name + QStringLiteral("  ") + ShownDate(Source->value("MONEY_START_DATE"))
+           + QStringLiteral("<--->") + ShownDate(Source->value("MONEY_END_DATE"));
 }
 
 void TSelectShowIntoOutMoneyAccountForm::PrintClick()
