@@ -3,10 +3,13 @@
 // command word and returns the exit code.
 
 #include <QStringList>
+#include <optional>
 
 namespace Orb {
 
 int RunInitCommand(const QStringList &args);
+// init with the logon password given by the caller (the demo book's), not read.
+int InitBook(const QStringList &args, const std::optional<QString> &password);
 int RunEnsureLinkCommand(const QStringList &args);
 int RunSqlCommand(const QStringList &args);
 int RunCapitalCommand(const QStringList &args);
@@ -34,5 +37,9 @@ void CliOut(const QString &text);
 void CliErr(const QString &text);
 // A line from standard input; typed without echo at the prompt on a terminal.
 QString CliReadSecret(const QString &prompt);
+// As CliReadSecret, telling a line (Read) from the end of the input (End) and
+// from what is no line of text: a NUL byte or more than 1,000 bytes (Bad).
+enum class SecretLine { Read, End, Bad };
+SecretLine CliReadSecretLine(const QString &prompt, QString *line);
 
 } // namespace Orb

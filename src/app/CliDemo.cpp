@@ -361,12 +361,11 @@ int RunDemoCommand(const QStringList &args)
     QStringList init{QStringLiteral("--data"), data,
                      QStringLiteral("--company"), QStringLiteral("演示贸易有限公司"),
                      QStringLiteral("--user"), QStringLiteral("admin"),
-                     QStringLiteral("--name"), QStringLiteral("管理员"),
-                     QStringLiteral("--password"), QStringLiteral("demo")};
+                     QStringLiteral("--name"), QStringLiteral("管理员")};
     const QString pg = CliOption(args, QStringLiteral("--pg"));
     if (!pg.isEmpty())
         init << QStringLiteral("--pg") << pg;
-    if (const int code = RunInitCommand(init))
+    if (const int code = InitBook(init, QStringLiteral("demo")))
         return code;
     if (GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE")) > 0) {
         Say(stderr, QStringLiteral("该数据目录里已经有资金借贷记录，演示账套只建在新的数据目录里"));

@@ -1,13 +1,17 @@
 // The foundation's commands: init, ensure-link, sql, capital, round.
 #include "app/CliCommands.h"
 
+#include "app/CliArguments.h"
+
 #include "app/Enrolment.h"
 #include "app/Startup.h"
 #include "data/CapitalAmount.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/ErrorTranslation.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
+#include "data/PrivateFiles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -56,9 +60,9 @@ QString ServerPassword()
 
 } // namespace
 
-QString CliReadSecret(const QString &prompt)
+SecretLine CliReadSecretLine(const QString &prompt, QString *line)
 {
-    if (isatty(STDIN_FILENO))
+    if (isatty(STDIN_FILENO) && !prompt.isEmpty())
         std::fputs(prompt.toUtf8().constData(), stderr);
     termios saved{};
     const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -67,16 +71,30 @@ QString CliReadSecret(const QString &prompt)
         silent.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
     }
-    char line[512] = {};
-    const bool read = std::fgets(line, sizeof line, stdin) != nullptr;
+    QByteArray bytes;
+    bool bad = false;
+    int c = EOF;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+        bad = bad || c == 0 || bytes.size() >= 1000;
+        if (!bad)
+            bytes += char(c);
+    }
     if (terminal) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         std::fputc('\n', stderr);
     }
-    QString password = read ? QString::fromLocal8Bit(line) : QString();
-    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
-        password.chop(1);
-    return password;
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    *line = QString::fromLocal8Bit(bytes);
+    if (bad)
+        return SecretLine::Bad;
+    return c == EOF && bytes.isEmpty() ? SecretLine::End : SecretLine::Read;
+}
+
+QString CliReadSecret(const QString &prompt)
+{
+    QString line;
+    return CliReadSecretLine(prompt, &line) == SecretLine::Read ? line : QString();
 }
 
 QString CliOption(const QStringList &args, const QString &name)
@@ -105,6 +123,16 @@ bool CliOpenDatabase()
 
 int RunInitCommand(const QStringList &args)
 {
+    if (CliHasFlag(args, QStringLiteral("--password"))) {
+        // The process list would show it to every user of the machine.
+        Err(QStringLiteral("口令不能写在命令行上，请在提示时输入或从标准输入读入"));
+        return 2;
+    }
+    return InitBook(args, std::nullopt);
+}
+
+int InitBook(const QStringList &args, const std::optional<QString> &password)
+{
     const QString data = CliOption(args, QStringLiteral("--data"));
     if (data.isEmpty()) {
         Err(QStringLiteral("必须给出数据目录 --data DIR"));
@@ -112,8 +140,16 @@ int RunInitCommand(const QStringList &args)
     }
     const QString pg = CliOption(args, QStringLiteral("--pg"));
     if (HasPasswordKey(pg)) {
-        // The process list would show it to every user of the machine.
         Err(QStringLiteral("口令不能写在命令行上，请用环境变量 PGPASSWORD 或在提示时输入"));
+        return 2;
+    }
+    EnrolmentInput in;
+    in.companyName = CliOption(args, QStringLiteral("--company"));
+    in.userId = CliOption(args, QStringLiteral("--user"));
+    in.userName = CliOption(args, QStringLiteral("--name"));
+    const int given = !in.companyName.isEmpty() + !in.userId.isEmpty() + !in.userName.isEmpty();
+    if (given != 0 && given != 3) {
+        Err(QStringLiteral("注册需要同时给出 --company --user --name"));
         return 2;
     }
     LinkConfig link = pg.isEmpty() ? LinkConfig{} : ParsePostgresLink(pg);
@@ -121,8 +157,22 @@ int RunInitCommand(const QStringList &args)
         link.driver = QStringLiteral("QSQLITE");
     else
         link.password = ServerPassword();
+    if (given == 3) {
+        // Asked before anything is written, so a refused password leaves no link behind.
+        QString error;
+        in.password = password ? *password
+                               : CliReadConfirmedSecret(QStringLiteral("登录口令: "),
+                                                        QStringLiteral("登录口令确认: "), &error);
+        if (!error.isEmpty()) {
+            Err(error);
+            return 1;
+        }
+    }
     link.dataDir = QDir(data).absolutePath();
-    QDir().mkpath(link.dataDir);
+    if (!MakePrivateDirectory(link.dataDir)) {
+        Err(QStringLiteral("不能建立数据目录：") + link.dataDir);
+        return 1;
+    }
     QString error;
     if (!WriteLink(link, &error)) {
         Err(error);
@@ -130,20 +180,8 @@ int RunInitCommand(const QStringList &args)
     }
     Database::Open(link);
     InitAfterConnect(link.dataDir);
-
-    EnrolmentInput in;
-    in.companyName = CliOption(args, QStringLiteral("--company"));
-    in.userId = CliOption(args, QStringLiteral("--user"));
-    in.userName = CliOption(args, QStringLiteral("--name"));
-    in.password = CliOption(args, QStringLiteral("--password"));
-    const int given = !in.companyName.isEmpty() + !in.userId.isEmpty() + !in.userName.isEmpty()
-                      + !in.password.isEmpty();
     if (given == 0)
         return 0;
-    if (given != 4) {
-        Err(QStringLiteral("注册需要同时给出 --company --user --name --password"));
-        return 2;
-    }
     const QString failure = Enrol(in);
     if (!failure.isEmpty()) {
         Err(failure);
@@ -186,10 +224,31 @@ int RunSqlCommand(const QStringList &args)
     }
 }
 
+namespace {
+
+// A plain decimal amount within what the system keeps; empty when the text
+// is one, else why not.
+QString AmountRefusal(const QString &text)
+{
+    const std::optional<Cents> cents = ParseCents(text);
+    if (!cents)
+        return QStringLiteral("金额不是数字：") + text;
+    if (*cents > kMaxAmountCents || *cents < -kMaxAmountCents)
+        return QStringLiteral("金额超出范围：") + text;
+    return QString();
+}
+
+const QStringList kRoundingRules{QStringLiteral("四舍五入"), QStringLiteral("五舍六入"),
+                                 QStringLiteral("三舍四入"), QStringLiteral("二舍三入"),
+                                 QStringLiteral("一舍二入")};
+
+} // namespace
+
 int RunCapitalCommand(const QStringList &args)
 {
-    if (args.size() != 1) {
-        Err(QStringLiteral("用法: orbcashier-cli capital <amount>"));
+    const QString refusal = AmountRefusal(args.first());
+    if (!refusal.isEmpty()) {
+        Err(refusal);
         return 2;
     }
     Out(CapitalAmount(args.first()));
@@ -198,11 +257,23 @@ int RunCapitalCommand(const QStringList &args)
 
 int RunRoundCommand(const QStringList &args)
 {
-    if (args.size() != 3) {
-        Err(QStringLiteral("用法: orbcashier-cli round <decimals> <rule> <value>"));
+    bool ok = false;
+    const int decimals = args[0].toInt(&ok);
+    if (!ok || decimals < 0 || decimals > 9) {
+        Err(QStringLiteral("小数位数必须是0到9：") + args[0]);
         return 2;
     }
-    Out(RoundToText(args[0].toInt(), args[1], TextToNumber(args[2])));
+    if (!kRoundingRules.contains(args[1])) {
+        Err(QStringLiteral("舍入规则必须是") + kRoundingRules.join(QLatin1Char('/')) + QStringLiteral("：")
+            + args[1]);
+        return 2;
+    }
+    const QString refusal = AmountRefusal(args[2]);
+    if (!refusal.isEmpty()) {
+        Err(refusal);
+        return 2;
+    }
+    Out(RoundToText(decimals, args[1], TextToNumber(args[2])));
     return 0;
 }
 

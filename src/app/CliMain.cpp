@@ -1,9 +1,11 @@
 // orbcashier-cli: the administrators' and scripts' entry on the same libraries.
+#include "app/CliArguments.h"
 #include "app/CliCommands.h"
 #include "app/CliReport.h"
 
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "data/PrivateFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,36 +21,57 @@ struct Entry {
     const char *name;
     Command run;
     const char *usage;
+    const char *options;   // see CliArgumentsRefusal
+    int minWords;          // arguments that are no option
+    int maxWords;
 };
 
 const Entry kCommands[] = {
     {"init", Orb::RunInitCommand,
      "init --data DIR [--pg \"host=…;port=…;user=…;database=…\"] "
-     "[--company NAME --user ID --name NAME --password PW]"},
-    {"ensure-link", Orb::RunEnsureLinkCommand, "ensure-link --data DIR"},
-    {"sql", Orb::RunSqlCommand, "sql \"<statement>\""},
-    {"capital", Orb::RunCapitalCommand, "capital <amount>"},
-    {"round", Orb::RunRoundCommand, "round <decimals> <rule> <value>"},
-    {"post", Orb::RunPostCommand, "post <MONEY_RECORD_ID> verify|unverify [--name NAME]"},
-    {"check-ledgers", Orb::RunCheckLedgersCommand, "check-ledgers"},
+     "[--company NAME --user ID --name NAME]   (the password from a prompt or standard input)",
+     "--data= --pg= --company= --user= --name= --password=", 0, 0},
+    {"ensure-link", Orb::RunEnsureLinkCommand, "ensure-link --data DIR",
+     "--data= --pg= --company= --user= --name= --password=", 0, 0},
+    {"sql", Orb::RunSqlCommand, "sql \"<statement>\"",
+     "", 1, 1},
+    {"capital", Orb::RunCapitalCommand, "capital <amount>",
+     "", 1, 1},
+    {"round", Orb::RunRoundCommand, "round <decimals> <rule> <value>",
+     "", 3, 3},
+    {"post", Orb::RunPostCommand, "post <MONEY_RECORD_ID> verify|unverify [--name NAME]",
+     "--name=", 2, 2},
+    {"check-ledgers", Orb::RunCheckLedgersCommand, "check-ledgers",
+     "", 0, 0},
     {"entry", Orb::RunEntryCommand,
      "entry add --type ID --account ID --date YYYY-MM-DD (--in AMOUNT | --out AMOUNT) "
-     "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]"},
+     "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]",
+     "--type= --account= --date= --in= --out= --id= --dept= --person= --text= --name= --verify", 1, 1},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
-     "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT"},
-    {"template-dump", Orb::RunTemplateDumpCommand, "template-dump FILE"},
+     "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT",
+     "--template= --master= --detail= --var= --add-space --title= --pdf=", 0, 0},
+    {"template-dump", Orb::RunTemplateDumpCommand, "template-dump FILE",
+     "", 1, 1},
     {"archive", Orb::RunArchiveCommand,
-     "archive create ARCHIVE DIR | extract ARCHIVE DIR [--mode MODE] | list ARCHIVE"},
-    {"backup", Orb::RunBackupCommand, "backup [--to DIR]"},
-    {"restore", Orb::RunRestoreCommand, "restore ARCHIVE"},
-    {"check", Orb::RunCheckCommand, "check"},
+     "archive create ARCHIVE DIR | extract ARCHIVE DIR [--mode MODE] | list ARCHIVE",
+     "--volume-size= --level= --threads= --mode=", 2, 3},
+    {"backup", Orb::RunBackupCommand, "backup [--to DIR]",
+     "--to=", 0, 0},
+    {"restore", Orb::RunRestoreCommand, "restore ARCHIVE",
+     "", 1, 1},
+    {"check", Orb::RunCheckCommand, "check",
+     "", 0, 0},
     {"demo", Orb::RunDemoCommand,
-     "demo --data DIR [--entries N] [--years Y] [--pg \"host=…;…\"]"},
-    {"users", Orb::RunUsersCommand, "users"},
-    {"password", Orb::RunPasswordCommand, "password <USE_ID>   (the new password from a prompt or standard input)"},
+     "demo --data DIR [--entries N] [--years Y] [--pg \"host=…;…\"]",
+     "--data= --entries= --years= --top-types= --pg=", 0, 0},
+    {"users", Orb::RunUsersCommand, "users",
+     "", 0, 0},
+    {"password", Orb::RunPasswordCommand, "password <USE_ID>   (the new password from a prompt or standard input)",
+     "", 1, 2},
     {"export", Orb::RunExportCommand,
-     "export --sql \"<SELECT …>\" (--xls OUT | --xlsx OUT) [--id]"},
+     "export --sql \"<SELECT …>\" (--xls OUT | --xlsx OUT) [--id] [--name TITLE]",
+     "--sql= --xls= --xlsx= --id --name=", 0, 0},
 };
 
 // Messages of the libraries go to stderr; questions are answered no.
@@ -69,18 +92,51 @@ private:
     }
 };
 
+void PrintUsage(FILE *to)
+{
+    std::fprintf(to, "usage: orbcashier-cli <command> …\n");
+    for (const Entry &e : kCommands)
+        std::fprintf(to, "  %s\n", e.usage);
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: orbcashier-cli <command> …\n");
-    for (const Entry &e : kCommands)
-        std::fprintf(stderr, "  %s\n", e.usage);
+    PrintUsage(stderr);
     return 2;
+}
+
+bool AsksForHelp(const QStringList &args)
+{
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+// A malformed request is refused before the command touches anything; a
+// command that refuses its arguments itself returns 2 and gets its usage line.
+int RunCommand(const Entry &e, const QStringList &args)
+{
+    if (AsksForHelp(args)) {
+        std::fprintf(stdout, "用法: orbcashier-cli %s\n", e.usage);
+        return 0;
+    }
+    QString refusal = Orb::CliArgumentsRefusal(args, e.options);
+    const int words = int(Orb::CliPositionals(args, e.options).size());
+    if (refusal.isEmpty() && (words < e.minWords || words > e.maxWords))
+        refusal = QStringLiteral("参数的个数不对");
+    int code = 2;
+    if (refusal.isEmpty())
+        Orb::Guarded([&] { code = e.run(args); });
+    else
+        std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+    if (code == 2)
+        std::fprintf(stderr, "用法: orbcashier-cli %s\n", e.usage);
+    return code;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Orb::UseOwnerOnlyFileMode();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -99,12 +155,13 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return Usage();
     const QString command = args.takeFirst();
-    for (const Entry &e : kCommands) {
-        if (command != QLatin1String(e.name))
-            continue;
-        int code = 1;
-        Orb::Guarded([&] { code = e.run(args); });
-        return code;
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        PrintUsage(stdout);
+        return 0;
     }
+    for (const Entry &e : kCommands)
+        if (command == QLatin1String(e.name))
+            return RunCommand(e, args);
+    std::fprintf(stderr, "%s\n", (QStringLiteral("不认识的命令：") + command).toUtf8().constData());
     return Usage();
 }

@@ -1,6 +1,7 @@
 // orbcashier-cli users and password: the users with their rights, and a new
 // password for a user who cannot log on, set by the administrator.
 #include "app/CliCommands.h"
+#include "app/CliArguments.h"
 
 #include "data/OrbFun.h"
 #include "rights/UserPassword.h"
@@ -81,10 +82,12 @@ int RunPasswordCommand(const QStringList &args)
         CliErr(QStringLiteral("找不到用户编号 ") + userId);
         return 1;
     }
-    const QString password = CliReadSecret(QStringLiteral("新口令: ")).trimmed();
-    if (isatty(STDIN_FILENO)
-        && CliReadSecret(QStringLiteral("新口令确认: ")).trimmed() != password) {
-        CliErr(QStringLiteral("口令确认错误"));
+    QString error;
+    const QString password =
+        CliReadConfirmedSecret(QStringLiteral("新口令: "), QStringLiteral("新口令确认: "), &error)
+            .trimmed();
+    if (!error.isEmpty()) {
+        CliErr(error);
         return 1;
     }
     if (password.isEmpty() || password.size() > 10) {

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "data/OrbFun.h"
+#include "data/PrivateFiles.h"
 #include "data/Settings.h"
 #include "report/BuiltInTemplates.h"
 
@@ -41,6 +42,7 @@ int CountSystemUsers()
 void InitAfterConnect(const QString &dataBaseDir)
 {
     DeriveDirectories(dataBaseDir);
+    KeepDataDirectoryPrivate(dataBaseDir);
     // No stray table files to clean: this engine keeps its tables in one file
     // inside DataBaseDir and leaves nothing in ProgramDir, where every *.db
     // is the user's own.

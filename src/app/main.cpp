@@ -9,6 +9,7 @@
 
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
+#include "data/PrivateFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 int main(int argc, char **argv)
 {
+    Orb::UseOwnerOnlyFileMode();
     if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE")) {
         const QString conf = QStringLiteral(ORB_SOURCE_DIR "/fontconfig/orb-fonts.conf");
         if (QFile::exists(conf))

@@ -1,8 +1,11 @@
 // orbcashier-cli as administrators and scripts call it.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -48,8 +51,8 @@ private slots:
         QCOMPARE(run({"sql", "SELECT Count(USE_ID) FROM SYS_USER_TABLE"}), QString("0"));
 
         run({"init", "--data", m_home.filePath("Data"), "--company", QStringLiteral("华夏公司"),
-             "--user", "ADMIN", "--name", QStringLiteral("张三"), "--password", "pw"},
-            &code);
+             "--user", "ADMIN", "--name", QStringLiteral("张三")},
+            &code, nullptr, "pw\n");
         QCOMPARE(code, 0);
         QCOMPARE(run({"sql", "SELECT USE_ID, USE_NAME, SYS_USER FROM SYS_USER_TABLE"}),
                  QStringLiteral("ADMIN\t张三\t是"));
@@ -68,8 +71,8 @@ private slots:
         int code = -1;
         QString err;
         run({"init", "--data", m_home.filePath("Users"), "--company", QStringLiteral("华夏公司"),
-             "--user", "ADMIN", "--name", QStringLiteral("张三"), "--password", "pw"},
-            &code);
+             "--user", "ADMIN", "--name", QStringLiteral("张三")},
+            &code, nullptr, "pw\npw\n");
         QCOMPARE(code, 0);
         const QStringList lines = run({"users"}, &code).split(QLatin1Char('\n'));
         QCOMPARE(code, 0);
@@ -86,6 +89,13 @@ private slots:
         QCOMPARE(err.trimmed(), QStringLiteral("找不到用户编号 NOBODY"));
         run({"password", "ADMIN"}, &code, &err, "\n");
         QCOMPARE(code, 1);
+        // One line, or two that agree: never two different ones or a NUL.
+        for (const QByteArray &input : {QByteArray("a1\nb2\n"), QByteArray("a1\0b2\n", 6),
+                                        QByteArray("a1\na1\na1\n")}) {
+            run({"password", "ADMIN"}, &code, &err, input);
+            QCOMPARE(code, 1);
+        }
+        QCOMPARE(err.trimmed(), QStringLiteral("标准输入只能有一行口令，或两行相同的口令"));
         QCOMPARE(run({"sql", "SELECT USE_PASSWORD FROM SYS_USER_TABLE"}), before);
         QCOMPARE(run({"password", "ADMIN"}, &code, &err, "n3wpass\n"),
                  QStringLiteral("用户 ADMIN 的口令已修改"));
@@ -124,6 +134,83 @@ private slots:
         QCOMPARE(code, 2);
         QVERIFY2(err.contains("PGPASSWORD"), qPrintable(err));
         QVERIFY(!QFile::exists(home.filePath("config/ORBSOFTWARE/OrbCashierLink.ini")));
+    }
+
+    // A request the tool cannot read is refused before it touches the book:
+    // exit 2, the reason and the command's usage line on standard error.
+    void malformedRequestsExitTwo()
+    {
+        int code = -1;
+        QString err;
+        run({"init", "--data", m_home.filePath("Data")}, &code);
+        QCOMPARE(code, 0);
+        const QString before = run({"sql", "SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"});
+        const QList<QPair<QStringList, QString>> cases{
+            {{"capital", "NaN"}, "金额不是数字：NaN"},
+            {{"capital", "1.2.3"}, "金额不是数字：1.2.3"},
+            {{"capital", ""}, "金额不是数字："},
+            {{"capital", "1e15"}, "金额不是数字：1e15"},
+            {{"capital", "1000000000000"}, "金额超出范围：1000000000000"},
+            {{"round", "400", "0", "1.5"}, "小数位数必须是0到9：400"},
+            {{"round", "2", "99", "1.005"}, "舍入规则必须是四舍五入/五舍六入/三舍四入/二舍三入/一舍二入：99"},
+            {{"round", "2", QStringLiteral("四舍五入"), "x"}, "金额不是数字：x"},
+            {{"entry", "add", "--type", "1", "--frobnicate", "1"}, "不认识的选项：--frobnicate"},
+            {{"entry", "add", "--type"}, "选项--type后面缺少值"},
+            {{"check-ledgers", "now"}, "参数的个数不对"},
+            {{"backup", "--to"}, "选项--to后面缺少值"},
+            {{"demo", "--data", m_home.filePath("D2"), "--entries", "many"}, ""},
+            {{"init", "--data", m_home.filePath("D3"), "--password", "pw"}, "口令不能写在命令行上，请在提示时输入或从标准输入读入"},
+            {{"frobnicate"}, "不认识的命令：frobnicate"},
+        };
+        for (const auto &[args, reason] : cases) {
+            const QString out = run(args, &code, &err);
+            QVERIFY2(code == 2, qPrintable(args.join(' ') + " -> " + QString::number(code)));
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+            QVERIFY2(err.contains("orbcashier-cli " + (args.first() == "frobnicate" ? QString("<command>") : args.first())),
+                     qPrintable(err));
+            if (!reason.isEmpty())
+                QCOMPARE(err.split('\n').first(), reason);
+        }
+        QVERIFY(!QFileInfo::exists(m_home.filePath("D2")) && !QFileInfo::exists(m_home.filePath("D3")));
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"}), before);
+
+        QVERIFY(run({"--help"}, &code).contains("entry add --type ID"));
+        QCOMPARE(code, 0);
+        QVERIFY(run({"entry", "--help"}, &code, &err).startsWith("用法: orbcashier-cli entry add"));
+        QCOMPARE(code, 0);
+        QVERIFY(err.isEmpty());
+    }
+
+    // Financial data and password hashes are their owner's alone, however
+    // they were made.
+    void filesArePrivate()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath("Private");
+        int code = -1;
+        run({"init", "--data", data, "--company", QStringLiteral("华夏公司"), "--user", "ADMIN",
+             "--name", QStringLiteral("张三")},
+            &code, nullptr, "pw\n");
+        QCOMPARE(code, 0);
+        const QString backups = home.filePath("backups");
+        QVERIFY(QDir().mkpath(backups));
+        run({"backup", "--to", backups}, &code);
+        QCOMPARE(code, 0);
+        const auto mode = [](const QString &path) {
+            struct stat info {};
+            ::stat(QFile::encodeName(path).constData(), &info);
+            return info.st_mode & 07777;
+        };
+        QCOMPARE(mode(data), 0700u);
+        const QFileInfoList files = QDir(data).entryInfoList(QDir::Files | QDir::Hidden)
+                                    + QDir(backups).entryInfoList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.size() >= 2);
+        for (const QFileInfo &f : files)
+            QVERIFY2(mode(f.filePath()) == 0600u, qPrintable(f.filePath()));
+        // A directory an older version left open is closed at the next start.
+        QFile::setPermissions(data, QFileDevice::Permissions(0x7755));
+        run({"check-ledgers"}, &code);
+        QCOMPARE(mode(data), 0700u);
     }
 
     // Export runs only statements that read.
