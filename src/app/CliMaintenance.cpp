@@ -66,19 +66,14 @@ int RunBackupCommand(const QStringList &args)
     const QString name = BackupFileName(location, Database::Link(), Now(),
                                         QStringLiteral("备份文件"));
     QString error;
-    if (!BackupDatabase(archive, name, &error)) {
+    QString written;
+    if (!BackupDatabase(archive, name, &error, &written)) {
         if (!error.isEmpty())
             Print(stderr, error);
         Print(stderr, QStringLiteral("数据备份失败"));
         return 1;
     }
-    Print(stdout, QStringLiteral("数据库成功备份到：") + name);
-    try {
-        TOrbPackTable(Database::Connection()).PackAll();
-    } catch (const std::exception &) {
-        Print(stderr, QStringLiteral("但是数据库整理过程发生错误"));
-        return 3;
-    }
+    Print(stdout, QStringLiteral("数据库成功备份到：") + written);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "maintenance/ArchiveFormat.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace Orb {
 
@@ -14,8 +16,17 @@ QString BackupErrorText(int error)
     case beInvalidArchive: return QStringLiteral("无效的备份文件");
     case beCompression: return QStringLiteral("压缩错误");
     case beCannotCreateTemp: return QStringLiteral("不能建立临时文件去保存文件标示");
+    case beNotRegularFile: return QStringLiteral("备份文件不是普通文件");
+    case beCannotWriteFile: return QStringLiteral("不能写文件");
+    case beDiskFull: return QStringLiteral("磁盘空间不足，不能写文件");
     default: return QString();
     }
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString VolumeDigits(int volume)

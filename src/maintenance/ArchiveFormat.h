@@ -26,9 +26,16 @@ enum TBackupError {
     beInvalidArchive = 5,
     beCompression = 6,
     beCannotCreateTemp = 7,
+    beNotRegularFile = 8,
+    beCannotWriteFile = 9,
+    beDiskFull = 10,
 };
 
 QString BackupErrorText(int error);
+
+// An archive is read only from a regular file: a pipe would block the open,
+// a device would read without end.
+bool IsRegularFile(const QString &path);
 
 // Volume n of an archive: the name with its extension replaced by "." and n
 // in three digits (the last three digits beyond 999). Volume 0 is the name.

@@ -15,6 +15,7 @@
 #include "data/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ struct OpenEntry {
     std::unique_ptr<ReplacingFile> temp;
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
+    std::unique_ptr<QCryptographicHash> hash;   // listing with HashEntries
 };
 
 class ArchiveReader {
@@ -52,6 +54,7 @@ public:
 
     bool run();
     int error() const { return m_error; }
+    QString errorFile() const { return m_errorFile; }
 
 private:
     bool readHeader();
@@ -63,11 +66,19 @@ private:
     bool writeBlock(const QByteArray &bytes);
     bool nextVolume(const QByteArray &marker);
     bool selected(QString &target, qint32 fileDate);
-    bool fail(int error)
+    bool fail(int error, const QString &file = QString())
     {
-        if (!m_error)
+        if (!m_error) {
             m_error = error;
+            m_errorFile = file;
+        }
         return false;
+    }
+    // A restored file that cannot be written: full disk or no right to it.
+    bool failWrite(const QFileDevice &file, const QString &name)
+    {
+        return fail(file.error() == QFileDevice::ResourceError ? beDiskFull : beCannotWriteFile,
+                    name);
     }
 
     TOrbBackupFile &m_owner;
@@ -83,6 +94,7 @@ private:
     std::unique_ptr<OpenEntry> m_entry;
     QSet<QString> m_restoredDirs;
     int m_error = 0;
+    QString m_errorFile;
 };
 
 bool ArchiveReader::readInt(qint32 &value)
@@ -120,6 +132,8 @@ bool ArchiveReader::readHeader()
 
 bool ArchiveReader::run()
 {
+    if (QFileInfo::exists(m_archiveName) && !IsRegularFile(m_archiveName))
+        return fail(beNotRegularFile);
     m_in.setFileName(m_archiveName);
     if (!m_in.open(QIODevice::ReadOnly) || !readHeader())
         return fail(beCannotReadArchive);
@@ -177,7 +191,9 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     if (!readInt(m_entry->fileDate))
         return false;
     const QString stored = name == kFileListName ? QString::fromLatin1(name) : FromGbk(name);
-    m_entry->listed = {stored, m_entry->fileDate, 0, m_volume};
+    m_entry->listed = {stored, m_entry->fileDate, 0, m_volume, {}};
+    if (m_listing && m_owner.HashEntries)
+        m_entry->hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     if (m_listing || name == kFileListName)
         return true;
     QString target = RestoreTargetPath(stored, m_destDir);
@@ -201,6 +217,8 @@ bool ArchiveReader::finishEntry()
     if (!m_entry)
         return true;
     std::unique_ptr<OpenEntry> entry = std::move(m_entry);
+    if (entry->hash)
+        entry->listed.Sha256 = entry->hash->result().toHex();
     if (m_listing)
         m_listing->append(entry->listed);
     if (!entry->temp)
@@ -209,13 +227,13 @@ bool ArchiveReader::finishEntry()
     if (m_owner.OnFileRestored)
         m_owner.OnFileRestored(&m_owner, entry->target, &file);
     if (!file.flush())
-        return fail(beCannotReadFile);
+        return failWrite(file, entry->target);
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);
     if (stamp.isValid())
         file.setFileTime(stamp, QFileDevice::FileModificationTime);
     // The directories are synced once at the end, not after every file.
     if (!entry->temp->commit(false))
-        return fail(beCannotOverwrite);
+        return fail(beCannotOverwrite, entry->target);
     m_restoredDirs.insert(QFileInfo(entry->target).absolutePath());
     return true;
 }
@@ -224,8 +242,10 @@ bool ArchiveReader::writeBlock(const QByteArray &bytes)
 {
     m_entry->listed.Size += bytes.size();
     m_done += bytes.size();
+    if (m_entry->hash)
+        m_entry->hash->addData(bytes);
     if (m_entry->temp && m_entry->temp->device().write(bytes) != bytes.size())
-        return fail(beCannotReadFile);
+        return failWrite(m_entry->temp->device(), m_entry->target);
     return true;
 }
 
@@ -291,6 +311,8 @@ bool ArchiveReader::nextVolume(const QByteArray &marker)
         if (QFileInfo::exists(name))
             break;
     }
+    if (!IsRegularFile(name))
+        return fail(beNotRegularFile);
     m_in.setFileName(name);
     if (!m_in.open(QIODevice::ReadOnly))
         return fail(beCannotReadArchive);
@@ -307,7 +329,7 @@ bool TOrbBackupFile::Restore(const QString &archiveName, const QString &destDir)
     if (reader.run())
         return true;
     if (reader.error())
-        ReportError(reader.error());
+        ReportError(reader.error(), reader.errorFile());
     return false;
 }
 
@@ -319,7 +341,7 @@ bool TOrbBackupFile::List(const QString &archiveName, QList<TArchiveEntry> *entr
     if (reader.run())
         return true;
     if (reader.error())
-        ReportError(reader.error());
+        ReportError(reader.error(), reader.errorFile());
     entries->clear();
     return false;
 }

@@ -66,6 +66,11 @@ public:
         return true;
     }
     qint64 position() const { return m_position; }
+    bool diskFull() const
+    {
+        return !m_volumes.empty()
+               && m_volumes.back()->device().error() == QFileDevice::ResourceError;
+    }
 
 private:
     std::vector<std::unique_ptr<ReplacingFile>> m_volumes;
@@ -111,7 +116,7 @@ private:
     bool fail(int error)
     {
         if (!m_error)
-            m_error = error;
+            m_error = error == beCannotWriteArchive && m_out.diskFull() ? beDiskFull : error;
         return false;
     }
 
@@ -284,7 +289,7 @@ bool TOrbBackupFile::Backup(const QString &source, const QString &archiveName,
     if (writer.run(files))
         return true;
     if (writer.error())
-        ReportError(writer.error());
+        ReportError(writer.error(), writer.error() == beCannotReadFile ? QString() : archiveName);
     return false;
 }
 

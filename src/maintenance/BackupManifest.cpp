@@ -43,6 +43,12 @@ bool WriteManifest(const QString &dir, const QStringList &fileNames)
     return out.open() && out.device().write(text) == text.size() && out.commit();
 }
 
+bool IsManifestText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kMark.size() + 1) == kMark + '\n';
+}
+
 bool ReadManifest(const QString &path, QList<ManifestEntry> *entries)
 {
     QFile file(path);

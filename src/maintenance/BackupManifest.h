@@ -23,6 +23,8 @@ struct ManifestEntry {
 ManifestEntry HashFile(const QString &path);
 // Writes the manifest of the given files of dir into dir; false on failure.
 bool WriteManifest(const QString &dir, const QStringList &fileNames);
+// Whether the file begins with the manifest's mark, whatever its name.
+bool IsManifestText(const QString &path);
 // Reads a manifest file; false when it is not one.
 bool ReadManifest(const QString &path, QList<ManifestEntry> *entries);
 // Compares the files of dir (the manifest itself left out) with the

@@ -8,7 +8,6 @@
 #include "forms/DirOpenForm.h"
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/OrbBackupFile.h"
-#include "maintenance/OrbPackTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,8 +67,6 @@ public:
             ShowWarning(QStringLiteral("数据备份失败"));
             return false;
         }
-        if (!pack() && !m_atStart)
-            return true;
         copyDocuments(location);
         return true;
     }
@@ -83,24 +80,11 @@ private:
             go = !m_progress.StopRequested();
         };
         QString error;
-        if (BackupDatabase(archive, m_name, &error))
+        if (BackupDatabase(archive, m_name, &error, &m_name))
             return true;
         if (!error.isEmpty())
             ShowError(error);
         return false;
-    }
-
-    bool pack()
-    {
-        try {
-            TOrbPackTable(Database::Connection()).PackAll();
-            return true;
-        } catch (const std::exception &) {
-            m_progress.Stop();
-            ShowWarning(kBackedUpText + m_name + QStringLiteral("\n\r")
-                        + QStringLiteral("但是数据库整理过程发生错误"));
-            return false;
-        }
     }
 
     void copyDocuments(const QString &location)

@@ -18,9 +18,13 @@ QString EditionWord(const LinkConfig &link);
 QString BackupFileName(const QString &location, const LinkConfig &link, const QDateTime &time,
                        const QString &suffix);
 
-// Writes the archive of the connected database. False on failure with the
-// reason in *error (empty when the archive component has reported it).
-bool BackupDatabase(TOrbBackupFile &archive, const QString &archiveName, QString *error);
+// Writes the archive of the connected database under archiveName, or
+// "archiveName(2)"… when that is taken (*finalName tells which). Nothing
+// takes the name before the archive was read back against the manifest.
+// False on failure with the reason in *error (empty when the archive
+// component has reported it); nothing is left behind.
+bool BackupDatabase(TOrbBackupFile &archive, const QString &archiveName, QString *error,
+                    QString *finalName = nullptr);
 
 // The database's own files (the SQLite file and its -wal, -shm, -journal,
 // a server dump, the manifest); every other file of the data directory is a

@@ -7,6 +7,7 @@
 #include "maintenance/PgDump.h"
 #include "data/ReplacingFile.h"
 #include "maintenance/SqliteFile.h"
+#include "maintenance/WorkDirs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,16 +71,37 @@ bool CheckStagedDatabase(const QString &file, QString *error)
     return true;
 }
 
+// The manifest of an archive of this program: the file of that name or,
+// should its stored name be damaged, any file that begins with the
+// manifest's mark. Empty for an archive of an older version, which has none.
+QString FindManifest(const QString &dir)
+{
+    if (QFileInfo::exists(QDir(dir).filePath(kManifestName)))
+        return QDir(dir).filePath(kManifestName);
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names)
+        if (IsManifestText(QDir(dir).filePath(name)))
+            return QDir(dir).filePath(name);
+    return QString();
+}
+
 bool CheckStagedFiles(const QString &dir, QString *error)
 {
-    const QString manifest = QDir(dir).filePath(kManifestName);
-    if (!QFileInfo::exists(manifest))
+    const QString manifest = FindManifest(dir);
+    if (manifest.isEmpty())
         return true;   // an archive of an older backup: the blocks are all there is
     QList<ManifestEntry> entries;
-    const bool read = ReadManifest(manifest, &entries);
-    const QString bad = read ? CheckManifest(dir, entries) : kManifestName;
+    if (!ReadManifest(manifest, &entries)) {
+        *error = QStringLiteral("备份文件的清单损坏，不能恢复");
+        return false;
+    }
+    if (!QFile::remove(manifest)) {
+        *error = QStringLiteral("不能删除文件：") + manifest;
+        return false;
+    }
+    const QString bad = CheckManifest(dir, entries);
     if (bad.isEmpty())
-        return QFile::remove(manifest);
+        return true;
     *error = QStringLiteral("备份文件中的文件与清单不符：") + bad;
     return false;
 }
@@ -198,21 +220,12 @@ bool RestoreStaged(const QString &staging, const LinkConfig &link, QString *erro
 
 void RemoveStaleStaging(const QString &dataDir)
 {
-    const QDir parent(ParentDir(dataDir));
-    const QStringList stale = parent.entryList({StagingPrefix(dataDir) + QLatin1Char('*')},
-                                               QDir::Dirs | QDir::Hidden);
-    for (const QString &name : stale)
-        QDir(parent.filePath(name)).removeRecursively();
+    RemoveStaleWorkDirs(ParentDir(dataDir), StagingPrefix(dataDir));
 }
 
 QString MakeStagingDir(const QString &dataDir)
 {
-    QTemporaryDir dir(QDir(ParentDir(dataDir)).filePath(StagingPrefix(dataDir)
-                                                        + QStringLiteral("XXXXXX")));
-    if (!dir.isValid())
-        return QString();
-    dir.setAutoRemove(false);
-    return dir.path();
+    return MakeWorkDir(ParentDir(dataDir), StagingPrefix(dataDir));
 }
 
 bool SwapInDatabase(const QString &stagedFile, const QString &dataDir, QString *error)

@@ -67,10 +67,10 @@ bool TOrbBackupFile::NeedDisk(int diskId)
     return AskForDisk(diskId);
 }
 
-void TOrbBackupFile::ReportError(int error)
+void TOrbBackupFile::ReportError(int error, const QString &file)
 {
     m_lastError = error;
-    const QString text = BackupErrorText(error);
+    const QString text = BackupErrorText(error) + (file.isEmpty() ? QString() : QStringLiteral("：") + file);
     if (OnError)
         OnError(this, error, text);
     else
@@ -127,6 +127,15 @@ QStringList TOrbBackupFile::CollectFiles(const QString &source, const QString &a
             continue;
         seen.insert(path);
         files << path;
+    }
+    // The named first files keep their order in front of the others.
+    auto first = files.begin();
+    for (const QString &name : FirstFiles) {
+        const auto found = std::find_if(first, files.end(), [&](const QString &path) {
+            return QFileInfo(path).fileName() == name;
+        });
+        if (found != files.end())
+            first = std::rotate(first, found, found + 1);
     }
     return files;
 }

@@ -22,6 +22,7 @@ struct TArchiveEntry {
     qint32 FileDate = 0;   // packed DOS date-time
     qint64 Size = 0;       // bytes after unpacking
     int Volume = 0;        // volume the entry starts in
+    QByteArray Sha256;     // hex digits of the unpacked bytes; listed with HashEntries
 };
 
 class TOrbBackupFile {
@@ -42,6 +43,11 @@ public:
     // Worker threads for compressing and inflating blocks; 0: one per core,
     // 1: everything on the calling thread.
     int Threads = 0;
+    // List also hashes every entry's unpacked bytes (TArchiveEntry::Sha256).
+    bool HashEntries = false;
+    // File names (without directory) packed before every other file, in this
+    // order: a reader finds them by their place.
+    QStringList FirstFiles;
 
     std::function<void(TOrbBackupFile *sender, const QString &fileName, int percent,
                        bool &doContinue)> OnProgress;
@@ -75,7 +81,8 @@ public:
     int WorkerThreads() const;
     bool Progress(const QString &fileName, qint64 done, qint64 total);
     bool NeedDisk(int diskId);
-    void ReportError(int error);
+    // The error's text, with the file it concerns when known, to OnError.
+    void ReportError(int error, const QString &file = QString());
 
 private:
     TBackupMode m_backupMode = bmAll;

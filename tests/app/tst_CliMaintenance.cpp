@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -155,6 +156,43 @@ private slots:
               kills, replacedThoughKilled, completed);
         QCOMPARE(kills, 50);
         QVERIFY(archives.contains(state()));
+        QCOMPARE(run({"restore", archives.first()}).code, 0);
+        QCOMPARE(QDir(m_home.path()).entryList({"*orb-staging*"}, QDir::Dirs | QDir::Hidden),
+                 QStringList());
+    }
+
+    // kill -9 at any moment of a backup: no archive name ever holds a part of
+    // an archive, and the next backup removes what the killed ones left.
+    void killedBackupLeavesNothingBehind()
+    {
+        const QString out = m_home.filePath("killed");
+        QDir().mkpath(out);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(run({"backup", "--to", out}).code, 0);
+        const int runMs = int(timer.elapsed() * 5 / 4);
+        int kills = 0;
+        for (int i = 0; kills < 50 && i < 400; ++i) {
+            QProcess p;
+            start(p, {"backup", "--to", out});
+            QVERIFY(p.waitForStarted());
+            if (!p.waitForFinished(QRandomGenerator::global()->bounded(runMs + 1))) {
+                p.kill();
+                p.waitForFinished();
+                ++kills;
+            }
+        }
+        QCOMPARE(kills, 50);
+        QCOMPARE(run({"backup", "--to", out}).code, 0);
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .filter(QRegularExpression("^\\.")),
+                 QStringList());
+        // Every archive under its name is whole: it lists and restores.
+        const QStringList archives = QDir(out).entryList(QDir::Files);
+        QVERIFY(!archives.isEmpty());
+        for (const QString &name : archives)
+            QVERIFY2(run({"archive", "list", QDir(out).filePath(name)}).code == 0, qPrintable(name));
+        QCOMPARE(run({"restore", QDir(out).filePath(archives.last())}).code, 0);
     }
 };
 

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Orb;
 using namespace MaintenanceTest;
@@ -127,8 +129,9 @@ private slots:
         QStringList names;
         for (const TArchiveEntry &e : entries)
             names << QFileInfo(e.Name).fileName();
-        QCOMPARE(names, (QStringList{"BX0001", "OrbCashier.manifest", "OrbCashier.sqlite"}));
-        QCOMPARE(entries[0].Size, 20018);
+        // The manifest comes first: a reader knows it by its place.
+        QCOMPARE(names, (QStringList{"OrbCashier.manifest", "BX0001", "OrbCashier.sqlite"}));
+        QCOMPARE(entries[1].Size, 20018);
     }
 
     void restoreBringsEverythingBack()
@@ -200,6 +203,91 @@ private slots:
             refused += !r.ok;
         }
         QVERIFY(refused > 30);
+    }
+
+    // Every 61st bit of the archive's first and last 4 KB (the header,
+    // the manifest, the names and the end): restored only as it was backed
+    // up, else refused with the live book and its directory as they were.
+    void flipsInTheHeadAndTailOfASmallArchive()
+    {
+        const QByteArray whole = ReadAll(m_archiveA);
+        const QString flipped = m_out.filePath("flipped-edge");
+        const QString dataDir = Database::Link().dataDir;
+        const QStringList files = QDir(dataDir).entryList(QDir::Files | QDir::Hidden);
+        const qsizetype edge = std::min<qsizetype>(4096, whole.size() / 2);
+        int tried = 0;
+        for (qsizetype bit = 0; bit < 2 * edge * 8; bit += 61) {
+            const qsizetype byte = bit / 8 < edge ? bit / 8 : whole.size() - 2 * edge + bit / 8;
+            QByteArray bytes = whole;
+            bytes[byte] = char(bytes[byte] ^ (1 << (bit % 8)));
+            WriteAll(flipped, bytes);
+            const Outcome r = Restore(flipped);
+            const QString now = Dump();
+            QVERIFY2(r.ok ? now == m_dumpA : now == m_dumpB,
+                     qPrintable(QStringLiteral("byte %1 bit %2: %3").arg(byte).arg(bit % 8).arg(r.error)));
+            QCOMPARE(QDir(dataDir).entryList(QDir::Files | QDir::Hidden), files);
+            if (r.ok)
+                QVERIFY(Restore(m_archiveB).ok);
+            ++tried;
+        }
+        QVERIFY(tried > 1000);
+        QVERIFY(StagingLeft(dataDir).isEmpty());
+    }
+
+    // A damaged stored name does not turn the manifest into a file of the
+    // book: it is found by its mark and still checks every other file.
+    void manifestUnderADamagedNameIsStillChecked()
+    {
+        for (const bool alsoChanged : {true, false}) {
+            const QString name = m_out.filePath(alsoChanged ? "renamed-changed" : "renamed");
+            WriteAll(name, craftedArchive(alsoChanged ? "renamed manifest, changed file"
+                                                      : "renamed manifest"));
+            const Outcome r = Restore(name);
+            QCOMPARE(r.ok, !alsoChanged);
+            if (alsoChanged)
+                QCOMPARE(r.error, QStringLiteral("备份文件中的文件与清单不符：BX0001"));
+            QCOMPARE(Dump(), alsoChanged ? m_dumpB : m_dumpA);
+            QVERIFY(!QFileInfo::exists(QDir(Database::Link().dataDir).filePath("OrbGashier.manifest")));
+            if (!alsoChanged)
+                QVERIFY(Restore(m_archiveB).ok);
+        }
+    }
+
+    // A pipe would block the open and a device read without end.
+    void onlyARegularFileIsRestored()
+    {
+        const QString fifo = m_out.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &name : {fifo, QStringLiteral("/dev/zero"), m_out.path()}) {
+            const Outcome r = Restore(name);
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, QStringLiteral("备份文件不是普通文件"));
+        }
+        QCOMPARE(Dump(), m_dumpB);
+    }
+
+    // What a killed backup or restore left is removed by the next run once
+    // its process is gone; a running one's is left alone.
+    void leftoversOfKilledRunsAreRemoved()
+    {
+        const QString location = m_out.filePath("leftovers");
+        QDir().mkpath(location);
+        const QString dead = location + "/.orb-backup-2147480000-aaaaaa";
+        const QString old = location + "/.orb-backup-Xy12Zq";
+        const QString running = location + QStringLiteral("/.orb-backup-%1-bbbbbb").arg(::getppid());
+        for (const QString &dir : {dead, old, running}) {
+            QDir().mkpath(dir);
+            WriteAll(dir + "/OrbCashier.sqlite", "copy");
+        }
+        QCOMPARE(Backup(location + "/备份文件"), QString());
+        QCOMPARE(QDir(location).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{".orb-backup-" + QString::number(::getppid()) + "-bbbbbb", "备份文件"}));
+        const QString dataDir = Database::Link().dataDir;
+        const QString parent = QFileInfo(dataDir).absolutePath();
+        const QString staging = parent + "/." + QFileInfo(dataDir).fileName() + ".orb-staging-2147480000-cccccc";
+        QDir().mkpath(staging);
+        QVERIFY(Restore(m_archiveB).ok);
+        QVERIFY(StagingLeft(dataDir).isEmpty());
     }
 
     void archiveWithoutManifestRestores()
@@ -311,9 +399,10 @@ private slots:
     }
 
     // The menu's backup: the stored location confirmed, the archive named by
-    // company, edition and minute, a second backup in that minute replacing
-    // it, and a location equal to the data directory turned to the program's.
-    void menuBackupNamesAndReplaces()
+    // company, edition and minute, a second backup in that minute kept beside
+    // the first, and a location equal to the data directory turned to the
+    // program's.
+    void menuBackupNamesAndKeepsBoth()
     {
         SetFixedNow(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 31)));
         CompanyTitle = QStringLiteral("东方公司");
@@ -330,10 +419,10 @@ private slots:
         QCOMPARE(sink.texts(), (QStringList{"是否备份文件保存到:\r" + location + " ?",
                                             "数据库成功备份到：" + name,
                                             "是否备份文件保存到:\r" + location + " ?",
-                                            "数据库成功备份到：" + name}));
+                                            "数据库成功备份到：" + name + "(2)"}));
         QCOMPARE(QDir(location).entryList(QDir::Files | QDir::Hidden | QDir::Dirs
                                           | QDir::NoDotAndDotDot),
-                 QStringList{QFileInfo(name).fileName()});
+                 (QStringList{QFileInfo(name).fileName(), QFileInfo(name).fileName() + "(2)"}));
         sink.clear();
         WriteRegistryText(kBackupValueName, Database::Link().dataDir + '/');
         QVERIFY(RunBackup(nullptr));
@@ -438,6 +527,10 @@ private:
         archive.Restore(m_archiveA, files.path());
         if (damage == "manifest")
             WriteAll(files.filePath("BX0001"), "changed after the manifest was written");
+        if (damage.startsWith("renamed manifest"))
+            QFile::rename(files.filePath(kManifestName), files.filePath("OrbGashier.manifest"));
+        if (damage == "renamed manifest, changed file")
+            WriteAll(files.filePath("BX0001"), "changed after the manifest was written");
         if (damage == "nodb") {
             QFile::remove(files.filePath(kSqliteFileName));
             QFile::remove(files.filePath(kManifestName));
@@ -450,6 +543,7 @@ private:
             other.exec("CREATE TABLE NOTES(TEXT VARCHAR(10))");
         }
         const QString name = m_out.filePath("crafted.tmp");
+        archive.FirstFiles = {kManifestName, QStringLiteral("OrbGashier.manifest")};
         archive.Backup(files.path(), name, true);
         return ReadAll(name);
     }
