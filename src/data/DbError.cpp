@@ -63,10 +63,15 @@ DbErrorItem MapPostgres(const QString &state, const QString &message)
         item.transient = true;
         return item;
     }
-    if (state == QLatin1String("55P03"))
+    if (state == QLatin1String("55P03") || state == QLatin1String("57014"))
         return Item(Locked, 40, 1, message);
-    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P"))
-        || state == QLatin1String("3D000") || state == QLatin1String("28P01"))
+    if (state.startsWith(QLatin1String("53")))
+        return Item(DiskFull, 39, 6, message);
+    if (state == QLatin1String("42501"))
+        return Item(NoPermission, 41, 2, message);
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+        return Item(ServerGone, 42, 19, message);
+    if (state == QLatin1String("3D000") || state == QLatin1String("28P01"))
         return Item(OpenError, 42, 18, message);
     DbErrorItem item = Item(General, 51, 3, message);
     item.nativeError = -1;
@@ -86,6 +91,10 @@ DbErrorItem MapSqlite(const QString &code, const QString &message)
         return Item(TooBig, 39, 45, message);
     if (primary == 5 || primary == 6 || message.contains(QLatin1String("database is locked")))
         return Item(Locked, 40, 1, message);
+    if (primary == 13 || message.contains(QLatin1String("database or disk is full")))
+        return Item(DiskFull, 39, 6, message);
+    if (primary == 8 || primary == 3 || primary == 23)
+        return Item(NoPermission, 41, 2, message);
     if (primary == 14 || primary == 26 || primary == 11 || primary == 10)
         return Item(OpenError, 42, 18, message);
     DbErrorItem item = Item(General, 51, 3, message);
@@ -100,8 +109,22 @@ DbErrorItem MapSqlError(const QSqlError &error, bool postgres)
     QString message = error.databaseText();
     if (message.isEmpty())
         message = error.text();
-    return postgres ? MapPostgres(error.nativeErrorCode(), message)
-                    : MapSqlite(error.nativeErrorCode(), message);
+    if (!postgres)
+        return MapSqlite(error.nativeErrorCode(), message);
+    // The error that aborted the transaction is the last one that was not
+    // itself a refusal of the aborted transaction.
+    static thread_local DbErrorItem aborting;
+    static thread_local bool seen = false;
+    const bool inAborted = error.nativeErrorCode() == QLatin1String("25P02")
+                           || message.contains(QLatin1String("current transaction is aborted"));
+    if (inAborted && seen)
+        return aborting;
+    const DbErrorItem item = MapPostgres(error.nativeErrorCode(), message);
+    if (!inAborted) {
+        aborting = item;
+        seen = true;
+    }
+    return item;
 }
 
 } // namespace Orb

@@ -68,9 +68,14 @@ constexpr int TooBig = 10029;           // category 39, sub-code 45
 constexpr int TablesOpen = 10243;       // category 40, sub-code 3
 constexpr int Locked = 10241;           // category 40, sub-code 1
 constexpr int General = 13059;          // category 51, sub-code 3
+constexpr int DiskFull = 10006;         // category 39, sub-code 6
+constexpr int NoPermission = 10498;     // category 41, sub-code 2
+constexpr int ServerGone = 10771;       // category 42, sub-code 19
 } // namespace EngineCode
 
-// Maps an SQLite or PostgreSQL error onto the engine codes.
+// Maps an SQLite or PostgreSQL error onto the engine codes. A PostgreSQL
+// transaction that failed refuses every later statement ("current
+// transaction is aborted"): those map to the error that aborted it.
 DbErrorItem MapSqlError(const QSqlError &error, bool postgres);
 
 } // namespace Orb

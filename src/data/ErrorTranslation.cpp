@@ -1,7 +1,10 @@
 #include "data/ErrorTranslation.h"
 
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
+
+#include <QDir>
 
 namespace Orb {
 
@@ -25,6 +28,33 @@ const Translated kTable[] = {
 
 bool g_reported = false;
 
+// Where the books are: the server or the database file, for the messages
+// that must say which one failed.
+QString BooksPlace()
+{
+    const LinkConfig &link = Database::Link();
+    if (link.isPostgres())
+        return QStringLiteral("数据库服务器 %1:%2").arg(link.host).arg(link.port);
+    return QStringLiteral("数据库文件 ") + QDir(link.dataDir).filePath(kSqliteFileName);
+}
+
+// The failures of the place rather than of the data, with what to do.
+QString PlaceMessage(int code)
+{
+    switch (code) {
+    case EngineCode::DiskFull:
+        return QStringLiteral("磁盘空间已满，不能写入") + BooksPlace()
+               + QStringLiteral("，请腾出磁盘空间后再试");
+    case EngineCode::NoPermission:
+        return QStringLiteral("没有写入的权限：") + BooksPlace();
+    case EngineCode::ServerGone:
+        return QStringLiteral("与") + BooksPlace()
+               + QStringLiteral("的连接已断开，请检查服务器和网络后重新启动程序");
+    default:
+        return QString();
+    }
+}
+
 void Report(const QString &text)
 {
     if (!g_reported)
@@ -46,7 +76,15 @@ void TranslateEngineError(const EDBEngineError &e)
                       .arg(first.nativeError)
                   + first.message + QLatin1Char('\r');
         bool matched = false;
+        const QString place = PlaceMessage(first.errorCode);
+        if (!place.isEmpty()) {
+            ShowWarning(place);
+            g_reported = true;
+            matched = true;
+        }
         for (const auto &row : kTable) {
+            if (matched)
+                break;
             if (first.errorCode == row.code && first.category == row.category
                 && first.subCode == row.subCode && first.nativeError == 0) {
                 ShowWarning(row.message ? QString::fromUtf8(row.message)
