@@ -196,7 +196,7 @@ private slots:
         s.on("SelectShowIntoOutMoneyAccountForm", [this](QDialog *d) {
             auto *list = static_cast<TSelectShowIntoOutMoneyAccountForm *>(d);
             QCOMPARE(list->windowTitle(), QStringLiteral("单位收支明细记录窗口"));
-            QCOMPARE(list->Label24->text(), QStringLiteral("现金  03/02/2026"));
+            QCOMPARE(list->Label24->text(), QStringLiteral("现金  2026-03-02"));
             QCOMPARE(Listed(list->Query, {"MONEY_ID", "MONEY_SUM_NUMBER"}),
                      (QStringList{"R1 100.25", "R2 -40.1"}));
             QCOMPARE(list->DBGrid->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("100.25"));

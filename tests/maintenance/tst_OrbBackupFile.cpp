@@ -526,7 +526,7 @@ private slots:
         QVERIFY(WriteFile(src + "/a", "a"));
         Archiver a;
         QVERIFY(!a.Backup(src, path("no/such/dir/x.arc"), true));
-        QCOMPARE(a.errors, QStringList{QStringLiteral("不能写备份的文件")});
+        QCOMPARE(a.errors, QStringList{QStringLiteral("不能写备份的文件：") + path("no/such/dir/x.arc")});
     }
 
     void volumeNames_data()
