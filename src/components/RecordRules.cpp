@@ -157,8 +157,49 @@ void TOrbQuery::applyDisplaySettings()
     }
 }
 
+QString TOrbQuery::captionOf(const QString &field) const
+{
+    if (m_fieldsData)
+        for (const TFieldsData &d : *m_fieldsData)
+            if (d.FieldName.compare(field, Qt::CaseInsensitive) == 0 && !d.Caption.isEmpty())
+                return d.Caption;
+    const int c = fieldIndex(field);
+    return c >= 0 && m_fields[c].displayLabel != m_fields[c].name ? m_fields[c].displayLabel
+                                                                  : field;
+}
+
+bool TOrbQuery::validateMoney()
+{
+    const bool isNew = m_state == DataSetState::Insert;
+    for (int c = 0; c < m_fields.size() && c < m_editBuffer.size(); ++c) {
+        const TOrbField &f = m_fields[c];
+        const QVariant &v = m_editBuffer[c];
+        if (!f.money || v.isNull() || !v.isValid())
+            continue;
+        // A stored figure the user did not touch is not his to correct.
+        if (!isNew && c < m_oldValues.size() && v == m_oldValues[c])
+            continue;
+        const QString t = v.typeId() == QMetaType::QString ? v.toString()
+                                                           : CentsText(CentsOf(v.toDouble()));
+        const MoneyInput m = ParseMoney(t, captionOf(f.name), MoneySignOf(f));
+        if (m.cents || t.trimmed().isEmpty())
+            continue;
+        ShowWarning(m.refusal);
+        TFieldsData *entry = nullptr;
+        if (m_fieldsData)
+            for (TFieldsData &d : *m_fieldsData)
+                if (d.FieldName.compare(f.name, Qt::CaseInsensitive) == 0)
+                    entry = &d;
+        focusField(f.name, entry ? entry->Control : nullptr);
+        return false;
+    }
+    return true;
+}
+
 bool TOrbQuery::validate()
 {
+    if (!validateMoney())
+        return false;
     if (!m_fieldsData)
         return true;
     for (const TFieldsData &d : *m_fieldsData) {
