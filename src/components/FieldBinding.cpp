@@ -46,6 +46,21 @@ QString FieldBinding::text() const
     return q->text(m_field);
 }
 
+QVariant FieldBinding::value() const
+{
+    TOrbQuery *q = query();
+    if (!q || !q->Active() || !q->hasField(m_field) || q->RecNo() < 0)
+        return {};
+    return q->value(m_field);
+}
+
+const TOrbField *FieldBinding::moneyField() const
+{
+    TOrbQuery *q = query();
+    const TOrbField *f = q ? q->field(m_field) : nullptr;
+    return f && f->money ? f : nullptr;
+}
+
 bool FieldBinding::canModify() const
 {
     TOrbQuery *q = query();
