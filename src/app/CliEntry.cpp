@@ -9,7 +9,7 @@
 #include "cashier/VerifyEntry.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Messages.h"
-#include "data/Money.h"
+#include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 

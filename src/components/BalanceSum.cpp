@@ -1,6 +1,5 @@
-// The footer of a balance column: a running balance summed over rows means
-// nothing, so the selection's first (or last) balance of each account is
-// taken and those are added up.
+#include "components/BalanceSum.h"
+
 #include "components/OrbQueryUnit.h"
 
 #include "data/Database.h"
@@ -30,34 +29,35 @@ QString WithoutOrder(const QString &sql)
 
 } // namespace
 
-DecimalSum TOrbQuery::BalanceSum(const QString &field, const QString &accountField,
-                                 const QString &orderField, bool closing)
+DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &accountField,
+                      const QString &orderField, bool closing)
 {
     DecimalSum sum;
-    const int value = fieldIndex(field);
-    const int account = fieldIndex(accountField);
-    const int order = fieldIndex(orderField);
-    if (!Active() || value < 0 || account < 0 || order < 0)
+    const int value = query.fieldIndex(field);
+    const int account = query.fieldIndex(accountField);
+    const int order = query.fieldIndex(orderField);
+    if (!query.Active() || value < 0 || account < 0 || order < 0)
         return sum;
-    if (allLoaded()) {
+    if (query.allLoaded()) {
         // account -> the row that opens (closes) it in the selection
-        QHash<QString, const QList<QVariant> *> chosen;
-        for (const QList<QVariant> &row : m_rows) {
-            const QString key = row.value(account).toString();
-            const QList<QVariant> *&best = chosen[key];
-            if (!best || (closing ? Before(best->value(order), row.value(order))
-                                  : Before(row.value(order), best->value(order))))
-                best = &row;
+        QHash<QString, int> chosen;
+        for (int row = 0; row < query.RecordCount(); ++row) {
+            const QString key = query.value(row, account).toString();
+            const auto best = chosen.constFind(key);
+            const bool better = best == chosen.cend()
+                                || (closing ? Before(query.value(*best, order), query.value(row, order))
+                                            : Before(query.value(row, order), query.value(*best, order)));
+            if (better)
+                chosen.insert(key, row);
         }
-        for (const QList<QVariant> *row : std::as_const(chosen))
-            sum.addCents(CentsOf(row->value(value).toDouble()));
+        for (const int row : std::as_const(chosen))
+            sum.addCents(CentsOf(query.value(row, value).toDouble()));
         return sum;
     }
-    const QString selection = WithoutOrder(SQL);
     const QString sql =
         QStringLiteral("SELECT %1 FROM (%2) ORB_X WHERE ORB_X.%3 = (SELECT %4(ORB_Y.%3) FROM (%2) "
                        "ORB_Y WHERE ORB_Y.%5 = ORB_X.%5)")
-            .arg(SumCentsSql(QStringLiteral("ORB_X.") + field), selection, orderField,
+            .arg(SumCentsSql(QStringLiteral("ORB_X.") + field), WithoutOrder(query.SQL), orderField,
                  closing ? QStringLiteral("MAX") : QStringLiteral("MIN"), accountField);
     QSqlQuery q = Database::Exec(sql);
     if (q.next())

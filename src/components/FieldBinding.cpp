@@ -3,6 +3,7 @@
 #include "components/EntryControl.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
+#include "data/Schema.h"
 
 namespace Orb {
 
@@ -58,7 +59,7 @@ const TOrbField *FieldBinding::moneyField() const
 {
     TOrbQuery *q = query();
     const TOrbField *f = q ? q->field(m_field) : nullptr;
-    return f && f->money ? f : nullptr;
+    return f && IsAmountColumnName(f->name) ? f : nullptr;
 }
 
 bool FieldBinding::canModify() const

@@ -1,8 +1,25 @@
 #include "components/MoneyEdit.h"
 
+#include "components/OrbQueryUnit.h"
 #include "data/RunTime.h"
+#include "data/Schema.h"
 
 namespace Orb {
+
+MoneySign MoneySignOf(const QString &field)
+{
+    return AmountMayBeNegative(field) ? MoneySign::MayBeNegative : MoneySign::NotNegative;
+}
+
+QString FieldCaption(const TOrbQuery &query, const QString &field)
+{
+    if (const TFieldsDataArray entries = query.FieldsData())
+        for (const TFieldsData &d : *entries)
+            if (d.FieldName.compare(field, Qt::CaseInsensitive) == 0 && !d.Caption.isEmpty())
+                return d.Caption;
+    const TOrbField *f = query.field(field);
+    return f && !f->displayLabel.isEmpty() ? f->displayLabel : field;
+}
 
 QString MoneyEditText(const QVariant &value, bool typing)
 {

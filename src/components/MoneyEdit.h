@@ -3,12 +3,21 @@
 // widget: plain digits while the cashier types, money ("1,234,567.89")
 // otherwise, and the keys that cannot lead to an amount refused with a reason.
 
-#include "data/Money.h"
+#include "data/MoneyText.h"
 
 #include <QString>
 #include <QVariant>
 
 namespace Orb {
+
+class TOrbQuery;
+
+// Balances take a minus; the other amount columns do not.
+MoneySign MoneySignOf(const QString &field);
+
+// The field's name in messages: its record-rule caption, else its label,
+// else the field name itself.
+QString FieldCaption(const TOrbQuery &query, const QString &field);
 
 // Long enough for "-999,999,999,999.99".
 inline constexpr int kMoneyEditLength = 19;

@@ -140,7 +140,7 @@ bool TOrbDBEdit::refuseMoneyKey(QKeyEvent *e)
     if (!f || isReadOnly() || typed.size() != 1
         || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    const QString refusal = MoneyKeyRefusal(m_binding.query()->captionOf(f->name), typed.at(0));
+    const QString refusal = MoneyKeyRefusal(FieldCaption(*m_binding.query(), f->name), typed.at(0));
     if (refusal.isEmpty())
         return false;
     showRefusal(refusal);
@@ -163,7 +163,7 @@ void TOrbDBEdit::inputMethodEvent(QInputMethodEvent *e)
         return;
     }
     for (const QChar c : e->commitString()) {
-        const QString refusal = MoneyKeyRefusal(m_binding.query()->captionOf(f->name), c);
+        const QString refusal = MoneyKeyRefusal(FieldCaption(*m_binding.query(), f->name), c);
         if (!refusal.isEmpty()) {
             showRefusal(refusal);
             e->accept();

@@ -1,5 +1,6 @@
 #include "components/OrbNDBGrid.h"
 
+#include "components/BalanceSum.h"
 #include "components/EntryBehaviour.h"
 #include "data/FloatFormat.h"
 #include "components/OrbDataSource.h"
@@ -7,6 +8,7 @@
 #include "components/OrbQueryUnit.h"
 #include "rights/WidgetTag.h"
 #include "data/ErrorTranslation.h"
+#include "data/MoneyText.h"
 #include "data/Schema.h"
 
 #include <QHeaderView>
@@ -397,7 +399,7 @@ void TOrbNDBGrid::computeFooters()
     for (const TBalanceFooter &b : BalanceFooters) {
         const qsizetype i = m_sumFields.indexOf(b.field);
         if (i >= 0)
-            m_sums[i] = q->BalanceSum(b.field, BalanceAccountField, BalanceOrderField, b.closing);
+            m_sums[i] = BalanceSum(*q, b.field, BalanceAccountField, BalanceOrderField, b.closing);
     }
     renderFooters(q->TotalRecordCount());
 }
@@ -453,7 +455,7 @@ void TOrbNDBGrid::renderFooters(qint64 rows)
             const DecimalSum sum = m_sums.value(nextSum++);
             const QString fmt = f && !f->displayFormat.isEmpty() ? f->displayFormat
                                                                  : QStringLiteral("0.########");
-            m_footers[c].text = f && f->money ? sum.moneyText(FinanceFormat)
+            m_footers[c].text = f && IsAmountColumnName(f->name) ? SumMoneyText(sum, FinanceFormat)
                                               : FormatDecimal(fmt, sum.text());
         } else if (e.SumKind == QLatin1String("@Count")) {
             m_footers[c].text = e.CountFormat.isEmpty()

@@ -1,6 +1,8 @@
 #include "components/OrbQueryModel.h"
 
 #include "components/OrbQueryUnit.h"
+#include "data/MoneyText.h"
+#include "data/Schema.h"
 
 namespace Orb {
 
@@ -42,7 +44,7 @@ QVariant TOrbQueryModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const QVariant v = m_query->value(index.row(), index.column());
-        if (m_query->fields()[index.column()].money && v.isValid() && !v.isNull()
+        if (IsAmountColumnName(m_query->fields()[index.column()].name) && v.isValid() && !v.isNull()
             && v.typeId() != QMetaType::QString)
             return MoneyDisplay(v.toDouble(), FinanceFormat);
         return m_query->textAt(index.row(), index.column());

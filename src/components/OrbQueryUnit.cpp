@@ -1,6 +1,7 @@
 // TOrbQuery: fields, reading on demand, navigation and values.
 #include "components/OrbQueryUnit.h"
 
+#include "components/MoneyEdit.h"
 #include "components/OrbQueryModel.h"
 #include "components/QueryLink.h"
 #include "data/Database.h"
@@ -53,7 +54,6 @@ TOrbField DescribeField(const QString &name, const QString &tableName, const QSq
     if (def) {
         f.type = TypeOf(*def);
         f.size = def->width;
-        f.money = def->kind == ColumnKind::Amount;
         return f;
     }
     switch (sqlField.metaType().id()) {
@@ -156,20 +156,15 @@ QString TOrbQuery::ValueText(const TOrbField &f, const QVariant &v)
     }
 }
 
-MoneySign MoneySignOf(const TOrbField &f)
-{
-    return AmountMayBeNegative(f.name) ? MoneySign::MayBeNegative : MoneySign::NotNegative;
-}
-
 QVariant TOrbQuery::TextValue(const TOrbField &f, const QString &text, bool *ok)
 {
     if (ok)
         *ok = true;
     const QString t = text.trimmed();
-    if (f.money && !t.isEmpty()) {
+    if (IsAmountColumnName(f.name) && !t.isEmpty()) {
         // Money is taken exactly or kept as typed, for the save to refuse
         // with its reason.
-        const MoneyInput m = ParseMoney(t, f.name, MoneySignOf(f));
+        const MoneyInput m = ParseMoney(t, f.name, MoneySignOf(f.name));
         if (ok)
             *ok = m.cents.has_value();
         return m.cents ? QVariant(CentsToDouble(*m.cents)) : QVariant(text);

@@ -37,12 +37,8 @@ struct TOrbField {
     QString displayFormat;
     bool visible = true;
     int tag = 0;
-    bool money = false;         // an amount column: typed and shown as money
     bool isNumber() const { return type == FieldType::Integer || type == FieldType::Float; }
 };
-
-// Whether the money field takes a minus (balances do).
-MoneySign MoneySignOf(const TOrbField &f);
 
 enum class DataSetState { Inactive, Opening, Browse, Edit, Insert };
 
@@ -139,11 +135,6 @@ public:
     // The sum of a column over what the SQL selects, computed by the database,
     // corrected by the changes not yet stored (none: the query writes at once).
     DecimalSum SqlSum(const QString &field);
-    // The selection's opening balance of a balance column (or, with
-    // `closing`, its closing one): per account the first (last) row by
-    // `orderField`, summed over the accounts.
-    DecimalSum BalanceSum(const QString &field, const QString &accountField,
-                          const QString &orderField, bool closing);
     // The same for several columns, read in one statement.
     QList<DecimalSum> SqlSums(const QStringList &fields);
     int RecNo() const { return m_current; }   // 0-based; -1 when empty
@@ -166,8 +157,6 @@ public:
     int fieldIndex(const QString &name) const;
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     const TOrbField *field(const QString &name) const;
-    // The field's caption in messages: its record-rule caption, else its label.
-    QString captionOf(const QString &field) const;
     QVariant value(const QString &name) const;
     QVariant value(int row, int column);
     QString text(const QString &name) const;
@@ -258,9 +247,6 @@ private:
     void stampEdit();
     void applyDisplaySettings();
     bool validate();
-    // Every money field typed or set in this record: exact, in range, and
-    // negative only where the field allows it.
-    bool validateMoney();
     bool runChecks();
     void rememberCheckValues();
     void forgetCheckValues();

@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "data/MoneyText.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -304,14 +305,9 @@ QString FormatMoney(Cents cents)
     return Grouped(CentsText(cents));
 }
 
-QString DecimalSum::moneyText(bool financeFormat) const
+QString SumMoneyText(const DecimalSum &sum, bool financeFormat)
 {
-    Scaled s;
-    s.negative = m_micros < 0;
-    const Wide micros = s.negative ? -m_micros : m_micros;
-    constexpr Wide kMicrosPerCent = 10'000;
-    s.magnitude = micros / kMicrosPerCent + (micros % kMicrosPerCent >= kMicrosPerCent / 2 ? 1 : 0);
-    const QString plain = Format(s, 2);
+    const QString plain = RoundedDecimalText(sum.text(), 2);
     return financeFormat ? Grouped(plain) : plain;
 }
 

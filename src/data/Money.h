@@ -46,9 +46,6 @@ public:
     bool isZero() const { return m_micros == 0; }
     // "-1234.5" style: the exact total with the decimals it needs.
     QString text() const;
-    // The total to the cent, half away from zero, shown as money
-    // (MoneyDisplay's two forms), however far past 64 bits it runs.
-    QString moneyText(bool financeFormat) const;
 
 private:
     __int128 m_micros = 0;
@@ -64,29 +61,6 @@ Cents CentsOf(double value);
 QString CentsText(Cents cents);
 // The double nearest to the amount (what goes back into a double field).
 double CentsToDouble(Cents cents);
-
-// --- money typed and shown ---------------------------------------------------
-
-// Whether a field takes a minus: balances may fall below zero, amounts in
-// and out never do.
-enum class MoneySign { NotNegative, MayBeNegative };
-
-// Money as a user types it, taken exactly or refused: digits, commas only
-// between groups of three ("80,000.50"), at most two decimals, a leading
-// minus only where `sign` allows one, at most 999,999,999,999.99 in
-// magnitude; surrounding spaces are ignored. Nothing is ever rounded: "1.999",
-// "12,50", "1e3", "NaN" and empty text are refused.
-struct MoneyInput {
-    std::optional<Cents> cents;
-    QString refusal;   // why the text was refused, naming the field (Chinese)
-};
-MoneyInput ParseMoney(const QString &text, const QString &caption, MoneySign sign);
-
-// Money shown as money: "1,234,567.89", "356.50", "0.00", "-1,234.50".
-QString FormatMoney(Cents cents);
-// The amount a double carries as the windows show it: the financial format
-// above when `financeFormat` is on, else plain digits with two decimals.
-QString MoneyDisplay(double value, bool financeFormat);
 
 // --- SQL on both engines ----------------------------------------------------
 
