@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QTableView>
 #include <QToolTip>
 #include <QtTest>
 
@@ -348,8 +349,7 @@ private slots:
                          QStringLiteral("借入金额只能输入数字、小数点和千位分隔符“,”"));
                 QToolTip::hideText();
             }
-            QCOMPARE(amount->text(), QString());   // "NaN" over the selected "13"
-            Type(amount, "13");
+            QCOMPARE(amount->text(), QStringLiteral("13"));   // "NaN" left it as it stood
             QCOMPARE(e->EditDataSet->text("MONEY_INTO_NUMBER"), QStringLiteral("13"));
             Click(d, "button_cancel");
             Click(d, "button_close");

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Orb;
@@ -246,7 +247,7 @@ private slots:
             Type(e->OrbDBEdit3, "20.5");
             Type(e->OrbDBEdit10, "100.");
             QCOMPARE(e->OrbDBEdit10->text(), QStringLiteral("100."));
-            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("120.5"));
+            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("120.50"));   // read-only: money
             Type(e->OrbDBEdit1, "0.75");
             QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("119.75"));
             QTest::keyClick(e, Qt::Key_F8);
@@ -375,7 +376,7 @@ private slots:
         w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
         QCOMPARE(Listed(w.Query, cols),
                  (QStringList{"收入 5 0 5", "销售 100.1 0 100.1", "利息 0.2 0 0.2"}));
-        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("105.3"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("105.30"));
 
         w.Query->First();
         s.on("SelectShowIntoOutMoneyDetailForm", [](QDialog *d) {

@@ -8,6 +8,7 @@
 #include "components/OrbQueryModel.h"
 #include "components/OrbQueryUnit.h"
 #include "rights/WidgetTag.h"
+#include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 
@@ -261,7 +262,7 @@ private slots:
         GridWindow w("01");
         w.open();
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), total);
-        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString::number(rows) + ".00");
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), FormatMoney(Cents(rows) * 100));
     }
 
     void gridIsDisabledWhileEditing()
