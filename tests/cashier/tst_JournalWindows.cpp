@@ -389,6 +389,10 @@ private slots:
         const QString other = edited == "1,000" ? "250.50" : "1,000.00";
         const Cents total = *ParseMoney(other, "", MoneySign::NotNegative).cents + 200005;
         QCOMPARE(footers(), FormatMoney(total) + " " + FormatMoney(total));
+        QAbstractItemModel *m = w.DBGrid1->view()->model();
+        const int row = w.Query->RecNo();
+        QCOMPARE(m->data(m->index(row, w.DBGrid1->columnOf("MONEY_SUM_NUMBER"))).toString(),
+                 QStringLiteral("2,000.05"));
         m_sink->answers = {true};
         QTest::keyClick(&w, Qt::Key_F7);
         QCOMPARE(w.Query->RecordCount(), 1);
