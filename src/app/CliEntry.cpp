@@ -11,7 +11,7 @@
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/Messages.h"
-#include "data/Money.h"
+#include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 
@@ -73,16 +73,22 @@ int AddEntry(const QStringList &args)
     const QString dateText = CliOption(args, QStringLiteral("--date"));
     const QString into = CliOption(args, QStringLiteral("--in"));
     const QString out = CliOption(args, QStringLiteral("--out"));
-    if (type.isEmpty() || account.isEmpty() || dateText.isEmpty() || into.isEmpty() == out.isEmpty()) {
+    const bool hasIn = CliHasFlag(args, QStringLiteral("--in"));
+    if (type.isEmpty() || account.isEmpty() || dateText.isEmpty()
+        || hasIn == CliHasFlag(args, QStringLiteral("--out"))) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
     }
     const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return Refuse(QStringLiteral("错误的日期：") + dateText);
-    const std::optional<Cents> amount = ParseCents(into.isEmpty() ? out : into);
-    if (!amount)
-        return Refuse(QStringLiteral("错误的金额：") + (into.isEmpty() ? out : into));
+    // Typed money: exact or refused, the rule the editor's amount boxes keep.
+    const MoneyInput amount =
+        ParseMoney(hasIn ? into : out,
+                   hasIn ? QStringLiteral("借入金额(--in)") : QStringLiteral("贷出金额(--out)"),
+                   MoneySign::NotNegative);
+    if (!amount.cents)
+        return Refuse(amount.refusal);
     if (!CliOpenDatabase())
         return 1;
     const QString user = CliOption(args, QStringLiteral("--name"));
@@ -125,8 +131,8 @@ int AddEntry(const QStringList &args)
     q.setText(QStringLiteral("MONEY_ACCOUNT_ID"), account);
     q.setText(QStringLiteral("MONEY_ACCOUNT_NAME"), accountName);
     q.setText(QStringLiteral("MONEY_DATE"), date.toString(QStringLiteral("yyyy-MM-dd")));
-    q.setText(into.isEmpty() ? QStringLiteral("MONEY_OUT_NUMBER") : QStringLiteral("MONEY_INTO_NUMBER"),
-              CentsText(*amount));
+    q.setText(hasIn ? QStringLiteral("MONEY_INTO_NUMBER") : QStringLiteral("MONEY_OUT_NUMBER"),
+              CentsText(*amount.cents));
     const std::pair<const char *, const char *> extras[] = {
         {"--dept", "MONEY_DEPT_NAME"}, {"--person", "MONEY_EMPLOYEE_NAME"},
         {"--text", "MONEY_TEXT_FIELD1"}};

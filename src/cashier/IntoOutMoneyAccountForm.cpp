@@ -190,6 +190,10 @@ void TIntoOutMoneyAccountForm::prepareQuery(TOrbQuery *query, TOrbNDBGrid *grid,
     query->BeforePost = [mode](TOrbQuery *q) { NormaliseLedgerAmounts(q, mode); };
     grid->setDataSource(source);
     grid->SetFieldsData(m_layouts[Index(mode)].fields);
+    const LedgerColumns columns = LedgerColumnsOf(mode);
+    grid->BalanceAccountField = QStringLiteral("MONEY_ACCOUNT_ID");
+    grid->BalanceOrderField = columns.period;
+    grid->BalanceFooters = {{columns.prior, false}, {columns.closing, true}};
     grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->Layout.FormName = mode == LedgerMode::Day ? QStringLiteral("IntoOutMoneyAccountForm1")
                                                     : QStringLiteral("IntoOutMoneyAccountForm2");

@@ -16,6 +16,7 @@
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 #include "forms/ChoiceLookups.h"
 #include "forms/Orb3DLabel.h"
@@ -123,6 +124,14 @@ void TMoneyIntoOutForm::installRecordRules()
     Query->SetCheckData(JournalChecks(m_numbering.scope));
     Query->SetInsertData(JournalInsertData(m_numbering.automatic));
     Query->SetEditData(JournalEditData());
+    // 余额 is computed by the list's statement, not stored: a saved row
+    // shows its own at once instead of the figure it had before.
+    Query->BeforePost = [](TOrbQuery *q) {
+        const QString sum = QStringLiteral("MONEY_SUM_NUMBER");
+        if (q->hasField(sum))
+            q->setValue(sum, CentsToDouble(CentsOf(q->value("MONEY_INTO_NUMBER").toDouble())
+                                           - CentsOf(q->value("MONEY_OUT_NUMBER").toDouble())));
+    };
 }
 
 void TMoneyIntoOutForm::FirstShow()

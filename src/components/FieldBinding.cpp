@@ -3,6 +3,7 @@
 #include "components/EntryControl.h"
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
+#include "data/Schema.h"
 
 namespace Orb {
 
@@ -44,6 +45,21 @@ QString FieldBinding::text() const
     if (!q || !q->Active() || !q->hasField(m_field) || q->RecNo() < 0)
         return {};
     return q->text(m_field);
+}
+
+QVariant FieldBinding::value() const
+{
+    TOrbQuery *q = query();
+    if (!q || !q->Active() || !q->hasField(m_field) || q->RecNo() < 0)
+        return {};
+    return q->value(m_field);
+}
+
+const TOrbField *FieldBinding::moneyField() const
+{
+    TOrbQuery *q = query();
+    const TOrbField *f = q ? q->field(m_field) : nullptr;
+    return f && IsAmountColumnName(f->name) ? f : nullptr;
 }
 
 bool FieldBinding::canModify() const

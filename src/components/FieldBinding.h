@@ -4,11 +4,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 namespace Orb {
 
 class TOrbDataSource;
 class TOrbQuery;
+struct TOrbField;
 class EntryControl;
 
 class FieldBinding {
@@ -20,6 +22,10 @@ public:
     TOrbQuery *query() const;
     // The field's text in the current record; empty without one.
     QString text() const;
+    // The field's value in the current record; invalid without one.
+    QVariant value() const;
+    // The bound field when it holds money; null otherwise.
+    const TOrbField *moneyField() const;
     // True while the query edits or inserts and has the field.
     bool canModify() const;
     // Writes the text into the record when it can be modified. The field's

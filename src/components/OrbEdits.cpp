@@ -1,10 +1,14 @@
 #include "components/OrbEdits.h"
 
 #include "components/GbkLimit.h"
+#include "components/MoneyEdit.h"
+#include "components/OrbQueryUnit.h"
 #include "components/OrbDataSource.h"
 #include "data/ErrorTranslation.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QToolTip>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
@@ -84,9 +88,40 @@ void TOrbDBEdit::refreshFromField()
         return;
     m_binding.settle();
     LimitToField(this, m_binding);
+    if (m_binding.moneyField()) {
+        showMoney();
+        return;
+    }
     const QString t = m_binding.text();
     if (t != text())
         setText(t);
+}
+
+// Money reads as money; while the cashier types, the plain digits, left as
+// typed while they still name the field's amount.
+void TOrbDBEdit::showMoney()
+{
+    const TOrbField *f = m_binding.moneyField();
+    setMaxLength(kMoneyEditLength);
+    const QVariant v = m_binding.value();
+    const bool typing = hasFocus() && !isReadOnly();
+    if (typing && v.isValid() && v.typeId() != QMetaType::QString) {
+        const MoneyInput shown = ParseMoney(text(), f->name, MoneySign::MayBeNegative);
+        if (shown.cents && *shown.cents == CentsOf(v.toDouble()))
+            return;
+    }
+    const QString t = MoneyEditText(v, typing);
+    if (t != text())
+        setText(t);
+}
+
+void TOrbDBEdit::focusInEvent(QFocusEvent *e)
+{
+    TOrbEdit::focusInEvent(e);
+    if (m_binding.moneyField() && !isReadOnly()) {
+        showMoney();
+        selectAll();
+    }
 }
 
 void TOrbDBEdit::focusOutEvent(QFocusEvent *e)
@@ -94,6 +129,48 @@ void TOrbDBEdit::focusOutEvent(QFocusEvent *e)
     Guarded([&] { m_binding.write(text()); });
     m_binding.settle();
     TOrbEdit::focusOutEvent(e);
+    if (m_binding.moneyField())
+        showMoney();
+}
+
+bool TOrbDBEdit::refuseMoneyKey(QKeyEvent *e)
+{
+    const TOrbField *f = m_binding.moneyField();
+    const QString typed = e->text();
+    if (!f || isReadOnly() || typed.size() != 1
+        || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QString refusal = MoneyKeyRefusal(FieldCaption(*m_binding.query(), f->name), typed.at(0));
+    if (refusal.isEmpty())
+        return false;
+    showRefusal(refusal);
+    e->accept();
+    return true;
+}
+
+// A refused key never vanishes unseen: the box beeps and says why below it.
+void TOrbDBEdit::showRefusal(const QString &refusal)
+{
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal, this);
+}
+
+void TOrbDBEdit::inputMethodEvent(QInputMethodEvent *e)
+{
+    const TOrbField *f = m_binding.moneyField();
+    if (!f || isReadOnly()) {
+        TOrbEdit::inputMethodEvent(e);
+        return;
+    }
+    for (const QChar c : e->commitString()) {
+        const QString refusal = MoneyKeyRefusal(FieldCaption(*m_binding.query(), f->name), c);
+        if (!refusal.isEmpty()) {
+            showRefusal(refusal);
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(e);
 }
 
 void TOrbDBEdit::keyPressEvent(QKeyEvent *e)
@@ -107,6 +184,12 @@ void TOrbDBEdit::keyPressEvent(QKeyEvent *e)
     if ((e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Paste))
         && !m_binding.canModify()) {
         e->accept();
+        return;
+    }
+    if (m_binding.moneyField() && !isReadOnly()) {
+        // Money has its own key rule: "80,000.50" needs a comma and a point.
+        if (!refuseMoneyKey(e))
+            QLineEdit::keyPressEvent(e);
         return;
     }
     TOrbEdit::keyPressEvent(e);

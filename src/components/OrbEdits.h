@@ -64,10 +64,18 @@ public:
     void refreshFromField() override;
 
 protected:
+    void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
 
 private:
+    // Shows why typed text cannot be money, where the cashier looks.
+    void showRefusal(const QString &refusal);
+    // A money field: true when the key was refused (and the reason shown).
+    bool refuseMoneyKey(QKeyEvent *e);
+    void showMoney();
+
     FieldBinding m_binding;
 };
 

@@ -1,5 +1,6 @@
 #include "components/OrbNDBGrid.h"
 
+#include "components/BalanceSum.h"
 #include "components/EntryBehaviour.h"
 #include "data/FloatFormat.h"
 #include "components/OrbDataSource.h"
@@ -7,6 +8,8 @@
 #include "components/OrbQueryUnit.h"
 #include "rights/WidgetTag.h"
 #include "data/ErrorTranslation.h"
+#include "data/MoneyText.h"
+#include "data/Schema.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -391,6 +394,13 @@ void TOrbNDBGrid::computeFooters()
             m_sumFields << SummedField(e);
     }
     m_sums = q->SqlSums(m_sumFields);
+    // A balance column adds up no rows: its footer is the selection's
+    // opening (or closing) balance of each account, summed over accounts.
+    for (const TBalanceFooter &b : BalanceFooters) {
+        const qsizetype i = m_sumFields.indexOf(b.field);
+        if (i >= 0)
+            m_sums[i] = BalanceSum(*q, b.field, BalanceAccountField, BalanceOrderField, b.closing);
+    }
     renderFooters(q->TotalRecordCount());
 }
 
@@ -398,7 +408,8 @@ void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> 
 {
     TOrbQuery *q = query();
     if (!q || !q->Active() || !m_fieldsData || m_sums.size() != m_sumFields.size()
-        || m_footers.size() != q->fields().size()) {
+        || m_footers.size() != q->fields().size() || !BalanceFooters.isEmpty()
+        || !storedSums(*q)) {
         computeFooters();
         return;
     }
@@ -417,6 +428,20 @@ void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> 
     renderFooters(q->RecordCount());   // the rows listed, without a count
 }
 
+// A saved row moves the totals by its own figures only when every summed
+// column is stored: a computed one (the journal's 余额) is stale in the row
+// just written, and the totals are counted again.
+bool TOrbNDBGrid::storedSums(const TOrbQuery &q) const
+{
+    const TableDef *table = FindTable(q.tableName());
+    if (!table)
+        return false;
+    for (const QString &f : m_sumFields)
+        if (!table->column(f.toUpper()))
+            return false;
+    return true;
+}
+
 void TOrbNDBGrid::renderFooters(qint64 rows)
 {
     TOrbQuery *q = query();
@@ -430,7 +455,8 @@ void TOrbNDBGrid::renderFooters(qint64 rows)
             const DecimalSum sum = m_sums.value(nextSum++);
             const QString fmt = f && !f->displayFormat.isEmpty() ? f->displayFormat
                                                                  : QStringLiteral("0.########");
-            m_footers[c].text = FormatDecimal(fmt, sum.text());
+            m_footers[c].text = f && IsAmountColumnName(f->name) ? SumMoneyText(sum, FinanceFormat)
+                                              : FormatDecimal(fmt, sum.text());
         } else if (e.SumKind == QLatin1String("@Count")) {
             m_footers[c].text = e.CountFormat.isEmpty()
                                     ? QString::number(rows)

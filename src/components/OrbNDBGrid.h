@@ -95,6 +95,16 @@ public:
     bool hasFooters() const;
     // Recomputes the footers (sums and counts by SQL).
     void computeFooters();
+    // Balance columns whose "@Sum" footer shows the opening (or, with
+    // `closing`, the closing) balance of each account in the selection, summed
+    // over the accounts; the rows of an account follow BalanceOrderField.
+    struct TBalanceFooter {
+        QString field;
+        bool closing = false;
+    };
+    QList<TBalanceFooter> BalanceFooters;
+    QString BalanceAccountField;
+    QString BalanceOrderField;
 
     // EntryControl
     EntryKind entryKind() const override { return EntryKind::Grid; }
@@ -139,6 +149,7 @@ private:
     void columnMoved();
     void followQuery();
     void renderFooters(qint64 rows);
+    bool storedSums(const TOrbQuery &q) const;
     void rowChosen();
 };
 

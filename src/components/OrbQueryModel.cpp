@@ -1,6 +1,8 @@
 #include "components/OrbQueryModel.h"
 
 #include "components/OrbQueryUnit.h"
+#include "data/MoneyText.h"
+#include "data/Schema.h"
 
 namespace Orb {
 
@@ -40,8 +42,13 @@ QVariant TOrbQueryModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        const QVariant v = m_query->value(index.row(), index.column());
+        if (IsAmountColumnName(m_query->fields()[index.column()].name) && v.isValid() && !v.isNull()
+            && v.typeId() != QMetaType::QString)
+            return MoneyDisplay(v.toDouble(), FinanceFormat);
         return m_query->textAt(index.row(), index.column());
+    }
     if (role == Qt::EditRole)
         return m_query->value(index.row(), index.column());
     if (role == Qt::TextAlignmentRole && m_query->fields()[index.column()].isNumber())

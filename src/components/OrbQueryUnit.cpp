@@ -1,6 +1,7 @@
 // TOrbQuery: fields, reading on demand, navigation and values.
 #include "components/OrbQueryUnit.h"
 
+#include "components/MoneyEdit.h"
 #include "components/OrbQueryModel.h"
 #include "components/QueryLink.h"
 #include "data/Database.h"
@@ -160,6 +161,14 @@ QVariant TOrbQuery::TextValue(const TOrbField &f, const QString &text, bool *ok)
     if (ok)
         *ok = true;
     const QString t = text.trimmed();
+    if (IsAmountColumnName(f.name) && !t.isEmpty()) {
+        // Money is taken exactly or kept as typed, for the save to refuse
+        // with its reason.
+        const MoneyInput m = ParseMoney(t, f.name, MoneySignOf(f.name));
+        if (ok)
+            *ok = m.cents.has_value();
+        return m.cents ? QVariant(CentsToDouble(*m.cents)) : QVariant(text);
+    }
     switch (f.type) {
     case FieldType::Float:
     case FieldType::Integer: {

@@ -31,6 +31,19 @@ int FinalOrderBy(const QString &sql)
     return at;
 }
 
+// Whether the columns are stored in the table: a computed one (the journal's
+// 余额) is stale in a row just saved, so the database sums it afresh.
+bool StoredColumns(const QString &table, const QStringList &fields)
+{
+    const TableDef *def = FindTable(table);
+    if (!def)
+        return true;
+    for (const QString &f : fields)
+        if (!def->column(f.toUpper()))
+            return false;
+    return true;
+}
+
 // The statement without its final ORDER BY: counting and summing need no order.
 QString Unordered(const QString &sql)
 {
@@ -360,7 +373,7 @@ QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
     QList<DecimalSum> sums(fields.size());
     if (!Active() || fields.isEmpty())
         return sums;
-    if (allLoaded()) {
+    if (allLoaded() && (LocalPost || StoredColumns(m_tableName, fields))) {
         for (int i = 0; i < fields.size(); ++i) {
             const int c = fieldIndex(fields[i]);
             if (c < 0)

@@ -1,11 +1,13 @@
 // TOrbQuery: what the record-rule arrays make the query do.
 #include "components/OrbQueryUnit.h"
+#include "components/MoneyEdit.h"
 
 #include "components/QueryLink.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -159,6 +161,30 @@ void TOrbQuery::applyDisplaySettings()
 
 bool TOrbQuery::validate()
 {
+    // Every amount typed or set in this record: exact, in range, and negative
+    // only where the field allows it. A stored figure the user did not touch
+    // is not his to correct.
+    const bool isNew = m_state == DataSetState::Insert;
+    for (int c = 0; c < m_fields.size() && c < m_editBuffer.size(); ++c) {
+        const TOrbField &f = m_fields[c];
+        const QVariant &v = m_editBuffer[c];
+        if (!IsAmountColumnName(f.name) || v.isNull() || !v.isValid()
+            || (!isNew && c < m_oldValues.size() && v == m_oldValues[c]))
+            continue;
+        const QString t = v.typeId() == QMetaType::QString ? v.toString()
+                                                           : CentsText(CentsOf(v.toDouble()));
+        const MoneyInput m = ParseMoney(t, FieldCaption(*this, f.name), MoneySignOf(f.name));
+        if (m.cents || t.trimmed().isEmpty())
+            continue;
+        ShowWarning(m.refusal);
+        QObject *control = nullptr;
+        if (m_fieldsData)
+            for (const TFieldsData &d : *m_fieldsData)
+                if (d.FieldName.compare(f.name, Qt::CaseInsensitive) == 0)
+                    control = d.Control;
+        focusField(f.name, control);
+        return false;
+    }
     if (!m_fieldsData)
         return true;
     for (const TFieldsData &d : *m_fieldsData) {

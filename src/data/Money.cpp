@@ -1,4 +1,5 @@
 #include "data/Money.h"
+#include "data/MoneyText.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -212,6 +213,108 @@ QString CentsText(Cents cents)
 double CentsToDouble(Cents cents)
 {
     return CentsText(cents).toDouble();
+}
+
+namespace {
+
+bool AllDigits(QStringView s)
+{
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The integer part with its thousands commas checked: the first group holds
+// one to three digits, every later group exactly three.
+bool GroupedDigits(QStringView s, QString *digits)
+{
+    if (!s.contains(QLatin1Char(','))) {
+        *digits = s.toString();
+        return AllDigits(s);
+    }
+    const QList<QStringView> groups = s.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype n = groups[i].size();
+        if (!AllDigits(groups[i]) || (i == 0 ? (n < 1 || n > 3) : n != 3))
+            return false;
+        digits->append(groups[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+MoneyInput ParseMoney(const QString &text, const QString &caption, MoneySign sign)
+{
+    MoneyInput r;
+    const QString t = text.trimmed();
+    const auto refuse = [&](const QString &rule) {
+        r.refusal = caption + QStringLiteral("“") + t + QStringLiteral("”不是正确的金额：") + rule;
+        return r;
+    };
+    if (t.isEmpty()) {
+        r.refusal = caption + QStringLiteral("必须输入金额");
+        return r;
+    }
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative && sign == MoneySign::NotNegative)
+        return refuse(QStringLiteral("不能为负数"));
+    const QStringView body = QStringView(t).mid(negative ? 1 : 0);
+    const QString allowed = sign == MoneySign::MayBeNegative
+                                ? QStringLiteral("只能由数字、小数点、千位分隔符和负号组成")
+                                : QStringLiteral("只能由数字、小数点和千位分隔符组成");
+    for (const QChar c : body)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char(','))
+            return refuse(allowed);
+    const qsizetype dot = body.indexOf(QLatin1Char('.'));
+    const QStringView whole = dot < 0 ? body : body.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : body.mid(dot + 1);
+    if (!AllDigits(fraction) || (whole.isEmpty() && fraction.isEmpty()))
+        return refuse(allowed);
+    QString digits;
+    if (!whole.isEmpty() && !GroupedDigits(whole, &digits))
+        return refuse(QStringLiteral("千位分隔符“,”只能每三位数字一组"));
+    if (fraction.size() > 2)
+        return refuse(QStringLiteral("最多两位小数"));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 12)
+        return refuse(QStringLiteral("绝对值不能超过999,999,999,999.99"));
+    const Cents cents = (digits.isEmpty() ? 0 : digits.toLongLong()) * 100
+                        + (fraction.toString() + QStringLiteral("00")).left(2).toLongLong();
+    r.cents = negative ? -cents : cents;
+    return r;
+}
+
+namespace {
+
+// "-1234567.89" -> "-1,234,567.89"
+QString Grouped(QString t)
+{
+    const qsizetype start = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = t.size() - 6; i > start; i -= 3)
+        t.insert(i, QLatin1Char(','));
+    return t;
+}
+
+} // namespace
+
+QString FormatMoney(Cents cents)
+{
+    return Grouped(CentsText(cents));
+}
+
+QString SumMoneyText(const DecimalSum &sum, bool financeFormat)
+{
+    const QString plain = RoundedDecimalText(sum.text(), 2);
+    return financeFormat ? Grouped(plain) : plain;
+}
+
+QString MoneyDisplay(double value, bool financeFormat)
+{
+    const Cents cents = CentsOf(value);
+    return financeFormat ? FormatMoney(cents) : CentsText(cents);
 }
 
 QString RoundCentSql(const QString &expression)

@@ -338,6 +338,15 @@ bool IsAmountColumnName(const QString &name)
     return names.contains(name.toUpper());
 }
 
+bool AmountMayBeNegative(const QString &name)
+{
+    static const QSet<QString> balances{
+        QStringLiteral("START_MONEY_ACCOUNT"), QStringLiteral("PRIOR_DAY_MONEY"),
+        QStringLiteral("TODAY_DAY_MONEY"),     QStringLiteral("PRIOR_MONTH_MONEY"),
+        QStringLiteral("TODAY_MONTH_MONEY"),   QStringLiteral("MONEY_SUM_NUMBER")};
+    return balances.contains(name.toUpper());
+}
+
 QList<QPair<int, QString>> ShippedGroups()
 {
     return {{1, QStringLiteral("出纳记账管理")},

@@ -35,6 +35,9 @@ const TableDef *FindTable(const QString &name);
 // and a name has one kind across the schema).
 bool IsDateColumnName(const QString &name);
 bool IsAmountColumnName(const QString &name);
+// Amount columns that hold a balance, which may fall below zero; the other
+// amounts (opening sums, money in and out) are never negative.
+bool AmountMayBeNegative(const QString &name);
 
 // The version of the tables this program creates, kept in SYS_SCHEMA_TABLE.
 // Steps that change stored data run once, for books older than their

@@ -121,7 +121,7 @@ private slots:
         QString err;
         const QStringList entry{"entry", "add", "--type", "001", "--account", "001",
                                 "--date", "2008-09-20"};
-        const QString first = run(entry + QStringList{"--in", "12.345", "--verify"}, &code, &err);
+        const QString first = run(entry + QStringList{"--in", "12.35", "--verify"}, &code, &err);
         QVERIFY2(code == 0, qPrintable(err));
         QVERIFY2(QRegularExpression("^\\d{6}000001$").match(first).hasMatch(), qPrintable(first));
         const QString second = run(entry + QStringList{"--out", "2", "--text", "摘要"}, &code);
@@ -142,6 +142,71 @@ private slots:
         QCOMPARE(err, QString("必须选择帐款类别"));
         run(entry + QStringList{"--in", "1", "--out", "2"}, &code);
         QCOMPARE(code, 2);
+    }
+
+    // The amount as a cashier types it: stored exactly, or refused with the
+    // field and the rule, exit 1 and no row (the editor refuses the same texts).
+    void entryAddTakesMoneyExactly_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("stored");   // cents; empty: refused
+        QTest::addColumn<QString>("refusal");
+        const auto rule = [](const char *caption, const char *amount, const char *why) {
+            return QString::fromUtf8(caption) + "“" + amount + "”不是正确的金额：" + why;
+        };
+        const char *in = "借入金额(--in)";
+        QTest::newRow("grouped") << "--in" << "80,000.50" << "8000050" << QString();
+        QTest::newRow("largest") << "--out" << "999999999999.99" << "99999999999999" << QString();
+        QTest::newRow("decimal comma") << "--in" << "12,50" << QString()
+                                       << rule(in, "12,50", "千位分隔符“,”只能每三位数字一组");
+        QTest::newRow("short groups") << "--in" << "1,0,0" << QString()
+                                      << rule(in, "1,0,0", "千位分隔符“,”只能每三位数字一组");
+        QTest::newRow("three decimals") << "--in" << "1.999" << QString()
+                                        << rule(in, "1.999", "最多两位小数");
+        QTest::newRow("half a cent") << "--in" << "0.005" << QString()
+                                     << rule(in, "0.005", "最多两位小数");
+        QTest::newRow("tiny minus") << "--in" << "-0.001" << QString()
+                                    << rule(in, "-0.001", "不能为负数");
+        QTest::newRow("minus") << "--out" << "-20" << QString()
+                               << rule("贷出金额(--out)", "-20", "不能为负数");
+        QTest::newRow("too large") << "--in" << "1000000000000.00" << QString()
+                                   << rule(in, "1000000000000.00",
+                                           "绝对值不能超过999,999,999,999.99");
+        QTest::newRow("overflow") << "--in" << "92233720368547758.07" << QString()
+                                  << rule(in, "92233720368547758.07",
+                                          "绝对值不能超过999,999,999,999.99");
+        QTest::newRow("exponent") << "--in" << "1e3" << QString()
+                                  << rule(in, "1e3", "只能由数字、小数点和千位分隔符组成");
+        QTest::newRow("NaN") << "--in" << "NaN" << QString()
+                             << rule(in, "NaN", "只能由数字、小数点和千位分隔符组成");
+        QTest::newRow("empty") << "--in" << "" << QString() << QString("借入金额(--in)必须输入金额");
+    }
+
+    void entryAddTakesMoneyExactly()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, amount);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString column = option == "--in" ? "MONEY_INTO_NUMBER" : "MONEY_OUT_NUMBER";
+        int code = -1;
+        QString err;
+        run({"entry", "add", "--type", "001", "--account", "001", "--date", "2008-09-21", option,
+             amount, "--text", tag},
+            &code, &err);
+        const QString rows = run({"sql", "SELECT CAST(ROUND(" + column + "*100) AS BIGINT) FROM "
+                                         "ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_TEXT_FIELD1 = '"
+                                         + tag + "'"});
+        if (refusal.isEmpty()) {
+            QVERIFY2(code == 0, qPrintable(err));
+            QCOMPARE(rows, stored);
+        } else {
+            QCOMPARE(code, 1);
+            QCOMPARE(err, refusal);
+            QCOMPARE(rows, QString());
+        }
     }
 };
 

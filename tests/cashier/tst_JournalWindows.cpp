@@ -12,6 +12,7 @@
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
 #include "data/DialogRunner.h"
+#include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace Orb;
@@ -252,6 +255,151 @@ private slots:
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
     }
 
+    // Amounts typed into the editor: stored exactly and listed as money, or
+    // refused at the save with the field and the rule (the texts and reasons
+    // of orbcashier-cli entry add); a key that is never money is refused on
+    // the spot, where the cashier sees it.
+    void amountsTypedIntoTheEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // cents; empty: refused
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("refusal");
+        const auto rule = [](const char *amount, const char *why) {
+            return QStringLiteral("借入金额“") + amount + "”不是正确的金额：" + why;
+        };
+        QTest::newRow("grouped") << "80,000.50" << "8000050" << "80,000.50" << QString();
+        QTest::newRow("largest") << "999999999999.99" << "99999999999999"
+                                 << "999,999,999,999.99" << QString();
+        QTest::newRow("decimal comma")
+            << "12,50" << QString() << QString() << rule("12,50", "千位分隔符“,”只能每三位数字一组");
+        QTest::newRow("short groups")
+            << "1,0,0" << QString() << QString() << rule("1,0,0", "千位分隔符“,”只能每三位数字一组");
+        QTest::newRow("three decimals") << "1.999" << QString() << QString()
+                                        << rule("1.999", "最多两位小数");
+        QTest::newRow("half a cent") << "0.005" << QString() << QString()
+                                     << rule("0.005", "最多两位小数");
+        QTest::newRow("tiny minus") << "-0.001" << QString() << QString()
+                                    << rule("-0.001", "不能为负数");
+        QTest::newRow("minus") << "-20" << QString() << QString() << rule("-20", "不能为负数");
+        QTest::newRow("too large") << "1000000000000.00" << QString() << QString()
+                                   << rule("1000000000000.00", "绝对值不能超过999,999,999,999.99");
+    }
+
+    void amountsTypedIntoTheEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, listed);
+        QFETCH(QString, refusal);
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        PickFirstAccount(s);
+        s.on("EditIntoOutMoneyForm", [&](QDialog *d) {
+            auto *e = Started(d);
+            QLineEdit *amount = e->Control("OrbDBEdit_MONEY_INTO_NUMBER");
+            Type(amount, typed);
+            QCOMPARE(amount->text(), typed);   // plain, as typed
+            static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
+                ->ButtonClick();
+            if (refusal.isEmpty())
+                QCOMPARE(amount->text(), listed);   // left: shown as money
+            QTest::keyClick(e, Qt::Key_F8);
+            if (refusal.isEmpty()) {
+                QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            } else {
+                QCOMPARE(m_sink->last(), refusal);
+                QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+                Click(d, "button_cancel");
+            }
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        const QStringList rows =
+            Rows("SELECT CAST(ROUND(MONEY_INTO_NUMBER*100) AS BIGINT) FROM ORB_INTO_OUT_MONEY_TABLE");
+        QCOMPARE(rows, stored.isEmpty() ? QStringList() : QStringList{stored});
+        if (!stored.isEmpty()) {
+            QAbstractItemModel *m = w.DBGrid1->view()->model();
+            const int column = w.DBGrid1->columnOf("MONEY_INTO_NUMBER");
+            QCOMPARE(m->data(m->index(0, column)).toString(), listed);
+            QCOMPARE(m->data(m->index(0, column), Qt::TextAlignmentRole).toInt(),
+                     int(Qt::AlignRight | Qt::AlignVCenter));
+            QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), listed);
+        }
+    }
+
+    // Letters never make money: the key is refused where the cashier sees it
+    // instead of vanishing, and what stands in the box is what is saved.
+    void nonMoneyKeysAreRefusedVisibly()
+    {
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        s.on("EditIntoOutMoneyForm", [](QDialog *d) {
+            auto *e = Started(d);
+            QLineEdit *amount = e->Control("OrbDBEdit_MONEY_INTO_NUMBER");
+            for (const char *typed : {"1e3", "NaN"}) {
+                Type(amount, QString::fromLatin1(typed));
+                QCOMPARE(QToolTip::text(),
+                         QStringLiteral("借入金额只能输入数字、小数点和千位分隔符“,”"));
+                QToolTip::hideText();
+            }
+            QCOMPARE(amount->text(), QStringLiteral("13"));   // "NaN" left it as it stood
+            QCOMPARE(e->EditDataSet->text("MONEY_INTO_NUMBER"), QStringLiteral("13"));
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+    }
+
+    // The footers follow every add, edit and delete, the computed 余额
+    // included.
+    void footersFollowEverySave()
+    {
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        const auto footers = [&w] {
+            return w.DBGrid1->FooterText("MONEY_INTO_NUMBER") + " "
+                   + w.DBGrid1->FooterText("MONEY_SUM_NUMBER");
+        };
+        for (const char *amount : {"250.50", "1,000"}) {
+            PickFirstAccount(s);
+            s.on("EditIntoOutMoneyForm", BookEntry(QString::fromLatin1(amount)));
+            QTest::keyClick(&w, Qt::Key_F5);
+            SetFixedNow(Now().addSecs(1));
+        }
+        QCOMPARE(footers(), QStringLiteral("1,250.50 1,250.50"));
+        const QString edited = w.Query->text("MONEY_INTO_NUMBER") == "1000" ? "1,000" : "250.50";
+        s.on("EditIntoOutMoneyForm", [](QDialog *d) {
+            auto *e = Started(d);
+            Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), "2,000.05");
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F6);
+        const QString other = edited == "1,000" ? "250.50" : "1,000.00";
+        const Cents total = *ParseMoney(other, "", MoneySign::NotNegative).cents + 200005;
+        QCOMPARE(footers(), FormatMoney(total) + " " + FormatMoney(total));
+        QAbstractItemModel *m = w.DBGrid1->view()->model();
+        const int row = w.Query->RecNo();
+        QCOMPARE(m->data(m->index(row, w.DBGrid1->columnOf("MONEY_SUM_NUMBER"))).toString(),
+                 QStringLiteral("2,000.05"));
+        m_sink->answers = {true};
+        QTest::keyClick(&w, Qt::Key_F7);
+        QCOMPARE(w.Query->RecordCount(), 1);
+        const QString left = MoneyDisplay(w.Query->value("MONEY_INTO_NUMBER").toDouble(), true);
+        QCOMPARE(footers(), left + " " + left);
+    }
+
     // Verify and un-verify through the status window: the ledgers as before,
     // and a verified entry can be neither edited nor deleted.
     void verifyAndUnverify()
@@ -265,7 +413,7 @@ private slots:
         s.on("EditIntoOutMoneyForm", BookEntry("250.5"));
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(w.Query->RecordCount(), 1);
-        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("250.5"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("250.50"));
         QCOMPARE(DayRows() + MonthRows(), QStringList());
 
         s.on("SetStatusForm", [](QDialog *d) {

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace Orb;
@@ -130,6 +131,15 @@ private slots:
                  (QStringList{"2026-03-01 现金 -30", "2026-03-02 银行 50", "2026-03-02 现金 70",
                               "2026-04-01 银行 30"}));
         QCOMPARE(w.DBGrid1->FooterText("MONEY_DAY_DATE"), QStringLiteral("4"));
+        // Balances are not added up over rows: each account's first brought-
+        // forward and last closing balance, summed over the accounts.
+        QCOMPARE(w.DBGrid1->FooterText("PRIOR_DAY_MONEY"), QStringLiteral("0.00"));
+        QCOMPARE(w.DBGrid1->FooterText("INTO_DAY_MONEY"), QStringLiteral("150.00"));
+        QCOMPARE(w.DBGrid1->FooterText("OUT_DAY_MONEY"), QStringLiteral("50.00"));
+        QCOMPARE(w.DBGrid1->FooterText("TODAY_DAY_MONEY"), QStringLiteral("100.00"));
+        QAbstractItemModel *m = w.DBGrid1->view()->model();
+        QCOMPARE(m->data(m->index(0, w.DBGrid1->columnOf("TODAY_DAY_MONEY"))).toString(),
+                 QStringLiteral("-30.00"));
         QCOMPARE(w.BalanceChart->LineCount(), 2);
         QCOMPARE(w.BalanceChart->PointCount(), 4);
         s.on("SelectPrintTableForm", [](QDialog *d) {
@@ -154,6 +164,8 @@ private slots:
                  (QStringList{"2026年03月 银行 50", "2026年03月 现金 70", "2026年04月 银行 30"}));
         QTest::keyClick(&w, Qt::Key_F10);   // closed: nothing changes
         QCOMPARE(w.QyMonth->RecordCount(), 3);
+        QCOMPARE(w.DBGrid2->FooterText("PRIOR_MONTH_MONEY"), QStringLiteral("0.00"));
+        QCOMPARE(w.DBGrid2->FooterText("TODAY_MONTH_MONEY"), QStringLiteral("100.00"));
         w.RadioButton3->click();
         QCOMPARE(w.Query->RecordCount(), 4);
         QVERIFY(w.Orb3DLabel1->text().startsWith(QStringLiteral("查找条件：")));
@@ -200,7 +212,7 @@ private slots:
             QCOMPARE(Listed(list->Query, {"MONEY_ID", "MONEY_SUM_NUMBER"}),
                      (QStringList{"R1 100.25", "R2 -40.1"}));
             QCOMPARE(list->DBGrid->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("100.25"));
-            QCOMPARE(list->DBGrid->FooterText("MONEY_OUT_NUMBER"), QStringLiteral("40.1"));
+            QCOMPARE(list->DBGrid->FooterText("MONEY_OUT_NUMBER"), QStringLiteral("40.10"));
             Click(d, "button1_next");
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R4"});
             Click(d, "button1_next");
@@ -235,7 +247,7 @@ private slots:
             Type(e->OrbDBEdit3, "20.5");
             Type(e->OrbDBEdit10, "100.");
             QCOMPARE(e->OrbDBEdit10->text(), QStringLiteral("100."));
-            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("120.5"));
+            QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("120.50"));   // read-only: money
             Type(e->OrbDBEdit1, "0.75");
             QCOMPARE(e->OrbDBEdit2->text(), QStringLiteral("119.75"));
             QTest::keyClick(e, Qt::Key_F8);
@@ -364,7 +376,7 @@ private slots:
         w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
         QCOMPARE(Listed(w.Query, cols),
                  (QStringList{"收入 5 0 5", "销售 100.1 0 100.1", "利息 0.2 0 0.2"}));
-        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("105.3"));
+        QCOMPARE(w.DBGrid1->FooterText("MONEY_INTO_NUMBER"), QStringLiteral("105.30"));
 
         w.Query->First();
         s.on("SelectShowIntoOutMoneyDetailForm", [](QDialog *d) {

@@ -8,6 +8,7 @@
 #include "components/OrbQueryModel.h"
 #include "components/OrbQueryUnit.h"
 #include "rights/WidgetTag.h"
+#include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 
@@ -133,8 +134,8 @@ private slots:
         w.open();
         QTableView *v = w.grid->view();
         QCOMPARE(v->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("借方金额"));
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3"));
-        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString("3"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3.00"));
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString("3.00"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共3条"));
         QCOMPARE(w.grid->FooterText("MONEY_ID"), QStringLiteral("合计"));
         QCOMPARE(w.grid->FooterText("MONEY_TEXT_NOTE"), QString());
@@ -145,7 +146,7 @@ private slots:
         w.query.NoDeleteAsk = true;
         w.query.Last();
         w.query.DeleteRecord();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.5"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.50"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共2条"));
     }
 
@@ -184,7 +185,7 @@ private slots:
         GridWindow w("01");
         w.open();
         QVERIFY(w.query.loadedCount() < 5000);
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("6251250"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("6,251,250.00"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共5000条"));
         QVERIFY(w.query.loadedCount() < 5000);
     }
@@ -198,11 +199,11 @@ private slots:
         GridWindow w("01");
         w.open();
         QVERIFY(w.query.loadedCount() < 3000);
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3703703670"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3,703,703,670.00"));
         w.query.Last();
         QVERIFY(w.query.allLoaded());
         w.grid->computeFooters();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3703703670"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("3,703,703,670.00"));
     }
 
     // A saved row moves the footers by what it changed, without a count over
@@ -216,29 +217,29 @@ private slots:
                       "MONEY_OUT_NUMBER,MONEY_TEXT_NOTE FROM ORB_INTO_OUT_MONEY_TABLE "
                       "WHERE MONEY_INTO_NUMBER > 0.5 ORDER BY MONEY_RECORD_ID";
         w.open();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("2.5"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("2.50"));
         w.query.First();
         w.query.EditRecord();
         w.query.setText("MONEY_INTO_NUMBER", "0.1");
         w.query.SaveRecord();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.6"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.60"));
         w.query.AppendRecord();
         w.query.setText("MONEY_RECORD_ID", "200001");
         w.query.setText("MONEY_ID", "X1");
         w.query.setText("MONEY_INTO_NUMBER", "0.2");
         w.query.setText("MONEY_OUT_NUMBER", "999999999999.99");
         w.query.SaveRecord();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.8"));
-        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString("1000000000001.99"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.80"));
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString("1,000,000,000,001.99"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共3条"));
         w.query.AppendRecord();
         w.query.CancelRecord();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.8"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.80"));
         RecordingMessageSink sink;
         w.query.NoDeleteAsk = true;
         w.query.First();
         w.query.DeleteRecord();
-        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.7"));
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("1.70"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共2条"));
     }
 
@@ -249,8 +250,8 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("total");
-        QTest::newRow("101 amounts") << 101 << QString("100999999999998.99");
-        QTest::newRow("100003 amounts") << 100003 << QString("100002999999998999.97");
+        QTest::newRow("101 amounts") << 101 << QString("100,999,999,999,998.99");
+        QTest::newRow("100003 amounts") << 100003 << QString("100,002,999,999,998,999.97");
     }
 
     void footersOfHugeTotals()
@@ -261,7 +262,7 @@ private slots:
         GridWindow w("01");
         w.open();
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), total);
-        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), QString::number(rows));
+        QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), FormatMoney(Cents(rows) * 100));
     }
 
     void gridIsDisabledWhileEditing()

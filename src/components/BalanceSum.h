@@ -1,0 +1,20 @@
+#pragma once
+// The footer of a balance column: a running balance summed over rows means
+// nothing, so the selection's first (or last) balance of each account is
+// taken and those are added up.
+
+#include "data/Money.h"
+
+#include <QString>
+
+namespace Orb {
+
+class TOrbQuery;
+
+// The selection's opening balance in `field` (or, with `closing`, its
+// closing one): per account (`accountField`) the first (last) row by
+// `orderField`, summed over the accounts.
+DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &accountField,
+                      const QString &orderField, bool closing);
+
+} // namespace Orb
