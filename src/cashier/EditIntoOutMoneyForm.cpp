@@ -395,7 +395,9 @@ void TEditIntoOutMoneyForm::SaveClick()
     auto shown = [this](const char *name) { return Control(QLatin1String(name))->text(); };
     const EntryInputs inputs{Labels[0]->text(), shown("OrbDBEdit_MONEY_ID"),
                              shown("OrbDBComboEdit_MONEY_DATE"),
-                             shown("OrbDBComboEdit_MONEY_ACCOUNT_NAME")};
+                             shown("OrbDBComboEdit_MONEY_ACCOUNT_NAME"),
+                             EditDataSet->text(QStringLiteral("MONEY_INTO_NUMBER")),
+                             EditDataSet->text(QStringLiteral("MONEY_OUT_NUMBER"))};
     EntryInput focus = EntryInput::None;
     const QString refusal = EntrySaveRefusal(
         inputs, EditDataSet->text(QStringLiteral("MONEY_RECORD_ID")),
@@ -403,9 +405,10 @@ void TEditIntoOutMoneyForm::SaveClick()
     if (!refusal.isEmpty()) {
         ShowWarning(refusal);
         const char *names[] = {nullptr, "OrbDBEdit_MONEY_ID", "OrbDBComboEdit_MONEY_DATE",
-                               nullptr};
-        if (const char *name = names[int(focus)]; name && Control(QLatin1String(name))->isVisible())
-            Control(QLatin1String(name))->setFocus();
+                               nullptr, "OrbDBEdit_MONEY_INTO_NUMBER"};
+        if (QLineEdit *edit = names[int(focus)] ? Control(QLatin1String(names[int(focus)])) : nullptr;
+            edit && edit->isVisible())
+            edit->setFocus();
         Abort();
     }
     if (!applyScope(EditDataSet->text(QStringLiteral("MONEY_TYPE_ID"))))
