@@ -130,6 +130,7 @@ int RunInitCommand(const QStringList &args)
     }
     Database::Open(link);
     InitAfterConnect(link.dataDir);
+    NumberNewBook();
 
     EnrolmentInput in;
     in.companyName = CliOption(args, QStringLiteral("--company"));

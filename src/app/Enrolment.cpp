@@ -105,6 +105,18 @@ QString EnrolPrintTemplates()
     return QString();
 }
 
+void NumberNewBook()
+{
+    const bool set = GetSqlNumber(QStringLiteral("SELECT COUNT(NAME_ID) FROM SYS_ID_TABLE WHERE "
+                                                 "NAME_ID = '借贷编号'"))
+                     > 0;
+    const bool used = GetSqlNumber(QStringLiteral("SELECT COUNT(MONEY_RECORD_ID) FROM "
+                                                  "ORB_INTO_OUT_MONEY_TABLE"))
+                      > 0;
+    if (!set && !used)
+        WriteSetting(QStringLiteral("借贷编号"), QStringLiteral("是"));
+}
+
 QString Enrol(const EnrolmentInput &in)
 {
     QString failure = EnrolCompany(in);
@@ -114,6 +126,7 @@ QString Enrol(const EnrolmentInput &in)
         return failure;
     EnrolLogon(in);
     EnrolRights(in.userId.trimmed());
+    NumberNewBook();
     return EnrolPrintTemplates();
 }
 
