@@ -238,7 +238,7 @@ private slots:
             QTest::keyClick(e, Qt::Key_F8);
             QCOMPARE(m_sink->last(), QStringLiteral("必须输入借入金额或贷出金额"));
             QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
-            QCOMPARE(e->focusWidget(), e->Control("OrbDBEdit_MONEY_INTO_NUMBER"));
+            QCOMPARE(e->focusWidget(), static_cast<QWidget *>(e->Control("OrbDBEdit_MONEY_INTO_NUMBER")));
             Click(d, "button_cancel");
             Click(d, "button_close");
         });
