@@ -165,8 +165,10 @@ private slots:
         QCOMPARE(sql(QStringLiteral("SELECT COUNT(*),MIN(MONEY_ID),MAX(MONEY_ID) FROM "
                                     "ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID LIKE '%1%'")
                          .arg(month)),
-                 QStringLiteral("%1\t%2000001\t%2%3").arg(total).arg(month).arg(total, 6, 10,
-                                                                                 QLatin1Char('0')));
+                 QStringLiteral("%1\t%2\t%3")
+                     .arg(total)
+                     .arg(month + "000001")
+                     .arg(month + QStringLiteral("%1").arg(total, 6, 10, QLatin1Char('0'))));
         // Keys of one second carry a suffix and still sort in creation order.
         const QStringList ids =
             sql("SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID")
