@@ -69,6 +69,21 @@ private slots:
         QCOMPARE(sql("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = '借贷编号'"), QString("是"));
     }
 
+    // Enrolment measures its texts in GBK bytes as the columns do: 21
+    // Chinese characters do not fit a 40-byte company name.
+    void enrolmentTextOverItsColumn()
+    {
+        QTemporaryDir home;
+        const Result r = run(home.filePath("config"),
+                             {"init", "--data", home.filePath("Data"), "--company",
+                              QString(21, QChar(0x516C)), "--user", "A01", "--name", "管理员",
+                              "--password", "pw"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QString("单位名称太长：最多40个字节（一个汉字占两个字节），现有42个字节"));
+        QCOMPARE(run(home.filePath("config"), {"sql", "SELECT COUNT(*) FROM SYS_COMPANY_TABLE"}).out,
+                 QString("0"));
+    }
+
     // Every refusal before the first entry: exit 1, its message, and not
     // even the field layout's seed rows are written.
     void refusalsWriteNothing_data()
