@@ -103,8 +103,10 @@ void TOrbQuery::claimGeneratedKeys()
             continue;
         QString key;
         if (IsKind(e.Kind, "T")) {
-            // The stamp of the append stays; a second already taken gets a suffix.
-            key = ClaimStampKey(db, m_tableName, e.FieldName, text(e.FieldName),
+            // Stamped again now, under the lock, so that keys sort in the order
+            // the rows were stored; a second already taken gets a suffix.
+            key = ClaimStampKey(db, m_tableName, e.FieldName,
+                                e.Prefix + Now().toString(QStringLiteral("yyMMddhhmmss")),
                                 field(e.FieldName)->size);
         } else {
             // The serial after the largest one stored now, so that numbers stay gap-free.

@@ -41,9 +41,12 @@ private:
     }
 
     // A book with one account and one money type.
-    static void makeBook(const QString &config, const QString &data)
+    static void makeBook(const QString &config, const QString &data, const QString &pg = {})
     {
-        QCOMPARE(run(config, {"init", "--data", data}).code, 0);
+        QStringList init{"init", "--data", data};
+        if (!pg.isEmpty())
+            init << "--pg" << pg;
+        QCOMPARE(run(config, init).code, 0);
         for (const char *s : {"INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,"
                               "MONEY_ACCOUNT_NAME,ORDER_ID) VALUES('001','G001','现金',1)",
                               "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,"
@@ -58,6 +61,55 @@ private:
         return sql("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE") + "/"
                + sql("SELECT COUNT(*) FROM SYS_MONEY_FIELD_TABLE") + "/"
                + sql("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE");
+    }
+
+    // Two processes add and verify 30 entries each at once on the book of
+    // `config`: every entry stored once, ids unique and in creation order, the
+    // month's serials without a gap, the ledgers consistent.
+    void addAtOnce(const QString &config)
+    {
+        auto query = [&](const QString &statement) { return run(config, {"sql", statement}).out; };
+        const int each = 30;
+        const int before = query("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE").toInt();
+        QList<QProcess *> loops;
+        for (int w = 0; w < 2; ++w) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", config);
+            p->setProcessEnvironment(env);
+            const QString command =
+                QStringLiteral("for i in $(seq %1); do \"$0\" entry add --type 001 --account 001 "
+                               "--date 2008-10-0%2 --in $i.0%2 --verify >/dev/null || exit 1; done")
+                    .arg(each)
+                    .arg(w + 1);
+            p->start("/bin/sh", {"-c", command, QStringLiteral(ORB_CLI)});
+            loops << p;
+        }
+        for (QProcess *p : loops) {
+            QVERIFY(p->waitForFinished(300000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        const int total = before + 2 * each;
+        QCOMPARE(query("SELECT COUNT(*),COUNT(DISTINCT MONEY_RECORD_ID),COUNT(DISTINCT MONEY_ID) "
+                       "FROM ORB_INTO_OUT_MONEY_TABLE"),
+                 QStringLiteral("%1\t%1\t%1").arg(total));
+        // One serial per entry of the working month: 1 … n, none missing.
+        const QString month = query("SELECT MAX(MONEY_ID) FROM ORB_INTO_OUT_MONEY_TABLE").left(6);
+        QCOMPARE(query(QStringLiteral("SELECT COUNT(*),MIN(MONEY_ID),MAX(MONEY_ID) FROM "
+                                      "ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID LIKE '%1%'")
+                           .arg(month)),
+                 QStringLiteral("%1\t%2\t%3")
+                     .arg(total)
+                     .arg(month + "000001")
+                     .arg(month + QStringLiteral("%1").arg(total, 6, 10, QLatin1Char('0'))));
+        // Keys of one second carry a suffix and still sort in creation order.
+        const QStringList ids =
+            query("SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID")
+                .split('\n');
+        QStringList sorted = ids;
+        sorted.sort();
+        QCOMPARE(ids, sorted);
+        QCOMPARE(run(config, {"check-ledgers"}).out, QString("台账与已审核的资金借贷记录一致"));
     }
 
 private slots:
@@ -149,50 +201,27 @@ private slots:
 
     // Two processes add and verify at once: every entry stored once, ids
     // unique, the month's serials without a gap, the ledgers consistent.
-    void twoProcessesAddAtOnce()
+    void twoProcessesAddAtOnce() { addAtOnce(m_home.filePath("config")); }
+
+    // The same on two PostgreSQL workstations, in a database of its own.
+    void twoPostgresWorkstationsAddAtOnce()
     {
-        const int each = 30;
-        const int before = sql("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE").toInt();
-        QList<QProcess *> loops;
-        for (int w = 0; w < 2; ++w) {
-            auto *p = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
-            p->setProcessEnvironment(env);
-            const QString command =
-                QStringLiteral("for i in $(seq %1); do \"$0\" entry add --type 001 --account 001 "
-                               "--date 2008-10-0%2 --in $i.0%2 --verify >/dev/null || exit 1; done")
-                    .arg(each)
-                    .arg(w + 1);
-            p->start("/bin/sh", {"-c", command, QStringLiteral(ORB_CLI)});
-            loops << p;
-        }
-        for (QProcess *p : loops) {
-            QVERIFY(p->waitForFinished(300000));
-            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
-        }
-        const int total = before + 2 * each;
-        QCOMPARE(sql("SELECT COUNT(*),COUNT(DISTINCT MONEY_RECORD_ID),COUNT(DISTINCT MONEY_ID) "
-                     "FROM ORB_INTO_OUT_MONEY_TABLE"),
-                 QStringLiteral("%1\t%1\t%1").arg(total));
-        // One serial per entry of the working month: 1 … n, none missing.
-        const QString month = sql("SELECT MAX(MONEY_ID) FROM ORB_INTO_OUT_MONEY_TABLE").left(6);
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*),MIN(MONEY_ID),MAX(MONEY_ID) FROM "
-                                    "ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID LIKE '%1%'")
-                         .arg(month)),
-                 QStringLiteral("%1\t%2\t%3")
-                     .arg(total)
-                     .arg(month + "000001")
-                     .arg(month + QStringLiteral("%1").arg(total, 6, 10, QLatin1Char('0'))));
-        // Keys of one second carry a suffix and still sort in creation order.
-        const QStringList ids =
-            sql("SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_ID")
-                .split('\n');
-        QStringList sorted = ids;
-        sorted.sort();
-        QCOMPARE(ids, sorted);
-        const Result check = run({"check-ledgers"});
-        QCOMPARE(check.out, QString("台账与已审核的资金借贷记录一致"));
+        const QString server = qEnvironmentVariable("ORB_TEST_PG");
+        if (server.isEmpty())
+            QSKIP("no PostgreSQL test cluster (ORB_TEST_PG)");
+        QTemporaryDir home;
+        const QString admin = home.filePath("admin");
+        QCOMPARE(run(admin, {"init", "--data", home.filePath("AdminData"), "--pg", server}).code, 0);
+        const QString name = QStringLiteral("orb_cli_entry_%1").arg(QCoreApplication::applicationPid());
+        run(admin, {"sql", "DROP DATABASE IF EXISTS " + name});
+        const Result created = run(admin, {"sql", "CREATE DATABASE " + name});
+        QVERIFY2(created.code == 0, qPrintable(created.err));
+        QString link = server;
+        link.replace(QRegularExpression("database=[^;]*"), "database=" + name);
+        const QString config = home.filePath("config");
+        makeBook(config, home.filePath("Data"), link);
+        addAtOnce(config);
+        run(admin, {"sql", "DROP DATABASE IF EXISTS " + name});
     }
 
     // A full filesystem at the commit: exit 1, no entry, no posting.
