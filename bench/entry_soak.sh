@@ -86,8 +86,8 @@ AND CAST(SUBSTR(a.MONEY_ID,7) AS INTEGER) > 1")
     echo "$engine: $n processes, $made entries added, $failed failed, $stored stored;" \
          "duplicate MONEY_RECORD_ID/MONEY_ID: ${duplicates/$'\t'/\/}; serial gaps: $serials"
     echo "$engine: check: $check"
-    awk -v n="$made" -v s="$start" -v e="$end" \
-        'BEGIN { printf "%s entries per second: %.1f (%.1f s)\n", "'"$engine"'", n / (e - s), e - s }'
+    awk -v engine="$engine" -v n="$made" -v s="$start" -v e="$end" \
+        'BEGIN { printf "%s entries per second: %.1f (%.1f s)\n", engine, n / (e - s), e - s }'
     if [ "$failed" -gt 0 ]; then
         echo "$engine: first failures:"; cat "$work"/"$engine"*.errors | head -n 5
     fi

@@ -97,7 +97,8 @@ int AddOnce(const QStringList &args, const EntryArgs &a)
     q.setText(QStringLiteral("MONEY_ACCOUNT_ID"), a.account);
     q.setText(QStringLiteral("MONEY_ACCOUNT_NAME"), accountName);
     q.setText(QStringLiteral("MONEY_DATE"), a.date);
-    q.setText(a.into.isEmpty() ? QStringLiteral("MONEY_OUT_NUMBER") : QStringLiteral("MONEY_INTO_NUMBER"),
+    q.setText(a.into.isEmpty() ? QStringLiteral("MONEY_OUT_NUMBER")
+                               : QStringLiteral("MONEY_INTO_NUMBER"),
               CentsText(a.amount));
     const std::pair<const char *, const char *> extras[] = {
         {"--dept", "MONEY_DEPT_NAME"}, {"--person", "MONEY_EMPLOYEE_NAME"},
@@ -111,7 +112,8 @@ int AddOnce(const QStringList &args, const EntryArgs &a)
     };
     const EntryInputs inputs{Caption(rows, QStringLiteral("MONEY_ID"), QStringLiteral("记录编号")),
                              q.text(QStringLiteral("MONEY_ID")), shown("MONEY_DATE"),
-                             shown("MONEY_ACCOUNT_NAME"), q.text(QStringLiteral("MONEY_INTO_NUMBER")),
+                             shown("MONEY_ACCOUNT_NAME"),
+                             q.text(QStringLiteral("MONEY_INTO_NUMBER")),
                              q.text(QStringLiteral("MONEY_OUT_NUMBER"))};
     const QString refusal = EntrySaveRefusal(inputs, q.text(QStringLiteral("MONEY_RECORD_ID")),
                                              a.type);

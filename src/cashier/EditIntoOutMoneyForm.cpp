@@ -406,7 +406,8 @@ void TEditIntoOutMoneyForm::SaveClick()
         ShowWarning(refusal);
         const char *names[] = {nullptr, "OrbDBEdit_MONEY_ID", "OrbDBComboEdit_MONEY_DATE",
                                nullptr, "OrbDBEdit_MONEY_INTO_NUMBER"};
-        if (QLineEdit *edit = names[int(focus)] ? Control(QLatin1String(names[int(focus)])) : nullptr;
+        const char *name = names[int(focus)];
+        if (QLineEdit *edit = name ? Control(QLatin1String(name)) : nullptr;
             edit && edit->isVisible())
             edit->setFocus();
         Abort();
