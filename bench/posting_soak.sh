@@ -4,6 +4,7 @@
 # PostgreSQL cluster; prints the status changes, failed postings and ledger
 # differences of each engine.
 #   bench/posting_soak.sh [seconds]      (needs build/tests/cashier/tst_PostingConcurrency)
+# Entries added and verified at once through the command line: bench/entry_soak.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

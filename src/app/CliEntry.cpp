@@ -16,7 +16,6 @@
 #include "data/Settings.h"
 
 #include <QDate>
-#include <QThread>
 
 #include <cstdio>
 
@@ -50,66 +49,36 @@ bool Defined(const QList<MoneyFieldRow> &rows, const QString &field)
     return false;
 }
 
-// The time stamp key is one a second: a second entry within the same second
-// waits for the next one instead of being refused as "内部编号重复".
-void FreshRecordId(TOrbQuery &q)
-{
-    for (int i = 0; i < 3; ++i) {
-        const QString id = q.text(QStringLiteral("MONEY_RECORD_ID"));
-        if (GetSqlNumber(QStringLiteral("SELECT COUNT(MONEY_RECORD_ID) FROM "
-                                        "ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = ")
-                         + QuotedStr(id))
-            == 0)
-            return;
-        QThread::msleep(1000 - QTime::currentTime().msec() + 5);
-        q.RemakeKey(QStringLiteral("MONEY_RECORD_ID"));
-    }
-}
+const QString kNotBooked = QStringLiteral("资金借贷记录没有保存，账套保持原样");
 
-int AddEntry(const QStringList &args)
+struct EntryArgs {
+    QString type, account, date, into, out, id;
+    Cents amount = 0;
+    bool isIn = false;   // the amount is 借入 (--in), else 贷出 (--out)
+    bool verify = false;
+};
+
+// One attempt in one transaction: the field layout's seed rows, the entry
+// and its verify step are written together or not at all.
+int AddOnce(const QStringList &args, const EntryArgs &a)
 {
-    const QString type = CliOption(args, QStringLiteral("--type"));
-    const QString account = CliOption(args, QStringLiteral("--account"));
-    const QString dateText = CliOption(args, QStringLiteral("--date"));
-    const QString into = CliOption(args, QStringLiteral("--in"));
-    const QString out = CliOption(args, QStringLiteral("--out"));
-    const bool hasIn = CliHasFlag(args, QStringLiteral("--in"));
-    if (type.isEmpty() || account.isEmpty() || dateText.isEmpty()
-        || hasIn == CliHasFlag(args, QStringLiteral("--out"))) {
-        std::fprintf(stderr, "%s\n", kUsage);
-        return 2;
-    }
-    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        return Refuse(QStringLiteral("错误的日期：") + dateText);
-    // Typed money: exact or refused, the rule the editor's amount boxes keep.
-    const MoneyInput amount =
-        ParseMoney(hasIn ? into : out,
-                   hasIn ? QStringLiteral("借入金额(--in)") : QStringLiteral("贷出金额(--out)"),
-                   MoneySign::NotNegative);
-    if (!amount.cents)
-        return Refuse(amount.refusal);
-    if (!CliOpenDatabase())
-        return 1;
-    const QString user = CliOption(args, QStringLiteral("--name"));
-    LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
-    RefreshWorkDate();
+    Transaction transaction(Database::Connection(), TransactionMode::Immediate);
     SeedMoneyFields();
     const QList<MoneyFieldRow> rows = ReadMoneyFields();
     const QString accountName = GetSqlText(
         QStringLiteral("SELECT MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE WHERE "
                        "MONEY_ACCOUNT_ID = ")
-        + QuotedStr(account));
+        + QuotedStr(a.account));
     if (accountName.isEmpty())
         return Refuse(QStringLiteral("资金账号字段必须输入"));
-    if (type != kTreeRoot && MoneyTypeFullName(type).isEmpty())
+    if (a.type != kTreeRoot && MoneyTypeFullName(a.type).isEmpty())
         return Refuse(QStringLiteral("错误的帐款类别"));
 
     const JournalNumbering numbering = ReadJournalNumbering();
     TOrbQuery q;
     q.setTableName(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
-    q.SQL = JournalStatement(BuildJournalLayout(rows, FinanceFormat).select,
-                             QStringLiteral("MONEY_ID ='MONEY_ID'"), QString());
+    const JournalLayout layout = BuildJournalLayout(rows, FinanceFormat);
+    q.SQL = JournalStatement(layout.select, QStringLiteral("MONEY_ID ='MONEY_ID'"), QString());
     q.MonthValue = WorkDate.left(4) + WorkDate.mid(5, 2);
     q.DayValue = WorkDate.left(4) + WorkDate.mid(5, 2) + WorkDate.mid(8, 2);
     q.UserName = LogonUserName;
@@ -118,21 +87,20 @@ int AddEntry(const QStringList &args)
     q.SetCheckData(JournalChecks(numbering.scope));
     q.SetInsertData(JournalInsertData(numbering.automatic));
     q.SetEditData(JournalEditData());
-    if (!ApplyNumberingScope(&q, numbering.scope, type))
+    if (!ApplyNumberingScope(&q, numbering.scope, a.type))
         return 1;
     q.OpenQuery();
     q.AppendRecord();
     if (q.state() != DataSetState::Insert)
         return 1;
-    const QString id = CliOption(args, QStringLiteral("--id"));
-    if (!id.isEmpty())
-        q.setText(QStringLiteral("MONEY_ID"), id);
-    q.setText(QStringLiteral("MONEY_TYPE_ID"), type);
-    q.setText(QStringLiteral("MONEY_ACCOUNT_ID"), account);
+    if (!a.id.isEmpty())
+        q.setText(QStringLiteral("MONEY_ID"), a.id);
+    q.setText(QStringLiteral("MONEY_TYPE_ID"), a.type);
+    q.setText(QStringLiteral("MONEY_ACCOUNT_ID"), a.account);
     q.setText(QStringLiteral("MONEY_ACCOUNT_NAME"), accountName);
-    q.setText(QStringLiteral("MONEY_DATE"), date.toString(QStringLiteral("yyyy-MM-dd")));
-    q.setText(hasIn ? QStringLiteral("MONEY_INTO_NUMBER") : QStringLiteral("MONEY_OUT_NUMBER"),
-              CentsText(*amount.cents));
+    q.setText(QStringLiteral("MONEY_DATE"), a.date);
+    q.setText(a.isIn ? QStringLiteral("MONEY_INTO_NUMBER") : QStringLiteral("MONEY_OUT_NUMBER"),
+              CentsText(a.amount));
     const std::pair<const char *, const char *> extras[] = {
         {"--dept", "MONEY_DEPT_NAME"}, {"--person", "MONEY_EMPLOYEE_NAME"},
         {"--text", "MONEY_TEXT_FIELD1"}};
@@ -145,24 +113,81 @@ int AddEntry(const QStringList &args)
     };
     const EntryInputs inputs{Caption(rows, QStringLiteral("MONEY_ID"), QStringLiteral("记录编号")),
                              q.text(QStringLiteral("MONEY_ID")), shown("MONEY_DATE"),
-                             shown("MONEY_ACCOUNT_NAME")};
+                             shown("MONEY_ACCOUNT_NAME"),
+                             q.text(QStringLiteral("MONEY_INTO_NUMBER")),
+                             q.text(QStringLiteral("MONEY_OUT_NUMBER"))};
     const QString refusal = EntrySaveRefusal(inputs, q.text(QStringLiteral("MONEY_RECORD_ID")),
-                                             type);
+                                             a.type);
     if (!refusal.isEmpty())
         return Refuse(refusal);
-    if (const QString early = EntryDateRefusal(Database::Connection(), account, date);
+    if (const QString early = EntryDateRefusal(Database::Connection(), a.account,
+                                               QDate::fromString(a.date, Qt::ISODate));
         !early.isEmpty())
         return Refuse(early);
-    FreshRecordId(q);
+    // The captions of the layout name the fields in the save's refusals.
+    q.SetFieldsData(layout.fields);
     q.SaveRecord();
     if (q.state() != DataSetState::Browse)
         return 1;
     const QString recordId = q.text(QStringLiteral("MONEY_RECORD_ID"));
-    if (CliHasFlag(args, QStringLiteral("--verify"))
-        && VerifyEntry(recordId, kStatusVerified) == VerifyResult::Refused)
+    if (a.verify && VerifyEntry(recordId, kStatusVerified) == VerifyResult::Refused) {
+        ShowWarning(kNotBooked);
         return 1;
+    }
+    try {
+        transaction.commit();
+    } catch (const EDBEngineError &e) {
+        if (e.isTransient())
+            throw;   // the attempt runs again
+        ShowError(kNotBooked);
+        throw;
+    } catch (const std::exception &) {
+        ShowError(kNotBooked);
+        throw;
+    }
     std::printf("%s\n", q.text(QStringLiteral("MONEY_ID")).toUtf8().constData());
     return 0;
+}
+
+int AddEntry(const QStringList &args)
+{
+    EntryArgs a;
+    a.type = CliOption(args, QStringLiteral("--type"));
+    a.account = CliOption(args, QStringLiteral("--account"));
+    const QString dateText = CliOption(args, QStringLiteral("--date"));
+    a.into = CliOption(args, QStringLiteral("--in"));
+    a.out = CliOption(args, QStringLiteral("--out"));
+    a.isIn = CliHasFlag(args, QStringLiteral("--in"));
+    const bool hasOut = CliHasFlag(args, QStringLiteral("--out"));
+    if (a.type.isEmpty() || a.account.isEmpty() || dateText.isEmpty() || (a.isIn && hasOut)) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+    if (!a.isIn && !hasOut)
+        return Refuse(kNoAmountText);
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return Refuse(QStringLiteral("错误的日期：") + dateText);
+    a.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    // Typed money: exact or refused, the rule the editor's amount boxes keep.
+    const MoneyInput amount =
+        ParseMoney(a.isIn ? a.into : a.out,
+                   a.isIn ? QStringLiteral("借入金额(--in)") : QStringLiteral("贷出金额(--out)"),
+                   MoneySign::NotNegative);
+    if (!amount.cents)
+        return Refuse(amount.refusal);
+    a.amount = *amount.cents;
+    a.id = CliOption(args, QStringLiteral("--id"));
+    a.verify = CliHasFlag(args, QStringLiteral("--verify"));
+    if (!CliOpenDatabase())
+        return 1;
+    const QString user = CliOption(args, QStringLiteral("--name"));
+    LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
+    RefreshWorkDate();
+    if (a.id.isEmpty() && !ReadJournalNumbering().automatic)
+        return Refuse(QStringLiteral("没有设置系统自动填写资金借贷编号，请用 --id 给出记录编号"));
+    // Another workstation's deadlock or serialization failure runs the whole attempt again.
+    return RetryTransaction(Database::Connection(), [&] { return AddOnce(args, a); });
 }
 
 } // namespace

@@ -180,6 +180,7 @@ int InitBook(const QStringList &args, const std::optional<QString> &password)
     }
     Database::Open(link);
     InitAfterConnect(link.dataDir);
+    NumberNewBook();
     if (given == 0)
         return 0;
     const QString failure = Enrol(in);

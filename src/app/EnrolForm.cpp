@@ -166,6 +166,7 @@ void TEnrolForm::okClick()
                 + QStringLiteral("您的口令是：") + in.password.trimmed()
                 + QStringLiteral("       "));
     EnrolRights(in.userId.trimmed());
+    NumberNewBook();   // the numbering window below shows it on
 
     hide();
     TSetAutoIDForm numbering(parentWidget());

@@ -4,6 +4,7 @@
 #include "data/OrbFun.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
+#include "data/TextLimits.h"
 #include "report/BuiltInTemplates.h"
 #include "rights/PasswordHash.h"
 
@@ -16,10 +17,36 @@ QString Q(const QString &text)
     return QuotedStr(text.trimmed());
 }
 
+struct Column {
+    const char *name;
+    const char *caption;
+    QString text;
+};
+
+// The refusal of the first text longer than its column, or empty text.
+QString TooLong(const QString &table, const QList<Column> &columns)
+{
+    for (const Column &c : columns) {
+        const QString refusal = TextLimitRefusal(table, QLatin1String(c.name),
+                                                 QString::fromUtf8(c.caption), c.text.trimmed());
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString EnrolCompany(const EnrolmentInput &in)
 {
+    if (const QString refusal = TooLong(QStringLiteral("SYS_COMPANY_TABLE"),
+                                        {{"COMPANY_NAME", "单位名称", in.companyName},
+                                         {"COMPANY_POSTCODE", "邮政编码", in.postcode},
+                                         {"COMPANY_FAX", "传真", in.fax},
+                                         {"COMPANY_PHONE", "电话", in.phone},
+                                         {"COMPANY_ADDRESS", "地址", in.address}});
+        !refusal.isEmpty())
+        return refusal;
     const QString today = DateLiteral(Today());
     bool ok = false;
     try {
@@ -48,6 +75,11 @@ QString EnrolCompany(const EnrolmentInput &in)
 
 QString EnrolUser(const EnrolmentInput &in)
 {
+    if (const QString refusal = TooLong(QStringLiteral("SYS_USER_TABLE"),
+                                        {{"USE_ID", "用户编号", in.userId},
+                                         {"USE_NAME", "用户姓名", in.userName}});
+        !refusal.isEmpty())
+        return refusal;
     const QString hash = HashPassword(in.password.trimmed());
     if (hash.isEmpty())
         return QStringLiteral("用户注册错误");
@@ -105,6 +137,18 @@ QString EnrolPrintTemplates()
     return QString();
 }
 
+void NumberNewBook()
+{
+    const bool set = GetSqlNumber(QStringLiteral("SELECT COUNT(NAME_ID) FROM SYS_ID_TABLE WHERE "
+                                                 "NAME_ID = '借贷编号'"))
+                     > 0;
+    const bool used = GetSqlNumber(QStringLiteral("SELECT COUNT(MONEY_RECORD_ID) FROM "
+                                                  "ORB_INTO_OUT_MONEY_TABLE"))
+                      > 0;
+    if (!set && !used)
+        WriteSetting(QStringLiteral("借贷编号"), QStringLiteral("是"));
+}
+
 QString Enrol(const EnrolmentInput &in)
 {
     QString failure = EnrolCompany(in);
@@ -114,6 +158,7 @@ QString Enrol(const EnrolmentInput &in)
         return failure;
     EnrolLogon(in);
     EnrolRights(in.userId.trimmed());
+    NumberNewBook();
     return EnrolPrintTemplates();
 }
 

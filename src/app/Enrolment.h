@@ -29,6 +29,10 @@ bool EnrolRights(const QString &userId);
 // The five built-in templates, rows and bodies; "报表建立过程发生错误" on failure.
 QString EnrolPrintTemplates();
 
+// A new book (no journal entry, "借贷编号" never set) numbers its entries
+// itself: "借贷编号" becomes "是". A book in use keeps its setting.
+void NumberNewBook();
+
 // All of the above in order; the first failure's text, or empty text.
 QString Enrol(const EnrolmentInput &in);
 

@@ -397,7 +397,9 @@ void TEditIntoOutMoneyForm::SaveClick()
     auto shown = [this](const char *name) { return Control(QLatin1String(name))->text(); };
     const EntryInputs inputs{Labels[0]->text(), shown("OrbDBEdit_MONEY_ID"),
                              shown("OrbDBComboEdit_MONEY_DATE"),
-                             shown("OrbDBComboEdit_MONEY_ACCOUNT_NAME")};
+                             shown("OrbDBComboEdit_MONEY_ACCOUNT_NAME"),
+                             EditDataSet->text(QStringLiteral("MONEY_INTO_NUMBER")),
+                             EditDataSet->text(QStringLiteral("MONEY_OUT_NUMBER"))};
     EntryInput focus = EntryInput::None;
     const QString refusal = EntrySaveRefusal(
         inputs, EditDataSet->text(QStringLiteral("MONEY_RECORD_ID")),
@@ -405,9 +407,11 @@ void TEditIntoOutMoneyForm::SaveClick()
     if (!refusal.isEmpty()) {
         ShowWarning(refusal);
         const char *names[] = {nullptr, "OrbDBEdit_MONEY_ID", "OrbDBComboEdit_MONEY_DATE",
-                               nullptr};
-        if (const char *name = names[int(focus)]; name && Control(QLatin1String(name))->isVisible())
-            Control(QLatin1String(name))->setFocus();
+                               nullptr, "OrbDBEdit_MONEY_INTO_NUMBER"};
+        const char *name = names[int(focus)];
+        if (QLineEdit *edit = name ? Control(QLatin1String(name)) : nullptr;
+            edit && edit->isVisible())
+            edit->setFocus();
         Abort();
     }
     const QString early = EntryDateRefusal(

@@ -1,6 +1,7 @@
 #include "cashier/FieldSlots.h"
 
 #include "data/Database.h"
+#include "data/KeyClaim.h"
 #include "data/OrbFun.h"
 
 #include <QSqlQuery>
@@ -66,9 +67,14 @@ QList<FieldLayoutRow> ReadFieldRows(const QString &table)
 
 bool SeedFieldRows(const QString &table, const QList<FieldLayoutRow> &rows)
 {
-    if (GetSqlNumber(QStringLiteral("SELECT COUNT(FIELD_NAME) FROM ") + table) > 0)
+    // Looked at and written under the table's lock, so that two workstations
+    // opening a new book at once seed it once.
+    Transaction transaction(Database::Connection(), TransactionMode::Immediate);
+    LockKeyClaims(Database::Connection(), table);
+    if (GetSqlNumber(QStringLiteral("SELECT COUNT(FIELD_NAME) FROM ") + table) > 0) {
+        transaction.commit();
         return false;
-    Transaction transaction(Database::Connection());
+    }
     for (const FieldLayoutRow &r : rows)
         ExecSqlOrThrow(QStringLiteral("INSERT INTO ") + table
                        + QStringLiteral("(FIELD_NAME,FIELD_DISPLAY_NAME,FIELD_TYPE,"

@@ -108,6 +108,8 @@ QString EntrySaveRefusal(const EntryInputs &in, const QString &recordId, const Q
         return refuse(EntryInput::None, QStringLiteral("必须输入记录编号"));
     if (typeId.trimmed().isEmpty() || typeId == kTreeRoot)
         return refuse(EntryInput::None, QStringLiteral("必须选择帐款类别"));
+    if (LenientNumber(in.into) == 0 && LenientNumber(in.out) == 0)
+        return refuse(EntryInput::Amount, kNoAmountText);
     return refuse(EntryInput::None, QString());
 }
 

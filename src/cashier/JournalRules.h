@@ -29,14 +29,19 @@ TCheckDataArray JournalChecks(int scope, QObject *idControl = nullptr);
 // Scope 0 refuses a type without a top-level type: "错误的帐款类别", false.
 bool ApplyNumberingScope(TOrbQuery *query, int scope, const QString &typeId);
 
+// An entry moves money: 借入 or 贷出 holds an amount other than zero.
+inline const QString kNoAmountText = QStringLiteral("必须输入借入金额或贷出金额");
+
 // What the editor's inputs show when the entry is saved.
 struct EntryInputs {
     QString idCaption;   // the caption of slot 1
     QString id;
     QString date;
     QString account;
+    QString into;        // MONEY_INTO_NUMBER as stored in the record
+    QString out;         // MONEY_OUT_NUMBER
 };
-enum class EntryInput { None, Id, Date, Account };
+enum class EntryInput { None, Id, Date, Account, Amount };
 // The first save refusal in the editor's order, or empty text.
 QString EntrySaveRefusal(const EntryInputs &in, const QString &recordId, const QString &typeId,
                          EntryInput *focus = nullptr);

@@ -110,6 +110,11 @@ void VerifyCurrentEntry(TOrbQuery *query, QWidget *parent)
 {
     if (!query->Active() || query->IsEmpty())
         return;
+    // Only a stored entry is verified: an unsaved one would be posted without its row.
+    if (query->isEditing()) {
+        ShowWarning(QStringLiteral("请先保存资金借贷记录，再审核"));
+        return;
+    }
     const QString current = query->text(QStringLiteral("STATUS"));
     TSetStatusForm form({kStatusUnverified, kStatusVerified}, current, parent);
     if (RunModal(&form) != QDialog::Accepted || form.Status() == current)

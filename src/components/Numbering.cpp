@@ -1,6 +1,7 @@
 // Generated numbers of new records: the numbering query and the next value.
 #include "components/RecordRules.h"
 
+#include "data/KeyClaim.h"
 #include "data/OrbFun.h"
 
 namespace Orb {
@@ -28,24 +29,6 @@ int NumberingCounterDigits(const NumberingRequest &r)
         return r.width - 8;
     return r.width;
 }
-
-namespace {
-
-// The first text after every text that starts with the key: its last character
-// raised by one. Empty when that cannot be formed, and the range stays open.
-QString KeyRangeEnd(const QString &key)
-{
-    QString end = key;
-    while (!end.isEmpty()) {
-        const QChar last = end.back();
-        end.chop(1);
-        if (last.unicode() < 0xD7FF)
-            return end + QChar(last.unicode() + 1);
-    }
-    return QString();
-}
-
-} // namespace
 
 // The largest stored key that starts with the prefix and the date part, taken
 // over a key range so that the index of the field serves it. The prefix test

@@ -296,6 +296,10 @@ void TOrbQuery::SaveRecord()
             Abort();
         }
     }
+    if (!LocalPost && !textsFit()) {
+        m_answeredChecks.clear();
+        Abort();
+    }
     const bool isNew = m_state == DataSetState::Insert;
     LSQLEND = BuildLSQLEND();
     // Only a row written to the database moves the footers, which count the
@@ -450,7 +454,9 @@ QString TOrbQuery::execTemplate(const QString &tmpl, const QList<QVariant> &valu
 void TOrbQuery::applyTemplates(bool isNew)
 {
     try {
-        Transaction t;
+        Transaction t(Database::Connection(), TransactionMode::Immediate);
+        if (isNew)
+            claimGeneratedKeys();
         if (WithinWrite)
             WithinWrite(this, isNew ? QList<QVariant>() : m_oldValues);
         execTemplate(templateFor(isNew ? QStringLiteral("insert") : QStringLiteral("modify")),
@@ -476,7 +482,9 @@ bool TOrbQuery::ownWrite(bool isNew)
     const QString select = QStringLiteral("SELECT * FROM ") + m_tableName + QStringLiteral("  WHERE ")
                            + LSQLEND;
     try {
-        Transaction t;
+        // Immediate: the row is read and written (and its keys claimed) under
+        // the write lock, so no other process slips in between.
+        Transaction t(Database::Connection(), TransactionMode::Immediate);
         QSqlQuery found = Database::Exec(select);
         QList<QVariant> stored;
         bool exists = found.next();
@@ -499,8 +507,11 @@ bool TOrbQuery::ownWrite(bool isNew)
             InsertIfLost = false;
             insert = true;
         }
-        if (insert && isNew)
+        if (insert && isNew) {
             InsertIfLost = false;
+            claimGeneratedKeys();
+            LSQLEND = BuildLSQLEND();
+        }
         if (WithinWrite)
             WithinWrite(this, exists ? stored : QList<QVariant>());
         if (insert)

@@ -10,6 +10,7 @@
 #include "rights/ChildInterfaces.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -248,6 +249,13 @@ private:
     // record rules
     bool fillInsertData();
     bool fillEntry(const TInsertData &e);
+    // Whether the field still holds the key the insert rules generated for it.
+    bool holdsGeneratedKey(const QString &fieldName) const;
+    // Inside the inserting transaction: generated keys made unique and the
+    // serials made the next ones, under the table's claim lock.
+    void claimGeneratedKeys();
+    // The first text longer than its column, refused with its caption.
+    bool textsFit();
     void stampEdit();
     void applyDisplaySettings();
     bool validate();
@@ -271,6 +279,7 @@ private:
     TEditDataArray m_editData;
     TCheckDataArray m_checkData;
     QSet<QString> m_answeredChecks;
+    QHash<QString, QString> m_generatedKeys;   // field -> the key generated on append
 
     DataSetState m_state = DataSetState::Inactive;
     QList<TOrbField> m_fields;

@@ -5,9 +5,11 @@
 #include "components/QueryLink.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "data/KeyClaim.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
+#include "data/TextLimits.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -49,7 +51,9 @@ bool TOrbQuery::fillEntry(const TInsertData &e)
         return true;
     }
     if (kind == QLatin1String("T")) {
-        setText(e.FieldName, e.Prefix + Now().toString(QStringLiteral("yyMMddhhmmss")));
+        const QString stamp = e.Prefix + Now().toString(QStringLiteral("yyMMddhhmmss"));
+        setText(e.FieldName, stamp);
+        m_generatedKeys.insert(e.FieldName.toUpper(), stamp);
         return true;
     }
     if (kind == QLatin1String("L")) {
@@ -80,11 +84,72 @@ bool TOrbQuery::fillEntry(const TInsertData &e)
     if (next.isEmpty())
         return emptyValue();
     setText(e.FieldName, next);
+    m_generatedKeys.insert(e.FieldName.toUpper(), next);
+    return true;
+}
+
+bool TOrbQuery::holdsGeneratedKey(const QString &fieldName) const
+{
+    const auto it = m_generatedKeys.constFind(fieldName.toUpper());
+    return it != m_generatedKeys.constEnd() && hasField(fieldName) && text(fieldName) == *it;
+}
+
+void TOrbQuery::claimGeneratedKeys()
+{
+    if (!m_insertData || m_generatedKeys.isEmpty())
+        return;
+    QSqlDatabase db = Database::Connection();
+    LockKeyClaims(db, m_tableName);
+    for (const TInsertData &e : *m_insertData) {
+        if (!IsKeyKind(e.Kind) || !holdsGeneratedKey(e.FieldName))
+            continue;
+        QString key;
+        if (IsKind(e.Kind, "T")) {
+            // Stamped again now, under the lock, so that keys sort in the order
+            // the rows were stored; a second already taken gets a suffix.
+            key = ClaimStampKey(db, m_tableName, e.FieldName,
+                                e.Prefix + Now().toString(QStringLiteral("yyMMddhhmmss")),
+                                field(e.FieldName)->size);
+        } else {
+            // The serial after the largest one stored now, so that numbers stay gap-free.
+            const NumberingRequest r{e.Kind.toUpper(), e.FieldName, m_tableName, e.Prefix,
+                                     e.Width, MonthValue, DayValue, e.Where};
+            QSqlQuery q = Database::Exec(db, NumberingSql(SqlType, r));
+            key = NextNumber(r, q.next() && !q.value(0).isNull() ? FieldText(q.value(0))
+                                                                 : QString());
+        }
+        if (key.isEmpty())
+            continue;   // nothing better to claim: the key's own check decides
+        setText(e.FieldName, key);
+        m_generatedKeys.insert(e.FieldName.toUpper(), key);
+    }
+}
+
+bool TOrbQuery::textsFit()
+{
+    for (int c = 0; c < m_fields.size(); ++c) {
+        const TOrbField &f = m_fields[c];
+        if (f.type != FieldType::Text)
+            continue;
+        QString caption = f.displayLabel;
+        if (m_fieldsData)
+            for (const TFieldsData &d : *m_fieldsData)
+                if (d.FieldName.compare(f.name, Qt::CaseInsensitive) == 0 && !d.Caption.isEmpty())
+                    caption = d.Caption;
+        const QString refusal = TextLimitRefusal(m_tableName, f.name, caption,
+                                                 ValueText(f, m_editBuffer.value(c)));
+        if (!refusal.isEmpty()) {
+            ShowWarning(refusal);
+            focusField(f.name, nullptr);
+            return false;
+        }
+    }
     return true;
 }
 
 bool TOrbQuery::fillInsertData()
 {
+    m_generatedKeys.clear();
     if (!m_insertData)
         return true;
     for (const TInsertData &e : *m_insertData) {
@@ -293,6 +358,10 @@ bool TOrbQuery::runChecks()
             ShowWarning(QStringLiteral("数据库操作过程发生错误"));
             return false;
         }
+        // A generated key that is still taken (a time stamp within the same
+        // second) is made unique when the row is written, inside its transaction.
+        if (c.MustNotExist && found && isNew && holdsGeneratedKey(c.FieldName))
+            found = false;
         const bool failed = c.MustNotExist ? found : !found;
         if (failed) {
             if (c.AskOnly) {

@@ -1,6 +1,7 @@
 #include "report/TemplateStore.h"
 
 #include "data/Database.h"
+#include "data/KeyClaim.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 
@@ -153,9 +154,15 @@ void WriteTemplateBody(const QString &printId, const QByteArray &body)
     t.commit();
 }
 
-void SaveTemplate(const TemplateRow &row, const QByteArray &body)
+QString SaveTemplate(const TemplateRow &given, const QByteArray &body)
 {
-    Transaction t;
+    Transaction t(Database::Connection(), TransactionMode::Immediate);
+    TemplateRow row = given;
+    if (row.id.isEmpty()) {
+        LockKeyClaims(Database::Connection(), QStringLiteral("SYS_PRINT_NAME_TABLE"));
+        row.id = ClaimStampKey(Database::Connection(), QStringLiteral("SYS_PRINT_NAME_TABLE"),
+                               QStringLiteral("PRINT_ID"), NewTemplateId(), 16);
+    }
     const QString key = QStringLiteral(" WHERE PRINT_ID = ") + QuotedStr(row.id);
     const bool exists =
         GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE") + key) > 0;
@@ -175,6 +182,7 @@ void SaveTemplate(const TemplateRow &row, const QByteArray &body)
                                 WorkDateLiteral()));
     WriteTemplateBody(row.id, body);
     t.commit();
+    return row.id;
 }
 
 void DeleteTemplateBody(const QString &printId)

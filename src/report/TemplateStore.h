@@ -60,7 +60,9 @@ TemplateBody ReadTemplateBody(QSqlDatabase db, const QString &printId);
 void WriteTemplateBody(const QString &printId, const QByteArray &body);
 // Inserts or updates the directory row (stamped with the user and the work
 // date) and writes the body, both or neither. Throws on failure.
-void SaveTemplate(const TemplateRow &row, const QByteArray &body);
+// A row without a key gets a new one (NewTemplateId's form), claimed inside
+// the saving transaction; returns the key the row was stored under.
+QString SaveTemplate(const TemplateRow &row, const QByteArray &body);
 // Removes the body; a missing one is no error. Throws on failure.
 void DeleteTemplateBody(const QString &printId);
 // Removes the directory row and its body, both or neither. Throws on failure.

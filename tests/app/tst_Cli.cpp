@@ -246,7 +246,9 @@ private slots:
         int code = -1;
         run({"init", "--data", parent.filePath("books")}, &code);
         QCOMPARE(code, 0);
-        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM SYS_ID_TABLE"}, &code), QString("0"));
+        // A new book: its only setting is the entries numbering themselves.
+        QCOMPARE(run({"sql", "SELECT NAME_ID,AUTO_ID FROM SYS_ID_TABLE"}, &code),
+                 QString("借贷编号\t是"));
         run({"ensure-link", "--data", parent.filePath("books")}, &code);
         QCOMPARE(code, 0);
         for (const char *name : {"notes.db", "old.MB", "SYS_BACK_TABLE.DB"})

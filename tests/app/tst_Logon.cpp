@@ -228,12 +228,12 @@ private slots:
             auto *form = qobject_cast<TSetAutoIDForm *>(d);
             if (!form)
                 return int(QDialog::Rejected);
-            // A fresh database: auto numbers off, financial format and backup on, mode 1.
-            if (form->CheckBox1->isChecked() || form->CheckBox2->isChecked()
+            // A new book numbers its entries itself; employee numbers off,
+            // financial format and backup on, mode 1.
+            if (!form->CheckBox1->isChecked() || form->CheckBox2->isChecked()
                 || !form->CheckBox4->isChecked() || !form->CheckBox3->isChecked()
                 || !form->RadioItems[1]->isChecked())
                 dialogs << "unexpected defaults";
-            form->CheckBox1->setChecked(true);
             form->Button_ok->click();
             return form->result();
         });

@@ -116,7 +116,6 @@ private slots:
     {
         sql("INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,"
             "ORDER_ID) VALUES('001','G001','收入',1)");
-        sql("INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('借贷编号','是')");
         int code = -1;
         QString err;
         const QStringList entry{"entry", "add", "--type", "001", "--account", "001",

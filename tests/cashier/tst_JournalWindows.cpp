@@ -231,6 +231,23 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
 
+        // An entry moves money: without 借入 or 贷出 it is not saved.
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        PickFirstAccount(s);
+        s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
+            auto *e = Started(d);
+            static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
+                ->ButtonClick();
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(m_sink->last(), QStringLiteral("必须输入借入金额或贷出金额"));
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+            QCOMPARE(e->focusWidget(), static_cast<QWidget *>(e->Control("OrbDBEdit_MONEY_INTO_NUMBER")));
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+
         ExecSql("DELETE FROM SYS_MONEY_FIELD_TABLE WHERE FIELD_NAME = 'MONEY_DATE'");
         TMoneyIntoOutForm w2;
         s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });

@@ -496,6 +496,87 @@ private slots:
         QCOMPARE(master.RecordCount(), 1);
     }
 
+    // Keys are claimed as the row is written: entries of one second get a
+    // suffix and sort in creation order; the month's serial is the next after
+    // what another workstation stored meanwhile, and its check does not refuse
+    // a time stamp still taken.
+    void keysClaimedAtWrite()
+    {
+        auto insertRule = [](const char *field, const char *kind) {
+            TInsertData e;
+            e.FieldName = field;
+            e.Kind = kind;
+            e.Width = 12;
+            return e;
+        };
+        TCheckData recordCheck;
+        recordCheck.BaseSQL = "SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE WHERE ";
+        recordCheck.FieldName = "MONEY_RECORD_ID";
+        recordCheck.Conditions[0] = {"MONEY_RECORD_ID", "MONEY_RECORD_ID", "", "", "C"};
+        recordCheck.Message = QStringLiteral("内部编号重复");
+        TOrbQuery q;
+        q.setTableName(kJournal);
+        q.MonthValue = "200901";
+        q.SetInsertData(MakeArray<TInsertData>(
+            {insertRule("MONEY_RECORD_ID", "T"), insertRule("MONEY_ID", "M")}));
+        q.SetCheckData(MakeArray<TCheckData>({recordCheck}));
+        q.OpenQuery();
+        for (int i = 0; i < 3; ++i) {
+            q.AppendRecord();
+            q.SaveRecord();
+        }
+        q.AppendRecord();
+        QCOMPARE(q.text("MONEY_ID"), QString("200901000004"));
+        Database::Exec("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID) "
+                       "VALUES('0901151020300003','200901000004')");
+        q.SaveRecord();
+        QCOMPARE(q.text("MONEY_RECORD_ID"), QString("0901151020300004"));
+        QCOMPARE(GetSqlText("SELECT MONEY_ID FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
+                            "MONEY_RECORD_ID = '0901151020300004'"),
+                 QString("200901000005"));
+        QSqlQuery rows = Database::Exec("SELECT MONEY_RECORD_ID,MONEY_ID FROM "
+                                        "ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_RECORD_ID");
+        QStringList stored;
+        while (rows.next())
+            stored << rows.value(0).toString() + " " + rows.value(1).toString();
+        QCOMPARE(stored, QStringList({"090115102030 200901000001",
+                                      "0901151020300001 200901000002",
+                                      "0901151020300002 200901000003",
+                                      "0901151020300003 200901000004",
+                                      "0901151020300004 200901000005"}));
+    }
+
+    // A text longer than its column in GBK bytes is refused before the
+    // database sees it, named by its caption, on both engines; the record
+    // stays in editing so the cashier can shorten it.
+    void textLongerThanColumn()
+    {
+        TOrbQuery q;
+        q.setTableName(kTypes);
+        q.SetFieldsData(MakeArray<TFieldsData>({[] {
+            TFieldsData d;
+            d.FieldName = "MONEY_TYPE_NAME";
+            d.Caption = QStringLiteral("科目名称");
+            d.DataKind = "C";
+            return d;
+        }()}));
+        q.OpenQuery();
+        q.AppendRecord();
+        q.setText("MONEY_TYPE_ID", "001");
+        q.setText("PRIOR_ID", "G001");
+        q.setText("MONEY_TYPE_NAME", QString(11, QChar(0x6536)));   // 22 bytes in a 20-byte column
+        RecordingMessageSink sink;
+        QVERIFY(!Guarded([&] { q.SaveRecord(); }));
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral(
+                                   "科目名称太长：最多20个字节（一个汉字占两个字节），现有22个字节")});
+        QCOMPARE(q.state(), DataSetState::Insert);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"), 0.0);
+        q.setText("MONEY_TYPE_NAME", QString(9, QChar(0x6536)) + "ab");   // exactly 20
+        q.SaveRecord();
+        QCOMPARE(GetSqlText("SELECT MONEY_TYPE_NAME FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"),
+                 QString(9, QChar(0x6536)) + "ab");
+    }
+
     void duplicateChecks()
     {
         AddType("001", "G001", 1);

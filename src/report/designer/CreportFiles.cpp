@@ -188,14 +188,10 @@ bool TCreportForm::saveToStore()
     if (row.id.isEmpty()
         || rowsOf(QStringLiteral("PRINT_INDEX = %1 AND PRINT_ID = %2")
                       .arg(QuotedStr(GroupKey), QuotedStr(row.id))) == 0) {
-        row.id = NewTemplateId();
-        if (rowsOf(QStringLiteral("PRINT_ID = ") + QuotedStr(row.id)) > 0) {
-            ShowWarning(QStringLiteral("报表模板记录编号重复"));
-            return false;
-        }
+        row.id.clear();   // a new key, claimed as the row is written
     }
     try {
-        SaveTemplate(row, SaveReportStream(ReportControl1->document()));
+        row.id = SaveTemplate(row, SaveReportStream(ReportControl1->document()));
     } catch (const std::exception &) {
         ShowWarning(QStringLiteral("报表模板标题保存过程发生错误"));
         return false;
