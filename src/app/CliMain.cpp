@@ -122,11 +122,14 @@ int RunCommand(const Entry &e, const QStringList &args)
     const int words = int(Orb::CliPositionals(args, e.options).size());
     if (refusal.isEmpty() && (words < e.minWords || words > e.maxWords))
         refusal = QStringLiteral("参数的个数不对");
-    int code = 2;
-    if (refusal.isEmpty())
+    // A command that aborts after its message has been refused by the books.
+    int code = 1;
+    if (refusal.isEmpty()) {
         Orb::Guarded([&] { code = e.run(args); });
-    else
+    } else {
         std::fprintf(stderr, "%s\n", refusal.toUtf8().constData());
+        code = 2;
+    }
     if (code == 2)
         std::fprintf(stderr, "用法: orbcashier-cli %s\n", e.usage);
     return code;

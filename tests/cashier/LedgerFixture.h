@@ -2,6 +2,7 @@
 // Accounts, journal entries and a readable picture of both ledgers for the
 // posting tests.
 
+#include "cashier/LedgerCheck.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
@@ -116,6 +117,15 @@ inline QStringList Ledgers()
                                "MONEY_DAY_DATE"))
            + Rows(QStringLiteral("SELECT * FROM ORB_MONEY_MONTH_TABLE ORDER BY MONEY_ACCOUNT_ID,"
                                  "MONEY_MONTH"));
+}
+
+// What the ledger check reports, one line a difference.
+inline QStringList Differences()
+{
+    QStringList out;
+    for (const Orb::LedgerDifference &d : Orb::CheckLedgers())
+        out << d.text();
+    return out;
 }
 
 inline QString EntryStatus(const QString &record)

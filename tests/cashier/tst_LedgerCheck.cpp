@@ -14,18 +14,6 @@
 using namespace Orb;
 using namespace OrbTest;
 
-namespace {
-
-QStringList Differences()
-{
-    QStringList out;
-    for (const LedgerDifference &d : CheckLedgers())
-        out << d.text();
-    return out;
-}
-
-} // namespace
-
 class TestLedgerCheck : public QObject {
     Q_OBJECT
 public:

@@ -91,13 +91,6 @@ QStringList Expected(Cents opening, const std::map<QString, Moves> &periods)
     return out;
 }
 
-QStringList Differences()
-{
-    QStringList out;
-    for (const LedgerDifference &d : CheckLedgers())
-        out << d.text();
-    return out;
-}
 
 } // namespace
 
