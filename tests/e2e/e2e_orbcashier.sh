@@ -238,7 +238,7 @@ click_from_bottom() {
 
 say "the journal books an entry: find all, F5, the fields typed, an account picked, F8, verified"
 LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES('001','G001','收入',1)" >/dev/null || fail "no money type"
-LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,START_MONEY_ACCOUNT_DATE) VALUES('001','G001','现金',1,'现金账',5000,'$(date +%m/01/%Y)')" >/dev/null || fail "no account"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,START_MONEY_ACCOUNT_DATE) VALUES('001','G001','现金',1,'现金账',5000,'01/01/2025')" >/dev/null || fail "no account"
 choose_command 0 0
 wait_window 资金借贷记录查找窗口
 shot journal-find
@@ -322,7 +322,7 @@ wait_no_window 资金借贷记录管理窗口
 
 say "more entries for the ledger and the statistics: two accounts, two types, six months"
 LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_INTO_OUT_TYPE_TABLE(MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID) VALUES('002','G001','支出',2)" >/dev/null || fail "no second type"
-LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID) VALUES('002','G001','银行',2)" >/dev/null || fail "no second account"
+LC_ALL=C.UTF-8 "$cli" sql "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,START_MONEY_ACCOUNT_DATE) VALUES('002','G001','银行',2,'银行账',80000.50,'01/01/2025')" >/dev/null || fail "no second account"
 for m in 1 2 3 4 5 6; do
     for a in 001 002; do
         LC_ALL=C.UTF-8 "$cli" entry add --type 001 --account $a --date "2025-0$m-0$m" \
@@ -331,6 +331,11 @@ for m in 1 2 3 4 5 6; do
             --id "OUT$m$a" --out $((m * 420 + 10#$a * 100)) --verify >/dev/null || fail "entry add failed"
     done
 done
+# 银行 opened with 80,000.50: after six months 80000.50 + 24600 - 10020.
+june=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT TODAY_MONTH_MONEY FROM ORB_MONEY_MONTH_TABLE WHERE MONEY_ACCOUNT_ID = '002' AND MONEY_MONTH = '2025年06月'")
+say "银行's June closing balance: $june"
+[ "$june" = "94580.5" ] || fail "银行's June closing balance is $june, not 94580.50"
+LC_ALL=C.UTF-8 "$cli" check-ledgers >/dev/null || fail "the ledger check finds differences"
 
 # Clicks the month ledger's radio button: the mode row is centred under the
 # grid and chart, right of the 160-pixel account tree.
