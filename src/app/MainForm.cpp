@@ -14,6 +14,7 @@
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
+#include "rights/ActionRights.h"
 #include "rights/OrbColors.h"
 #include "rights/RightsModel.h"
 #include "rights/WindowRegistry.h"
@@ -76,6 +77,26 @@ const char *const kProcedureItems[][2] = {
     {"N3", "Backup"}, {"N54", "Restore"}, {"N15", "DataRebuild"}};
 
 const QString kCloseOthersText = QStringLiteral("请先关闭其它的窗口");
+const QString kSystemGroup = QStringLiteral("系统管理");
+
+// Commands of the system menu governed by a program's rights.
+const char *SystemProgramOf(const QString &item)
+{
+    if (item == QLatin1String("N3"))
+        return "数据备份";
+    if (item == QLatin1String("N6"))
+        return "过时数据删除";
+    return nullptr;
+}
+
+// Commands only system users may use.
+bool SystemUsersOnly(const QString &item)
+{
+    for (const char *name : {"N54", "N15", "N19", "CHECKLEDGERSMENU"})
+        if (item == QLatin1String(name))
+            return true;
+    return false;
+}
 
 QString DateLine()
 {
@@ -142,10 +163,12 @@ void TMainForm::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    auto sub = [bar](const char *name, const char *caption) {
+    auto sub = [this, bar](const char *name, const char *caption) {
         QMenu *m = bar->addMenu(QString::fromUtf8(caption));
         m->setObjectName(QLatin1String(name));
         m->menuAction()->setObjectName(QLatin1String(name));
+        // Rights and open windows may have changed since the menu was last seen.
+        connect(m, &QMenu::aboutToShow, this, &TMainForm::UpdateCommands);
         return m;
     };
     QMenu *n23 = sub("N23", "出纳记账管理");
@@ -353,13 +376,43 @@ void TMainForm::setPanelColour(const QColor &colour)
     Panel1->setPalette(p);
 }
 
+bool TMainForm::UserMay(const QString &item) const
+{
+    if (const WindowCommand *c = FindCommand(item)) {
+        if (item == QLatin1String("USERMENU"))
+            return LogonSysUser;
+        return !*c->group
+               || MayBrowse(QString::fromUtf8(c->group), QString::fromUtf8(c->program),
+                            LogonUserID);
+    }
+    if (const char *program = SystemProgramOf(item))
+        return MayBrowse(kSystemGroup, QString::fromUtf8(program), LogonUserID);
+    if (SystemUsersOnly(item))
+        return LogonSysUser;
+    return true;
+}
+
+QString TMainForm::NoRightTextOf(const QString &item) const
+{
+    if (const WindowCommand *c = FindCommand(item))
+        return NoRightText(QString::fromUtf8(c->program));
+    if (const char *program = SystemProgramOf(item))
+        return NoRightText(QString::fromUtf8(program));
+    return NoRightText(Item(item)->text());
+}
+
 void TMainForm::UpdateCommands()
 {
     for (const WindowCommand &c : kWindowCommands)
-        Item(QLatin1String(c.item))->setEnabled(FindWindowEntry(QLatin1String(c.window)));
-    Item(QStringLiteral("N6"))->setEnabled(FindWindowEntry(QStringLiteral("DeleteDataForm")));
+        Item(QLatin1String(c.item))
+            ->setEnabled(FindWindowEntry(QLatin1String(c.window)) && UserMay(c.item));
+    Item(QStringLiteral("N6"))->setEnabled(FindWindowEntry(QStringLiteral("DeleteDataForm"))
+                                           && UserMay(QStringLiteral("N6")));
     for (const auto &p : kProcedureItems)
-        Item(QLatin1String(p[0]))->setEnabled(bool(FindProcedure(QLatin1String(p[1]))));
+        Item(QLatin1String(p[0]))
+            ->setEnabled(bool(FindProcedure(QLatin1String(p[1]))) && UserMay(p[0]));
+    for (const char *item : {"N19", "CHECKLEDGERSMENU"})
+        Item(QLatin1String(item))->setEnabled(UserMay(QLatin1String(item)));
     for (QToolButton *tb : m_toolButtons)
         tb->setEnabled(Item(tb->property("item").toString())->isEnabled());
 }
@@ -376,10 +429,13 @@ void TMainForm::showEvent(QShowEvent *event)
     TimerTimer();
     Timer->start();
     placePanels();
+    // The logon has decided who is at work: what he may use is enabled.
+    UpdateCommands();
     if (m_shown)
         return;
     m_shown = true;
-    if (!SkipAutoBackupOffer)
+    // Only a user who may back up is offered a backup.
+    if (!SkipAutoBackupOffer && UserMay(QStringLiteral("N3")))
         if (ProcedureFn offer = FindProcedure(QStringLiteral("AutoBackupOffer")))
             QTimer::singleShot(0, this, [this, offer] { Guarded([&] { offer(this); }); });
 }
@@ -411,6 +467,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             UpdateCommands();
             if (a->isEnabled())
                 a->trigger();
+            else if (!UserMay(item))
+                ShowWarning(NoRightTextOf(item));
             else
                 ShowWarning(QStringLiteral("请先关闭打开的其它窗口"));
             return true;

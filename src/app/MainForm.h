@@ -39,8 +39,14 @@ public:
     QTimer *Timer;
 
     QAction *Item(const QString &name) const;
-    // Enables the commands whose window or procedure is registered.
+    // Enables the commands whose window or procedure is registered and which
+    // the logged-on user may use.
     void UpdateCommands();
+    // Whether the logged-on user may use the command at all (its rights, or
+    // being a system user); the command itself checks again when it runs.
+    bool UserMay(const QString &item) const;
+    // The refusal a command the user may not use shows.
+    QString NoRightTextOf(const QString &item) const;
     // The status bar's date, rewritten on every tick of Timer.
     void TimerTimer();
     // The path of the help file beside the program.

@@ -13,6 +13,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
+#include "forms/OpenerRights.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
@@ -207,7 +208,7 @@ void TMoneyIntoOutForm::openEditor(int mode)
     if (!m_typePicker)
         m_typePicker = new TSelectMoneyTypeForm(this);
     TEditIntoOutMoneyForm editor(this);
-    editor.CopyRights(this);
+    GiveOpenerRights(&editor, this);
     editor.EditDataSet = Query;
     editor.StartMode = TEditIntoOutMoneyForm::Mode(mode);
     editor.MoneyTypeID = m_code;

@@ -13,6 +13,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
+#include "forms/OpenerRights.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
@@ -260,7 +261,7 @@ void TMoneyIntoOutQueryForm::showEntries()
         return;
     SpeedButton4->setEnabled(false);
     TSelectShowIntoOutMoneyDetailForm list(this);
-    list.CopyRights(this);
+    GiveOpenerRights(&list, this);
     list.Source = Query;
     list.SourcePrintFields = m_printFields;
     list.FindCondition = m_find;

@@ -7,6 +7,7 @@
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
+#include "rights/ActionRights.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -182,6 +183,8 @@ void TOrbQuery::AppendRecord()
 {
     if (!Active())
         Abort();
+    if (!InnerChange && !LocalPost)
+        RequireRight(this, TAction::Add);
     if (InnerChange)
         setActiveColor(false);
     checkAppend();
@@ -236,6 +239,8 @@ void TOrbQuery::EditRecord()
     const QList<QVariant> *row = rowAt(m_current);
     if (!row)
         Abort();
+    if (!InnerChange && !LocalPost)
+        RequireRight(this, TAction::Edit);
     if (InnerChange)
         setActiveColor(false);
     if (!InnerChange) {
@@ -287,6 +292,10 @@ void TOrbQuery::SaveRecord()
 {
     if (!isEditing())
         Abort();
+    // Asked again at the save: the rights may have been taken away meanwhile,
+    // and a record may have been put into editing by a path that asked none.
+    if (!InnerChange && !LocalPost)
+        RequireRight(this, m_state == DataSetState::Insert ? TAction::Add : TAction::Edit);
     Saved = false;
     if (InnerChange)
         setActiveColor(false);
@@ -643,6 +652,8 @@ void TOrbQuery::DeleteRecord()
     Saved = false;
     if (!Active() || IsEmpty() || m_current < 0 || isEditing() || !rowAt(m_current))
         Abort();
+    if (!InnerChange && !LocalPost)
+        RequireRight(this, TAction::Delete);
     checkDelete();
     if (!NoDeleteAsk && !AskYesNo(QStringLiteral("请确认是否删除")))
         Abort();
@@ -711,6 +722,7 @@ void TOrbQuery::SetRecordStatus(const QString &status)
 {
     if (!Active() || IsEmpty())
         return;
+    RequireRight(this, TAction::Verify);
     InnerChange = true;
     try {
         EditRecord();

@@ -365,7 +365,8 @@ QList<ProgramDef> ShippedPrograms()
         {2, 3, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
         {2, 4, QStringLiteral("单位员工资料录入编辑"), true, true, true, false},
         {3, 1, QStringLiteral("数据备份"), false, true, false, false},
-        {3, 2, QStringLiteral("过时数据删除"), false, true, false, false},
+        // The add right governs the deletion, so it must be grantable.
+        {3, 2, QStringLiteral("过时数据删除"), true, true, false, false},
         {3, 3, QStringLiteral("数据恢复"), false, true, false, false},
     };
 }
@@ -513,6 +514,26 @@ bool BringOpeningBalancesForward(QSqlDatabase &db, QString *note, QString *error
     return true;
 }
 
+// Books seeded before version 7 shipped 过时数据删除 with the add right not
+// applicable, so nobody but the enrolled administrator could be granted it.
+bool GrantableDeletion(QSqlDatabase &db, QString *note, QString *error)
+{
+    const QString where = QStringLiteral(" WHERE COMPOSE_ID = 3 AND PROGRAM_ID = 2 "
+                                         "AND COALESCE(ADD_RIGHT,'') <> '是'");
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE") + where)
+        || !count.next())
+        return Run(db, count.lastQuery(), error);
+    const bool shippedOld = count.value(0).toInt() > 0;
+    count.finish();
+    if (!shippedOld)
+        return true;
+    if (!Run(db, QStringLiteral("UPDATE SYS_PROGRAM_TABLE SET ADD_RIGHT = '是'") + where, error))
+        return false;
+    *note = QStringLiteral("过时数据删除的新增权限可以授予");
+    return true;
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -522,6 +543,7 @@ struct UpgradeStep {
 
 const UpgradeStep kUpgradeSteps[] = {
     {5, BringOpeningBalancesForward},
+    {7, GrantableDeletion},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -6,6 +6,7 @@
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "forms/OrbSetForm.h"
+#include "rights/ActionRights.h"
 #include "rights/OrbChild.h"
 #include "rights/OrbColors.h"
 
@@ -32,6 +33,9 @@ TOrbBaseForm::TOrbBaseForm(QWidget *owner) : QDialog(owner)
     // The guard watches keys and closing from now on; the look reaches the
     // controls of the derived window at the first showing.
     OrbChild->Attach();
+    // Until it reads or is given rights, the window checks none of its own
+    // (pickers and lists without program names).
+    SetWindowRights(this, nullptr);
     RefreshWorkDate();
 }
 
@@ -69,6 +73,7 @@ bool TOrbBaseForm::ReadRights()
     if (ComposeName.isEmpty() || ProgramName.isEmpty())
         return false;
     Rights = OrbChild->GetRights(ComposeName, ProgramName, LogonUserID);
+    SetWindowRights(this, &Rights);
     return true;
 }
 

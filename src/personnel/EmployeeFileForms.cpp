@@ -6,6 +6,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/RuleEntries.h"
+#include "forms/OpenerRights.h"
 #include "data/Database.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -134,7 +135,7 @@ void ShowEmployeeFiles(bool pictures, const QString &employeeRecordId, const QSt
     TSelectEmployeeFileForm list(pictures ? PictureKind() : DocumentKind(), employeeRecordId,
                                  deptName + QLatin1Char(' ') + employeeName, parent);
     if (auto *opener = qobject_cast<TOrbBaseForm *>(parent))
-        list.CopyRights(opener);
+        GiveOpenerRights(&list, opener);
     RunModal(&list);
 }
 
@@ -214,7 +215,7 @@ void TSelectEmployeeFileForm::FirstShow()
 void TSelectEmployeeFileForm::openEditor(bool add)
 {
     TEditEmployeeFileForm editor(m_kind, m_owner, Label1->text(), this);
-    editor.CopyRights(this);
+    GiveOpenerRights(&editor, this);
     editor.EditDataSet = Query;
     editor.StartAdd = add;
     RunModal(&editor);

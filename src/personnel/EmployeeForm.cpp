@@ -5,6 +5,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
+#include "forms/OpenerRights.h"
 #include "data/Database.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -208,7 +209,7 @@ bool TEmployeeForm::treeHasDepartments() const
 void TEmployeeForm::openEditor(int mode)
 {
     TEditEmployeeForm editor(this);
-    editor.CopyRights(this);
+    GiveOpenerRights(&editor, this);
     editor.EditDataSet = Query;
     editor.StartMode = TEditEmployeeForm::Mode(mode);
     editor.DeptID = m_code;

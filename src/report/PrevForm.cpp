@@ -1,4 +1,5 @@
 #include "report/PrevForm.h"
+#include "rights/ActionRights.h"
 
 #include "report/FixedReport.h"
 #include "report/ReportPageView.h"
@@ -197,6 +198,8 @@ void TPrevForm::exportPdf()
 
 void TPrevForm::exportExcel()
 {
+    if (!MayDo(this, TAction::Export))
+        return;
     Excel.DataSet = m_report->ExportRows();
     Excel.ReportName = m_report->ExcelName;
     Excel.ID = false;
@@ -212,6 +215,8 @@ bool TPrevForm::event(QEvent *event)
 
 bool ShowFixedReport(TFixedReport &report, QWidget *parent, bool refuseEmpty)
 {
+    if (!MayDo(parent, TAction::Print))
+        return false;
     if (refuseEmpty && report.IsEmpty()) {
         ShowWarning(QStringLiteral("没有数据，不能打印"));
         return false;

@@ -13,6 +13,7 @@
 #include "forms/DatasetToExcel.h"
 #include "forms/FormButtons.h"
 #include "forms/OrbExcel.h"
+#include "rights/ActionRights.h"
 #include "forms/SelectReportForm.h"
 
 #include <QCheckBox>
@@ -320,6 +321,8 @@ void TSelectPrintTableForm::chartClick(bool on)
 
 void TSelectPrintTableForm::excelClick()
 {
+    if (!MayDo(this, TAction::Export))
+        return;
     TSelectReportForm choice(this);
     choice.setWindowTitle(QStringLiteral("操作选择"));
     choice.RadioButton1->setText(QStringLiteral("导出成Excel文件"));
@@ -365,6 +368,8 @@ void TSelectPrintTableForm::exportToExcel()
 
 void ShowPrintTable(const TPrintTableRequest &request, QWidget *parent)
 {
+    if (!MayDo(parent, TAction::Print))
+        return;
     TSelectPrintTableForm form(request, parent);
     RunModal(&form);
 }
