@@ -18,6 +18,7 @@
 #include "data/OrbFun.h"
 #include "forms/SelectEditForm.h"
 #include "forms/TextFieldLookups.h"
+#include "rights/ActionRights.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -139,6 +140,7 @@ QLineEdit *TEditIntoOutMoneyForm::BoundControl(const QString &field) const
 void TEditIntoOutMoneyForm::showEvent(QShowEvent *event)
 {
     TOrbBasePopEditShowForm::showEvent(event);
+    button_Ok->setEnabled(Rights.verify);
     if (m_laidOut)
         return;
     m_laidOut = true;
@@ -431,6 +433,13 @@ void TEditIntoOutMoneyForm::SaveClick()
 
 void TEditIntoOutMoneyForm::OkClick()
 {
+    if (!active() || EditDataSet->IsEmpty())
+        return;
+    RequireRight(EditDataSet, TAction::Verify);
+    // What was typed is what gets verified: it is saved through the record
+    // rules first; a refused save aborts here with the edit still as typed.
+    if (writable())
+        SaveClick();
     VerifyCurrentEntry(EditDataSet, this);
     refreshStrip();
 }

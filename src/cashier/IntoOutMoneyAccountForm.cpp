@@ -9,6 +9,7 @@
 #include "cashier/MoneyCharts.h"
 #include "cashier/MoneyFieldLayout.h"
 #include "cashier/MoneyTypes.h"
+#include "rights/ActionRights.h"
 #include "cashier/SelectShowIntoOutMoneyForm.h"
 #include "cashier/SetAccountDateForm.h"
 #include "cashier/StatusColors.h"
@@ -16,6 +17,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
+#include "forms/OpenerRights.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
@@ -357,7 +359,7 @@ void TIntoOutMoneyAccountForm::openEditor(int mode)
         month->MonthPicker = m_monthPicker;
         editor = std::move(month);
     }
-    editor->CopyRights(this);
+    GiveOpenerRights(editor.get(), this);
     editor->EditDataSet = q;
     editor->StartMode = TLedgerRowEditor::Mode(mode);
     editor->AccountID = m_code;
@@ -410,6 +412,7 @@ void TIntoOutMoneyAccountForm::CheckClick()
     IsAdd = IsEdit = false;
     IsCheck = true;
     TOrbQuery *q = CurrentQuery();
+    RequireRight(q, TAction::Verify);
     const QString current = q->text(QStringLiteral("STATUS"));
     TSetStatusForm form({kStatusUnverified, kStatusVerified}, current, this);
     if (RunModal(&form) == QDialog::Accepted && form.Status() != current)
@@ -468,7 +471,7 @@ void TIntoOutMoneyAccountForm::showEntries()
         return;
     SpeedButton1->setEnabled(false);
     TSelectShowIntoOutMoneyAccountForm list(this);
-    list.CopyRights(this);
+    GiveOpenerRights(&list, this);
     list.Source = CurrentQuery();
     list.Mode = m_mode;
     list.SourcePrintFields = m_layouts[Index(m_mode)].printFields;

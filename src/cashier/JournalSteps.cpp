@@ -2,6 +2,7 @@
 
 #include "cashier/PickMoneyAccount.h"
 #include "cashier/Posting.h"
+#include "cashier/VerifyAll.h"
 #include "cashier/VerifyEntry.h"
 #include "components/OrbQueryUnit.h"
 #include "data/DialogRunner.h"
@@ -15,6 +16,7 @@
 #include "forms/TextFieldLookups.h"
 #include "report/PrintTable.h"
 #include "report/QueryReportDataSet.h"
+#include "rights/ActionRights.h"
 
 namespace Orb {
 
@@ -110,14 +112,22 @@ void VerifyCurrentEntry(TOrbQuery *query, QWidget *parent)
 {
     if (!query->Active() || query->IsEmpty())
         return;
-    // Only a stored entry is verified: an unsaved one would be posted without its row.
+    RequireRight(query, TAction::Verify);
+    // Only a stored entry is verified: an unsaved one would be posted without
+    // its row. An editor with typed input saves it first.
     if (query->isEditing()) {
         ShowWarning(QStringLiteral("请先保存资金借贷记录，再审核"));
         return;
     }
     const QString current = query->text(QStringLiteral("STATUS"));
     TSetStatusForm form({kStatusUnverified, kStatusVerified}, current, parent);
-    if (RunModal(&form) != QDialog::Accepted || form.Status() == current)
+    if (RunModal(&form) != QDialog::Accepted)
+        return;
+    if (form.AllEntries()) {
+        VerifyAllEntries(query, form.Status(), parent);
+        return;
+    }
+    if (form.Status() == current)
         return;
     if (query->text(QStringLiteral("MONEY_DATE")).trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("没有: 账款日期不能审核"));

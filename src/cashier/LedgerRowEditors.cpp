@@ -13,6 +13,7 @@
 #include "data/OrbFun.h"
 #include "forms/SelectMonthForm.h"
 #include "forms/SetStatusForm.h"
+#include "rights/ActionRights.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -103,6 +104,7 @@ void TLedgerRowEditor::AddAmounts(int firstRow, const char *prior, const char *i
 void TLedgerRowEditor::showEvent(QShowEvent *event)
 {
     TOrbBasePopEditShowForm::showEvent(event);
+    button_Ok->setEnabled(Rights.verify);
     const LedgerColumns c = LedgerColumnsOf(m_mode);
     OrbDBEdit3->setDataSource(DS, c.prior);
     OrbDBEdit10->setDataSource(DS, c.into);
@@ -208,6 +210,11 @@ void TLedgerRowEditor::OkClick()
 {
     if (!active() || EditDataSet->IsEmpty())
         return;
+    RequireRight(EditDataSet, TAction::Verify);
+    // A row being edited is saved through the record rules before its status
+    // changes, so what was typed is neither lost nor saved unchecked.
+    if (EditDataSet->isEditing())
+        SaveClick();
     const QString current = EditDataSet->text(QStringLiteral("STATUS"));
     TSetStatusForm form({kStatusUnverified, kStatusVerified}, current, this);
     if (RunModal(&form) == QDialog::Accepted && form.Status() != current)
