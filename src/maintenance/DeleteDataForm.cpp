@@ -5,7 +5,11 @@
 #include "data/OrbThread.h"
 #include "forms/FormButtons.h"
 #include "forms/YearForm.h"
+#include "data/Messages.h"
+#include "data/RunTime.h"
 #include "maintenance/DeleteData.h"
+#include "maintenance/DeletionBackup.h"
+#include "rights/ActionRights.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -62,11 +66,23 @@ QStringList TDeleteDataForm::chosenStatements(int item)
         TYearForm year(this);
         if (RunModal(&year) != QDialog::Accepted)
             return {};
-        return DeleteDataStatements(TDeleteChoice::Year, year.YearEdit->text());
+        const QString y = year.YearEdit->text().trimmed();
+        if (!confirmCounted(TDeleteChoice::Year, y, y))
+            return {};
+        // The working year is the one being booked: a slip of the finger
+        // there costs the current books, so it is asked a second time.
+        if (y.toInt() >= WorkDate.left(4).toInt()
+            && !Ask(QStringLiteral("%1年是当前工作日期所在的年份，删除后本年的借贷记录和台账都将"
+                                   "不存在，是否确实要删除？")
+                        .arg(y)))
+            return {};
+        return DeleteDataStatements(TDeleteChoice::Year, y);
     }
     case 1: {
         QString name, id;
         if (PickMoneyAccount(name, id, this))
+            return {};
+        if (!confirmCounted(TDeleteChoice::Account, id, name))
             return {};
         return DeleteDataStatements(TDeleteChoice::Account, id);
     }
@@ -81,8 +97,28 @@ QStringList TDeleteDataForm::chosenStatements(int item)
     }
 }
 
+bool TDeleteDataForm::Ask(const QString &question)
+{
+    // The question carries its own question mark.
+    return CurrentMessageSink()->question(this, question);
+}
+
+bool TDeleteDataForm::confirmCounted(TDeleteChoice choice, const QString &value,
+                                     const QString &what)
+{
+    const DeletionCounts counts = CountDeletion(choice, value);
+    if (counts.empty()) {
+        ShowWarning(choice == TDeleteChoice::Year
+                        ? QStringLiteral("%1年及以前没有要删除的借贷记录和台账").arg(what)
+                        : QStringLiteral("资金账号%1没有要删除的借贷记录和台账").arg(what));
+        return false;
+    }
+    return Ask(DeletionQuestion(choice, what, counts));
+}
+
 void TDeleteDataForm::okClick()
 {
+    RequireRight(this, TAction::Delete);
     const int item = RadioItems->checkedId();
     if (item < 0) {
         ShowWarning(QStringLiteral("必须选择一个删除选项"));
@@ -93,6 +129,9 @@ void TDeleteDataForm::okClick()
     progress.Kind = crDelete;
     const QStringList statements = chosenStatements(item);
     if (statements.isEmpty())
+        return;
+    // Nothing is deleted without an archive to go back to.
+    if (BackupBeforeDeletion().isEmpty())
         return;
     progress.Start();
     try {

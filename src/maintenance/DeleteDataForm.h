@@ -3,6 +3,7 @@
 // account, all employees, or all business data, then packs the tables.
 
 #include "forms/OrbBaseForm.h"
+#include "maintenance/DeleteData.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -27,6 +28,9 @@ private:
     void okClick();
     // The statements of the chosen item, or none when the user withdrew.
     QStringList chosenStatements(int item);
+    // Counts what the choice deletes and asks; says so when there is nothing.
+    bool confirmCounted(TDeleteChoice choice, const QString &value, const QString &what);
+    bool Ask(const QString &question);
 };
 
 } // namespace Orb
