@@ -5,8 +5,12 @@
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
 
+#include "cashier/LedgerCheck.h"
+#include "cashier/VerifyEntry.h"
+#include "cashier/Posting.h"
 #include "data/ErrorMsgForm.h"
 #include "data/RunTime.h"
+#include "data/Settings.h"
 #include "data/TestSupport.h"
 #include "forms/DirOpenForm.h"
 #include "forms/YearForm.h"
@@ -84,16 +88,21 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
-    // Journal and day rows of 2010 and earlier go, month rows of 2010 only.
+    // Journal, day and month rows of 2010 and earlier go: no month row of an
+    // earlier year is left behind.
     void deleteByYear()
     {
+        const DeletionCounts counts = CountDeletion(TDeleteChoice::Year, "2010");
+        QCOMPARE(DeletionQuestion(TDeleteChoice::Year, "2010", counts),
+                 QString("将删除2010年及以前的6条借贷记录、6条日台账、6条月台账，是否继续？"));
         RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2010"));
         QCOMPARE(Rows("SELECT MONEY_DATE FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_RECORD_ID"),
                  QString("2011-01-02,2011-01-02"));
         QCOMPARE(Rows("SELECT MONEY_DAY_DATE FROM ORB_MONEY_DAY_TABLE ORDER BY 1"),
                  QString("2011-01-02,2011-01-02"));
         QCOMPARE(Rows("SELECT MONEY_MONTH FROM ORB_MONEY_MONTH_TABLE ORDER BY MONEY_ACCOUNT_ID, 1"),
-                 QString("2009-05,2011-01,2009-05,2011-01"));
+                 QString("2011-01,2011-01"));
+        QVERIFY(CountDeletion(TDeleteChoice::Year, "2010").empty());
     }
 
     void deleteByAccountKeepsTheAccount()
@@ -137,10 +146,15 @@ private slots:
         QCOMPARE(Dump(), before);
     }
 
+    // The window names what goes, backs up into the stored location first,
+    // then deletes; a year with nothing in it is said so and nothing is asked.
     void windowDeletesAYear()
     {
         LogonUserID = "U1";
         GiveAddRight("U1", true);
+        const QString archives = m_db->dir() + QStringLiteral("/archives");
+        QVERIFY(QDir().mkpath(archives));
+        WriteRegistryText(QStringLiteral("OrbCashierData"), archives + QLatin1Char('/'));
         TDeleteDataForm form;
         form.show();
         QVERIFY(form.RadioGroup1->isEnabled());
@@ -148,15 +162,78 @@ private slots:
         form.Button_ok->click();
         QCOMPARE(sink.last(), QString("必须选择一个删除选项"));
         form.RadioItems->button(0)->click();
-        ScopedDialogHandler steps(OrbTest::UserSteps([](QDialog *d) {
+        QString year = "2008";
+        ScopedDialogHandler steps(OrbTest::UserSteps([&year](QDialog *d) {
             QCOMPARE(d->windowTitle(), QString("删除年份输入窗口"));
-            auto *year = static_cast<TYearForm *>(d);
-            year->YearEdit->setText("2010");
-            year->Button_ok->click();
+            auto *form = static_cast<TYearForm *>(d);
+            form->YearEdit->setText(year);
+            form->Button_ok->click();
         }));
+        form.Button_ok->click();
+        QCOMPARE(sink.last(), QString("2008年及以前没有要删除的借贷记录和台账"));
+        QVERIFY(QDir(archives).isEmpty());
+
+        year = "2010";
+        sink.clear();
+        sink.answers = {false};   // declining the counted question deletes nothing
+        form.Button_ok->click();
+        QCOMPARE(sink.last(), QString("将删除2010年及以前的6条借贷记录、6条日台账、6条月台账，"
+                                      "是否继续？"));
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("8"));
+        QVERIFY(QDir(archives).isEmpty());
+
+        sink.clear();
         form.Button_ok->click();
         QCOMPARE(sink.last(), QString("数据成功删除"));
         QCOMPARE(Count("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("2"));
+        QCOMPARE(QDir(archives).entryList(QDir::Files).size(), 1);
+    }
+
+    // Without a place for the backup nothing is deleted.
+    void windowWithoutBackupDeletesNothing()
+    {
+        LogonUserID = "U1";
+        GiveAddRight("U1", true);
+        WriteRegistryText(QStringLiteral("OrbCashierData"),
+                          m_db->dir() + QStringLiteral("/gone/"));
+        TDeleteDataForm form;
+        form.show();
+        RecordingMessageSink sink;
+        form.RadioItems->button(0)->click();
+        ScopedDialogHandler steps(OrbTest::UserSteps([](QDialog *d) {
+            static_cast<TYearForm *>(d)->YearEdit->setText("2010");
+            static_cast<TYearForm *>(d)->Button_ok->click();
+        }));
+        const QString before = Dump();
+        form.Button_ok->click();
+        QCOMPARE(sink.last(), QString("删除前的数据备份没有成功，没有删除任何数据"));
+        QCOMPARE(Dump(), before);
+    }
+
+    // The working year is asked about twice; a No at the second question
+    // deletes nothing.
+    void workingYearIsAskedTwice()
+    {
+        LogonUserID = "U1";
+        GiveAddRight("U1", true);
+        SetFixedNow(QDateTime(QDate(2011, 3, 1), QTime(9, 0)));
+        RefreshWorkDate();
+        TDeleteDataForm form;
+        form.show();
+        RecordingMessageSink sink;
+        sink.answers = {true, false};
+        form.RadioItems->button(0)->click();
+        ScopedDialogHandler steps(OrbTest::UserSteps([](QDialog *d) {
+            static_cast<TYearForm *>(d)->YearEdit->setText("2011");
+            static_cast<TYearForm *>(d)->Button_ok->click();
+        }));
+        form.Button_ok->click();
+        SetFixedNow(QDateTime());
+        QCOMPARE(sink.texts(),
+                 (QStringList{"将删除2011年及以前的8条借贷记录、8条日台账、8条月台账，是否继续？",
+                              "2011年是当前工作日期所在的年份，删除后本年的借贷记录和台账都将"
+                              "不存在，是否确实要删除？"}));
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("8"));
     }
 
     void windowWithoutAddRightDisablesTheChoices()
@@ -166,6 +243,66 @@ private slots:
         TDeleteDataForm form;
         form.show();
         QVERIFY(!form.RadioGroup1->isEnabled());
+        // The button is a courtesy: the deletion itself refuses.
+        RecordingMessageSink sink;
+        const QString before = Dump();
+        form.Button_ok->click();
+        QCOMPARE(sink.texts(), QStringList{"没有删除记录的权限"});
+        QCOMPARE(Dump(), before);
+    }
+
+    // Deleting 2025 from a book of 2024 to 2026: the ledger check stays clean
+    // (each account starts from its first remaining row's brought-forward
+    // balance) and the rows of 2026 keep their balances.
+    void ledgersCheckCleanAfterDeletingAYear()
+    {
+        ExecSqlOrThrow("INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME,"
+                       "ORDER_ID) VALUES('B1','备用金',3)");
+        const struct {
+            const char *id, *date;
+            double in, out;
+        } entries[] = {{"B1-1", "2024-03-01", 100, 0},
+                       {"B1-2", "2025-06-01", 50.5, 20},
+                       {"B1-3", "2026-02-01", 7.25, 0}};
+        for (const auto &e : entries) {
+            ExecSqlOrThrow(QStringLiteral("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,"
+                                          "MONEY_ID,MONEY_ACCOUNT_ID,MONEY_DATE,"
+                                          "MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,STATUS) "
+                                          "VALUES('%1','%1','B1','%2',%3,%4,'未审核')")
+                               .arg(QLatin1String(e.id), QLatin1String(e.date))
+                               .arg(e.in)
+                               .arg(e.out));
+            QCOMPARE(VerifyEntry(QLatin1String(e.id), kStatusVerified), VerifyResult::Changed);
+        }
+        auto b1 = [] {
+            QStringList out;
+            for (const LedgerDifference &d : CheckLedgers())
+                if (d.accountId == QLatin1String("B1"))
+                    out << d.text();
+            return out;
+        };
+        QCOMPARE(b1(), QStringList());
+        const QString kept2026 =
+            Rows("SELECT MONEY_DAY_DATE || ' ' || PRIOR_DAY_MONEY || ' ' || TODAY_DAY_MONEY FROM "
+                 "ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = 'B1' AND MONEY_DAY_DATE > "
+                 "'2025-12-31'");
+        QVERIFY(!kept2026.isEmpty());
+        RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2025"));
+        QCOMPARE(b1(), QStringList());
+        QCOMPARE(Rows("SELECT MONEY_DAY_DATE || ' ' || PRIOR_DAY_MONEY || ' ' || TODAY_DAY_MONEY "
+                      "FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = 'B1'"),
+                 kept2026);
+        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE WHERE MONEY_ACCOUNT_ID = 'B1' "
+                       "AND MONEY_MONTH < '2026'"),
+                 QString("0"));
+    }
+
+    // The deletion's add right applies, so it can be granted to anyone.
+    void deletionRightIsGrantable()
+    {
+        QCOMPARE(Count("SELECT ADD_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 3 AND "
+                       "PROGRAM_ID = 2"),
+                 QString("是"));
     }
 
     // Damaged index pages: the table is rebuilt with every row it had.
