@@ -207,12 +207,16 @@ private slots:
                               "您没有在程序\"数据修复\"中的权限"}));
         QCOMPARE(m.OrbMain->ChildCount(), 0);
 
+        // What the user may not use is disabled, the backup's tool button too.
         RegisterProcedure("Backup", [](QWidget *) { ShowWarning("backup ran"); });
         m.UpdateCommands();
-        m_sink->clear();
-        m.findChild<QToolButton *>("ToolButton9")->click();
-        QCOMPARE(m_sink->texts(), QStringList{"您没有在程序\"数据备份\"中的权限"});
+        QVERIFY(!m.findChild<QToolButton *>("ToolButton9")->isEnabled());
+        for (const char *item : {"N3", "N13", "N27", "USERMENU", "N54", "N19", "N15"})
+            QVERIFY2(!m.Item(item)->isEnabled(), item);
+        QVERIFY(m.Item("CHANGEPASSWORDMENU")->isEnabled());
         Grant("C03", 3, 1, "是");
+        m.UpdateCommands();
+        QVERIFY(m.findChild<QToolButton *>("ToolButton9")->isEnabled());
         m.Item("N3")->trigger();
         QCOMPARE(m_sink->last(), QString("backup ran"));
     }
