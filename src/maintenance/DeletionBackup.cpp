@@ -46,11 +46,12 @@ QString BackupBeforeDeletion()
     };
     const QString name =
         BackupFileName(location, Database::Link(), Now(), QStringLiteral("删除前备份文件"));
-    QString error;
-    const bool written = BackupDatabase(archive, name, &error);
+    QString error, written;
+    // A backup of the same minute keeps its name; this one takes "(2)"….
+    const bool ok = BackupDatabase(archive, name, &error, &written);
     progress.Stop();
-    if (written)
-        return name;
+    if (ok)
+        return written;
     if (!error.isEmpty())
         ShowError(error);
     ShowWarning(kNoBackupText);

@@ -7,8 +7,10 @@
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/JournalSteps.h"
 #include "cashier/MoneyIntoOutForm.h"
+#include "cashier/Posting.h"
 #include "common/TestDb.h"
 #include "common/WindowScript.h"
+#include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Messages.h"
 #include "data/TestSupport.h"
@@ -16,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
