@@ -125,9 +125,10 @@ private slots:
         QVERIFY(!m.Item("N3")->isEnabled());    // no backup procedure registered
         QVERIFY(!m.Item("N29")->isEnabled());
         QVERIFY(!m.Item("N24")->isVisible() && !m.Item("N35")->isVisible());
-        // A double-click on the shortcut of a disabled command opens nothing.
+        // A double-click on the shortcut of a disabled command opens nothing;
+        // A01 has no right on it either, and is told so.
         QTest::mouseDClick(m.findChild<QLabel *>("Image20"), Qt::LeftButton);
-        QCOMPARE(m_sink->texts(), QStringList{"请先关闭打开的其它窗口"});
+        QCOMPARE(m_sink->texts(), QStringList{"您没有在程序\"资金账号台账录入编辑\"中的权限"});
         QCOMPARE(m.OrbMain->ChildCount(), 0);
         QCOMPARE(m.findChild<QLabel *>("Image20")->toolTip(), QString("用鼠标左键双击图标"));
         QCOMPARE(m.findChild<QLabel *>("Label4")->toolTip(), QString("用鼠标左键双击文字"));
@@ -300,6 +301,8 @@ private slots:
         const int group = ComposeIdOf("基本数据录入编辑");
         for (const char *program : {"资金借贷科目录入编辑", "资金账号录入编辑"})
             SetRight("A01", group, "是", rkBrowse, ProgramIdOf(program, group));
+        // The menu enables what was granted when it is next opened.
+        m_main->UpdateCommands();
         m_main->Item("N14")->trigger();
         m_main->Item("N27")->trigger();
         auto *types = qobject_cast<TMoneyIntoOutTypeForm *>(
