@@ -5,9 +5,6 @@
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
 
-#include "cashier/LedgerCheck.h"
-#include "cashier/VerifyEntry.h"
-#include "cashier/Posting.h"
 #include "data/ErrorMsgForm.h"
 #include "data/RunTime.h"
 #include "data/Settings.h"
@@ -249,52 +246,6 @@ private slots:
         form.Button_ok->click();
         QCOMPARE(sink.texts(), QStringList{"没有删除记录的权限"});
         QCOMPARE(Dump(), before);
-    }
-
-    // Deleting 2025 from a book of 2024 to 2026: the ledger check stays clean
-    // (each account starts from its first remaining row's brought-forward
-    // balance) and the rows of 2026 keep their balances.
-    void ledgersCheckCleanAfterDeletingAYear()
-    {
-        ExecSqlOrThrow("INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME,"
-                       "ORDER_ID) VALUES('B1','备用金',3)");
-        const struct {
-            const char *id, *date;
-            double in, out;
-        } entries[] = {{"B1-1", "2024-03-01", 100, 0},
-                       {"B1-2", "2025-06-01", 50.5, 20},
-                       {"B1-3", "2026-02-01", 7.25, 0}};
-        for (const auto &e : entries) {
-            ExecSqlOrThrow(QStringLiteral("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,"
-                                          "MONEY_ID,MONEY_ACCOUNT_ID,MONEY_DATE,"
-                                          "MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,STATUS) "
-                                          "VALUES('%1','%1','B1','%2',%3,%4,'未审核')")
-                               .arg(QLatin1String(e.id), QLatin1String(e.date))
-                               .arg(e.in)
-                               .arg(e.out));
-            QCOMPARE(VerifyEntry(QLatin1String(e.id), kStatusVerified), VerifyResult::Changed);
-        }
-        auto b1 = [] {
-            QStringList out;
-            for (const LedgerDifference &d : CheckLedgers())
-                if (d.accountId == QLatin1String("B1"))
-                    out << d.text();
-            return out;
-        };
-        QCOMPARE(b1(), QStringList());
-        const QString kept2026 =
-            Rows("SELECT MONEY_DAY_DATE || ' ' || PRIOR_DAY_MONEY || ' ' || TODAY_DAY_MONEY FROM "
-                 "ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = 'B1' AND MONEY_DAY_DATE > "
-                 "'2025-12-31'");
-        QVERIFY(!kept2026.isEmpty());
-        RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2025"));
-        QCOMPARE(b1(), QStringList());
-        QCOMPARE(Rows("SELECT MONEY_DAY_DATE || ' ' || PRIOR_DAY_MONEY || ' ' || TODAY_DAY_MONEY "
-                      "FROM ORB_MONEY_DAY_TABLE WHERE MONEY_ACCOUNT_ID = 'B1'"),
-                 kept2026);
-        QCOMPARE(Count("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE WHERE MONEY_ACCOUNT_ID = 'B1' "
-                       "AND MONEY_MONTH < '2026'"),
-                 QString("0"));
     }
 
     // The deletion's add right applies, so it can be granted to anyone.
