@@ -15,8 +15,10 @@
 #include "maintenance/DatabaseBackup.h"
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/DeleteData.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "maintenance/OrbBackupFile.h"
 #include "maintenance/SqliteFile.h"
+#include "rights/WindowRegistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -466,6 +468,31 @@ private slots:
         QVERIFY(Restore(m_archiveB).ok);
     }
 
+    // From the menu, a restore closes the main window after its message, so
+    // the run ends with exit 0 and no window meets the closed connection.
+    void menuRestoreEndsTheProgram()
+    {
+        LogonUserID = QStringLiteral("A01");
+        LogonSysUser = true;
+        ClearWindowRegistry();
+        RegisterMaintenanceWindows([] { return false; });
+        RecordingMessageSink sink;
+        ScopedDialogHandler chooser(OrbTest::UserSteps([this](QDialog *d) {
+            auto *files = static_cast<QFileDialog *>(d);
+            files->selectFile(m_archiveA);
+            static_cast<QDialog *>(files)->accept();
+        }));
+        QWidget main;
+        main.show();
+        FindProcedure("Restore")(&main);
+        QCOMPARE(sink.last(), QString("备份的数据库文件已成功恢复,请关闭软件后再打开软件"));
+        QVERIFY(!main.isVisible());
+        ClearWindowRegistry();
+        Database::Open(m_db->link());
+        QCOMPARE(Dump(), m_dumpA);
+        QVERIFY(Restore(m_archiveB).ok);
+    }
+
     // A failed restore says where it failed and goes on with the old book.
     void menuRestoreFailureKeepsWorking()
     {
@@ -583,7 +610,8 @@ private slots:
         RunDeleteData(DeleteDataStatements(TDeleteChoice::Year, "2010"));
         QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("2"));
         QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE"), QString("2"));
-        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"), QString("4"));
+        // Month rows of 2010 and the years before it go with their days.
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"), QString("2"));
     }
 };
 
