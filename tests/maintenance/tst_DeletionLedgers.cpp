@@ -1,4 +1,5 @@
-// Deleting outdated years keeps the ledgers checking clean, on either engine.
+// Deleting outdated years keeps the ledgers checking clean, and the
+// deletion can be granted, on either engine.
 
 #include "common/TestDb.h"
 
@@ -7,6 +8,7 @@
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "data/OrbFun.h"
+#include "data/Schema.h"
 #include "maintenance/DeleteData.h"
 
 #include <QApplication>
@@ -105,6 +107,27 @@ private slots:
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE WHERE MONEY_ACCOUNT_ID LIKE "
                       "'B%' AND MONEY_MONTH < '2026'"),
                  QString("0"));
+    }
+
+    // A book seeded before 过时数据删除's add right applied gets it on
+    // opening, once, and the log says so.
+    void olderBooksMayGrantTheDeletion()
+    {
+        const QString row = QStringLiteral(
+            "SELECT ADD_RIGHT FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 3 AND PROGRAM_ID = 2");
+        QCOMPARE(Rows(row), QString("是"));
+        ExecSqlOrThrow("UPDATE SYS_PROGRAM_TABLE SET ADD_RIGHT = '否' WHERE COMPOSE_ID = 3 AND "
+                       "PROGRAM_ID = 2");
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 6");
+        QSqlDatabase db = Database::Connection();
+        QString error;
+        QVERIFY2(EnsureSchema(db, &error), qPrintable(error));
+        QCOMPARE(Rows(row), QString("是"));
+        QCOMPARE(SchemaVersion(db), kSchemaVersion);
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 6");
+        QVERIFY2(EnsureSchema(db, &error), qPrintable(error));
+        QCOMPARE(Rows("SELECT NOTE FROM SYS_SCHEMA_LOG_TABLE WHERE SCHEMA_VERSION = 7"),
+                 QString("过时数据删除的新增权限可以授予"));
     }
 
 private:
