@@ -37,7 +37,6 @@ namespace {
 
 const QString kBaseSql = QStringLiteral("SELECT * FROM SYS_USER_TABLE ");
 const QString kOrder = QStringLiteral(" ORDER BY USE_ID");
-const QString kDefaultPassword = QStringLiteral("957");
 const QString kYes = QStringLiteral("是");
 const QString kActive = QStringLiteral("有效");
 const QColor kSystemUserColor(0xC8, 0xFF, 0xD6);   // $D6FFC8
@@ -300,7 +299,8 @@ void TUserForm::AddClick()
 {
     m_adding = true;
     TOrbDForm::AddClick();
-    Query->setText(QStringLiteral("USE_PASSWORD"), HashPassword(kDefaultPassword));
+    m_firstPassword = NewUserPassword();
+    Query->setText(QStringLiteral("USE_PASSWORD"), HashPassword(m_firstPassword));
 }
 
 void TUserForm::EditClick()
@@ -328,7 +328,7 @@ void TUserForm::SaveClick()
     if (Query->isEditing())
         return;   // refused: the query said why
     if (std::exchange(m_adding, false))
-        ShowWarning(QStringLiteral("新用户的口令是: ") + kDefaultPassword + QLatin1Char(' '));
+        ShowWarning(QStringLiteral("新用户的口令是: ") + m_firstPassword + QLatin1Char(' '));
 }
 
 void TUserForm::CancelClick()

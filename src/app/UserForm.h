@@ -73,6 +73,7 @@ private:
     void invert();
 
     bool m_adding = false;
+    QString m_firstPassword;   // of the user being added, told once saved
     bool m_refreshing = false;
     bool m_userClicked = false;
     bool m_programClicked = false;

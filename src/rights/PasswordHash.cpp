@@ -1,5 +1,8 @@
 #include "rights/PasswordHash.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
+
 #include <sodium.h>
 
 namespace Orb {
@@ -38,6 +41,24 @@ bool VerifyPassword(const QString &password, const QString &storedHash)
     const QByteArray hash = storedHash.toLatin1();
     const QByteArray utf8 = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), utf8.size()) == 0;
+}
+
+QString NewUserPassword()
+{
+    static const QString kLetters = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ");
+    static const QString kDigits = QStringLiteral("23456789");
+    const QString all = kLetters + kDigits;
+    QString password;
+    auto has = [&password](const QString &set) {
+        return std::any_of(password.cbegin(), password.cend(),
+                           [&set](QChar c) { return set.contains(c); });
+    };
+    while (password.isEmpty() || !has(kLetters) || !has(kDigits)) {
+        password.clear();
+        for (int i = 0; i < 10; ++i)
+            password += all.at(int(QRandomGenerator::system()->bounded(quint32(all.size()))));
+    }
+    return password;
 }
 
 } // namespace Orb

@@ -9,5 +9,9 @@ namespace Orb {
 QString HashPassword(const QString &password);
 // True when the typed password matches the stored hash.
 bool VerifyPassword(const QString &password, const QString &storedHash);
+// A new user's first password: 10 letters and digits, at least one of each,
+// drawn from the system's secure random source. Look-alikes (0/O, 1/l/I)
+// are left out, as it is read from a message and typed.
+QString NewUserPassword();
 
 } // namespace Orb

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Orb;
@@ -94,7 +95,15 @@ private slots:
         Type(w.OrbDBEdit_USE_ID, " C01");
         Type(w.OrbDBEdit_USE_NAME, QStringLiteral("Wang "));
         QTest::keyClick(&w, Qt::Key_F8);
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("新用户的口令是: 957 ")});
+        // The first password is random: ten letters and digits, both kinds.
+        QCOMPARE(sink.texts().size(), 1);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QStringLiteral("^新用户的口令是: ([A-Za-z0-9]{10}) $"))
+                .match(sink.texts().first());
+        QVERIFY2(told.hasMatch(), qPrintable(sink.texts().first()));
+        const QString password = told.captured(1);
+        QVERIFY(password.contains(QRegularExpression("[A-Za-z]"))
+                && password.contains(QRegularExpression("[0-9]")));
         QCOMPARE(Cell("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"), QString("Wang"));
         QCOMPARE(Cell("SELECT SYS_USER FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"),
                  QStringLiteral("否"));
@@ -103,7 +112,7 @@ private slots:
         QCOMPARE(Cell("SELECT CREATE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"),
                  QStringLiteral("张三"));
         const QString hash = Cell("SELECT USE_PASSWORD FROM SYS_USER_TABLE WHERE USE_ID = 'C01'");
-        QVERIFY(hash != "957" && VerifyPassword("957", hash));
+        QVERIFY(hash != password && VerifyPassword(password, hash));
 
         // The same name again is refused; editing keeps the id read-only.
         sink.clear();
