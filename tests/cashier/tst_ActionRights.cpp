@@ -192,7 +192,8 @@ private slots:
             Type(e->Control("OrbDBEdit_MONEY_ID"), " ");
             QTest::keyClick(e, Qt::Key_F3);
             QVERIFY(e->EditDataSet->isEditing());
-            QCOMPARE(e->Control("OrbDBEdit_MONEY_INTO_NUMBER")->text(), QString("250"));
+            // Shown as an amount once the field was left, still the typed 250.
+            QCOMPARE(e->Control("OrbDBEdit_MONEY_INTO_NUMBER")->text(), QString("250.00"));
             Click(d, "button_cancel");
             Click(d, "button_close");
         });
