@@ -1,6 +1,7 @@
 #include "components/OrbEdits.h"
 
 #include "components/GbkLimit.h"
+#include "components/OneLineText.h"
 #include "components/MoneyEdit.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbDataSource.h"
@@ -19,6 +20,7 @@ namespace Orb {
 TOrbEdit::TOrbEdit(QWidget *parent) : QLineEdit(parent)
 {
     m_behaviour.applyInputMethod(this);
+    KeepOneLine(this, [this] { return fieldCaption(); });
 }
 
 void TOrbEdit::setEditType(TEditTypes type)
@@ -65,10 +67,18 @@ void TOrbEdit::inputMethodEvent(QInputMethodEvent *e)
 TOrbDBEdit::TOrbDBEdit(QWidget *parent) : TOrbEdit(parent)
 {
     // Typed text goes into the record at once, so a save by key while the
-    // box still has the focus stores what was typed.
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
-        Guarded([&] { m_binding.write(t); });
+    // box still has the focus stores what was typed. The text is read back
+    // rather than taken from the signal: a pasted line break is already a space.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        Guarded([&] { m_binding.write(text()); });
     });
+}
+
+QString TOrbDBEdit::fieldCaption() const
+{
+    if (TOrbQuery *q = m_binding.query(); q && !m_binding.field().isEmpty())
+        return FieldCaption(*q, m_binding.field());
+    return {};
 }
 
 TOrbDBEdit::~TOrbDBEdit()
@@ -200,6 +210,7 @@ void TOrbDBEdit::keyPressEvent(QKeyEvent *e)
 TOrbMEdit::TOrbMEdit(QWidget *parent) : QLineEdit(parent)
 {
     m_behaviour.applyInputMethod(this);
+    KeepOneLine(this);
 }
 
 void TOrbMEdit::setEntryColors(const QColor &color, const QColor &focus)

@@ -40,6 +40,8 @@ public:
     QWidget *entryWidget() override { return this; }
     void setEntryReadOnly(bool readOnly) override { setReadOnly(readOnly); }
     void setEntryColors(const QColor &color, const QColor &focus) override;
+    // The field's name in the box's messages; empty: its label's text.
+    virtual QString fieldCaption() const { return {}; }
 
 protected:
     void focusInEvent(QFocusEvent *e) override;
@@ -62,6 +64,7 @@ public:
     TOrbDataSource *boundSource() const override { return m_binding.source(); }
     QString boundField() const override { return m_binding.field(); }
     void refreshFromField() override;
+    QString fieldCaption() const override;
 
 protected:
     void focusInEvent(QFocusEvent *e) override;

@@ -4,11 +4,15 @@
 #include "components/OrbComboBoxes.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbEdits.h"
+#include "components/GbkLimit.h"
 #include "data/Messages.h"
 #include "rights/ImeName.h"
 #include "rights/OrbChild.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -139,6 +143,51 @@ private slots:
         for (const auto &[w, ime] : expected)
             QVERIFY2(w->testAttribute(Qt::WA_InputMethodEnabled) == ime,
                      w->metaObject()->className());
+    }
+    // A pasted line break becomes a space; text refused for the box's length
+    // is told below the box, naming the field from its label.
+    void oneLineAndLengthRefusals()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *label = new QLabel(QStringLiteral("摘要："), &window);
+        auto *edit = new TOrbEdit(&window);
+        label->setBuddy(edit);
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        window.show();
+        edit->setFocus();
+        auto paste = [edit](const QString &clip) {
+            QToolTip::hideText();
+            QApplication::clipboard()->setText(clip);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        };
+
+        paste(QStringLiteral("a\r\nb\rc\nd"));
+        QCOMPARE(edit->text(), QStringLiteral("a b c d"));
+        QCOMPARE(edit->cursorPosition(), 7);
+
+        edit->clear();
+        edit->setMaxLength(5);
+        QTest::keyClicks(edit, QStringLiteral("123456"));
+        QCOMPARE(edit->text(), QStringLiteral("12345"));
+        const QString chars = QStringLiteral("“摘要”最多只能输入5个字符，超出的内容未输入");
+        QCOMPARE(QToolTip::text(), chars);
+        edit->clear();
+        paste(QStringLiteral("abcdefgh"));
+        QCOMPARE(edit->text(), QStringLiteral("abcde"));
+        QCOMPARE(QToolTip::text(), chars);
+
+        // A text column counts GBK bytes: two Chinese characters fill four.
+        edit->clear();
+        edit->setMaxLength(32767);
+        edit->setValidator(new GbkLengthValidator(4, edit));
+        paste(QStringLiteral("中文字"));
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("“摘要”最多只能输入4个字节（一个汉字占两个字节），超出的内容未输入"));
+        paste(QStringLiteral("中文"));
+        QCOMPARE(edit->text(), QStringLiteral("中文"));
     }
 };
 
