@@ -258,7 +258,7 @@ bool TOrbQuery::validate()
             continue;
         const QString t = ValueText(m_fields[c], m_editBuffer[c]);
         QString failure;
-        if (d.Required && t.isEmpty() && ControlText(d.Control).isEmpty())
+        if (d.Required && t.trimmed().isEmpty() && ControlText(d.Control).trimmed().isEmpty())
             failure = d.Caption + QStringLiteral("必须有一个值");
         else if (IsKind(d.DataKind, "N") && !t.trimmed().isEmpty()) {
             QString n = t.trimmed();

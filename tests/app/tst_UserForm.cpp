@@ -118,6 +118,10 @@ private slots:
         sink.clear();
         QTest::keyClick(&w, Qt::Key_F5);
         Type(w.OrbDBEdit_USE_ID, "C02");
+        Type(w.OrbDBEdit_USE_NAME, QStringLiteral("   "));   // only spaces is no name
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("用户姓名必须有一个值")});
+        sink.clear();
         Type(w.OrbDBEdit_USE_NAME, QStringLiteral("李四"));
         QTest::keyClick(&w, Qt::Key_F8);
         QCOMPARE(sink.texts(), QStringList{QStringLiteral("用户名称重复")});

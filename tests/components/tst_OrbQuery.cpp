@@ -682,6 +682,8 @@ private slots:
         q.setText("PRIOR_ID", "G001");
         RecordingMessageSink sink;
         QVERIFY(!Guarded([&] { q.SaveRecord(); }));
+        q.setText("MONEY_TYPE_NAME", "  ");   // only spaces is no name
+        QVERIFY(!Guarded([&] { q.SaveRecord(); }));
         q.setText("MONEY_TYPE_NAME", "A");
         q.setText("CREATE_DATE", "2009-02-30");
         QVERIFY(!Guarded([&] { q.SaveRecord(); }));
@@ -689,6 +691,7 @@ private slots:
         q.setText("NOTE", "abc");
         QVERIFY(!Guarded([&] { q.SaveRecord(); }));
         QCOMPARE(sink.texts(), (QStringList{QStringLiteral("科目名称必须有一个值"),
+                                            QStringLiteral("科目名称必须有一个值"),
                                             QStringLiteral("建档日期是错误的数据"),
                                             QStringLiteral("备注是错误的数据")}));
         q.setText("NOTE", "12.5");
