@@ -4,6 +4,7 @@
 #include "data/Messages.h"
 #include "data/RunTime.h"
 #include "forms/DesktopOpener.h"
+#include "forms/ExportDir.h"
 #include "forms/ExportDataSet.h"
 
 #include <QDir>
@@ -148,8 +149,14 @@ void TOrbExcel::Export(const TExcelFieldArray &columns, const TFieldNameArray &t
     if (!check())
         return;
     QString dir = OutputDir;
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        dir = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        QString refusal;
+        dir = PrivateExportDir(&refusal);
+        if (dir.isEmpty()) {
+            ShowWarning(refusal);
+            return;
+        }
+    }
     const QString fileName = QDir(dir).filePath(
         SafeFileName(ReportName) + QLatin1Char(' ')
         + Now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) + QStringLiteral(".xlsx"));

@@ -105,6 +105,61 @@ private slots:
         QCOMPARE(excel.LastFile(), m_tmp.filePath("out/资金账户 2024-03-05 10.21.00.xlsx"));
     }
 
+    // A documents folder that cannot be made sends the workbook to the user's
+    // own directory (runtime, else cache), closed to others; never to /tmp.
+    void aBlockedFolderFallsBackToAPrivateOne()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+        auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", runtime);
+            qputenv("XDG_CACHE_HOME", cache);
+        });
+        RecordingMessageSink sink;
+        QFile blocker(m_tmp.filePath("blocked"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        TExportRows set = AccountSet();
+        TOrbExcel excel;
+        excel.DataSet = &set;
+        excel.ReportName = QStringLiteral("资金账户");
+        excel.OutputDir = m_tmp.filePath("blocked/out");
+        excel.Opener = [](const QString &) { return true; };
+        const QString name = QStringLiteral("资金账户 2024-03-05 10.20.30.xlsx");
+        auto ownerOnly = [](const QString &dir) {
+            const QFileInfo info(dir);
+            return info.isDir()
+                   && !(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+        };
+
+        QVERIFY(QDir().mkpath(m_tmp.filePath("run/OrbCashier")));
+        QFile::setPermissions(m_tmp.filePath("run/OrbCashier"),
+                              QFile::Permissions(0x7755));   // left open by someone
+        qputenv("XDG_RUNTIME_DIR", m_tmp.filePath("run").toUtf8());
+        excel.Export(kColumns, {}, {});
+        QCOMPARE(excel.LastFile(), m_tmp.filePath("run/OrbCashier/exports/") + name);
+        QVERIFY(QFileInfo::exists(excel.LastFile()));
+        QVERIFY(ownerOnly(m_tmp.filePath("run/OrbCashier")));
+        QVERIFY(ownerOnly(m_tmp.filePath("run/OrbCashier/exports")));
+
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", m_tmp.filePath("cache").toUtf8());
+        excel.Export(kColumns, {}, {});
+        QCOMPARE(excel.LastFile(), m_tmp.filePath("cache/OrbCashier/exports/") + name);
+        QVERIFY(ownerOnly(m_tmp.filePath("cache/OrbCashier/exports")));
+        QVERIFY(sink.texts().isEmpty());
+
+        // Nowhere private to write: refused, and nothing lands in /tmp.
+        qputenv("XDG_CACHE_HOME", m_tmp.filePath("blocked/cache").toUtf8());
+        excel.Export(kColumns, {}, {});
+        QCOMPARE(excel.LastFile(), QString());
+        QCOMPARE(sink.texts(),
+                 QStringList{QStringLiteral("无法使用导出目录“%1”，数据未导出")
+                                 .arg(m_tmp.filePath("blocked/cache/OrbCashier/exports"))});
+        QVERIFY(!QFileInfo::exists(QDir::temp().filePath(name)));
+    }
+
     void sheetLayoutAsLibreOfficeReadsIt()
     {
         if (SpreadsheetTest::Office().isEmpty())
