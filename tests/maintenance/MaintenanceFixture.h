@@ -88,4 +88,14 @@ inline QString Count(const QString &sql)
     return Orb::GetSqlText(sql);
 }
 
+// The first column of every row, joined by commas.
+inline QString Rows(const QString &sql)
+{
+    QSqlQuery q = Orb::Database::Exec(sql);
+    QStringList rows;
+    while (q.next())
+        rows << Orb::FieldText(q.value(0));
+    return rows.join(',');
+}
+
 } // namespace MaintenanceTest

@@ -33,15 +33,6 @@ using namespace MaintenanceTest;
 
 namespace {
 
-QString Rows(const QString &sql)
-{
-    QSqlQuery q = Database::Exec(sql);
-    QStringList rows;
-    while (q.next())
-        rows << FieldText(q.value(0));
-    return rows.join(',');
-}
-
 void GiveAddRight(const QString &user, bool add)
 {
     const int group = ComposeIdOf(QStringLiteral("系统管理"));

@@ -1,6 +1,7 @@
 // Deleting outdated years keeps the ledgers checking clean, and the
 // deletion can be granted, on either engine.
 
+#include "MaintenanceFixture.h"
 #include "common/TestDb.h"
 
 #include "cashier/LedgerCheck.h"
@@ -15,19 +16,7 @@
 #include <QSqlQuery>
 
 using namespace Orb;
-
-namespace {
-
-QString Rows(const QString &sql)
-{
-    QSqlQuery q = Database::Exec(sql);
-    QStringList rows;
-    while (q.next())
-        rows << FieldText(q.value(0));
-    return rows.join(',');
-}
-
-} // namespace
+using MaintenanceTest::Rows;
 
 class TestDeletionLedgers : public QObject {
     Q_OBJECT
