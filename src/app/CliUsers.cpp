@@ -4,6 +4,7 @@
 #include "app/CliArguments.h"
 
 #include "data/OrbFun.h"
+#include "rights/LogonGuard.h"
 #include "rights/UserPassword.h"
 
 #include <QSqlQuery>
@@ -98,6 +99,8 @@ int RunPasswordCommand(const QStringList &args)
         CliErr(QStringLiteral("口令修改失败"));
         return 1;
     }
+    // The administrator's new password lets a user locked out by failed tries in again.
+    ClearFailedLogons(userId);
     CliOut(QStringLiteral("用户 %1 的口令已修改").arg(userId));
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
+#include "rights/FirstPasswordForm.h"
+#include "rights/LogonGuard.h"
 #include "rights/OrbChild.h"
 #include "rights/UserPassword.h"
 #include "rights/WidgetTag.h"
@@ -89,8 +91,21 @@ void TLogonForm::showEvent(QShowEvent *event)
 
 void TLogonForm::okClick()
 {
+    const QStringList ids = ActiveUserIds(UserIDBox->currentText());
+    for (const QString &id : ids) {
+        if (const int wait = LogonWaitSeconds(id); wait > 0) {
+            ShowWarning(QStringLiteral("用户“%1”已连续%2次登录失败，请%3秒后再试")
+                            .arg(id)
+                            .arg(FailedLogons(id))
+                            .arg(wait));
+            return;
+        }
+    }
     const LogonUser user = FindLogonUser(UserIDBox->currentText(), PasswordEdit->text());
     if (user.found) {
+        ClearFailedLogons(user.id);
+        if (MustChangePassword(user.id) && !ChangeGivenPassword(user.id))
+            return;
         LogonUserName = user.name;
         LogonUserID = user.id;
         LogonSysUser = user.sysUser;
@@ -98,6 +113,8 @@ void TLogonForm::okClick()
         accept();
         return;
     }
+    for (const QString &id : ids)
+        RecordFailedLogon(id);
     if (m_failures < 3) {
         ++m_failures;
         ShowWarning(QStringLiteral("错误的用户编号或错误的口令"));
@@ -108,6 +125,19 @@ void TLogonForm::okClick()
     }
     ShowWarning(QStringLiteral("您可能是非法的用户,不能登陆系统"));
     reject();
+}
+
+// The password the administrator gave is replaced before the user goes on;
+// without a new one the logon stays open.
+bool TLogonForm::ChangeGivenPassword(const QString &userId)
+{
+    TFirstPasswordForm form(userId, PasswordEdit->text(), this);
+    if (RunModal(&form) == QDialog::Accepted)
+        return true;
+    ShowWarning(QStringLiteral("必须修改管理员设置的初始口令后才能登录系统"));
+    PasswordEdit->clear();
+    PasswordEdit->setFocus();
+    return false;
 }
 
 void TLogonForm::serverClick()

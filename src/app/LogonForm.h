@@ -27,6 +27,7 @@ protected:
 
 private:
     void okClick();
+    bool ChangeGivenPassword(const QString &userId);
     void serverClick();
     int m_failures = 0;
 };

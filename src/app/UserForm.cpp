@@ -14,6 +14,7 @@
 #include "forms/QueryLookups.h"
 #include "report/FixedReport.h"
 #include "report/PrevForm.h"
+#include "rights/LogonGuard.h"
 #include "rights/OrbChild.h"
 #include "rights/OrbColors.h"
 #include "rights/PasswordHash.h"
@@ -327,8 +328,13 @@ void TUserForm::SaveClick()
     TOrbDForm::SaveClick();
     if (Query->isEditing())
         return;   // refused: the query said why
-    if (std::exchange(m_adding, false))
+    if (std::exchange(m_adding, false)) {
+        // The first password is told once and must be replaced at the first logon.
+        const QString id = Query->text(QStringLiteral("USE_ID"));
+        ClearFailedLogons(id);
+        SetMustChangePassword(id, true);
         ShowWarning(QStringLiteral("新用户的口令是: ") + m_firstPassword + QLatin1Char(' '));
+    }
 }
 
 void TUserForm::CancelClick()

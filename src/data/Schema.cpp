@@ -79,6 +79,14 @@ QList<TableDef> BuildTables()
                   {"USE_ID"},
                   {},
                   {}};
+    // Failed logons of a user counted across workstations and starts, and
+    // whether the password an administrator gave must be changed first.
+    t << TableDef{"SYS_LOGON_TABLE",
+                  {T("USE_ID", 6), I("FAILED_LOGONS"), T("LAST_FAILED_TIME", 20),
+                   T("MUST_CHANGE", 2)},
+                  {"USE_ID"},
+                  {},
+                  {}};
     t << TableDef{"SYS_COMPOSE_TABLE", {I("COMPOSE_ID"), T("COMPOSE_NAME", 40)}, {"COMPOSE_ID"}, {}, {}};
     t << TableDef{"SYS_PROGRAM_TABLE",
                   {I("PROGRAM_ID"), I("COMPOSE_ID"), T("PROGRAM_NAME", 40), T("ADD_RIGHT", 2),

@@ -11,6 +11,8 @@
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"
+#include "rights/FirstPasswordForm.h"
+#include "rights/LogonGuard.h"
 #include "rights/PasswordHash.h"
 #include "rights/UserPassword.h"
 
@@ -176,6 +178,98 @@ private slots:
         QCOMPARE(sink.entries.size(), 4);
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY(!f.isVisible());
+    }
+
+    // A user added with the administrator's first password sets a password of
+    // their own before the logon goes on; cancelling it keeps the logon open.
+    void firstLogonAsksForANewPassword()
+    {
+        AddUser("A02", "李四", "given1", false);
+        SetMustChangePassword("A02", true);
+        RecordingMessageSink sink;
+        int round = 0;
+        ScopedDialogHandler user(OrbTest::UserSteps([&](QDialog *d) {
+            // Offscreen, activation does not always pass between the two windows.
+            QTest::qWait(20);
+            d->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d));
+            if (auto *first = qobject_cast<TFirstPasswordForm *>(d)) {
+                QCOMPARE(first->windowTitle(), QString("首次登录修改口令窗口"));
+                if (round++ == 0) {
+                    QTest::keyClick(d, Qt::Key_F4);
+                    return;
+                }
+                OrbTest::Type(first->OrbEdit1, "given1");
+                OrbTest::Type(first->OrbEdit2, "given1");
+                QTest::keyClick(d, Qt::Key_F3);
+                QVERIFY(d->isVisible());
+                OrbTest::Type(first->OrbEdit1, "mine22");
+                OrbTest::Type(first->OrbEdit2, "mine23");
+                QTest::keyClick(d, Qt::Key_F3);
+                OrbTest::Type(first->OrbEdit1, "mine22");
+                OrbTest::Type(first->OrbEdit2, "mine22");
+                QTest::keyClick(d, Qt::Key_F3);
+                return;
+            }
+            auto *f = qobject_cast<TLogonForm *>(d);
+            QVERIFY(f);
+            for (int i = 0; i < 2; ++i) {
+                d->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                f->UserIDBox->setEditText("A02");
+                OrbTest::Type(f->PasswordEdit, "given1");
+                QTest::keyClick(d, Qt::Key_F3);
+            }
+        }));
+        const bool loggedOn = RunLogonOrEnrolment(1, nullptr);
+        QCOMPARE(sink.texts(), (QStringList{"必须修改管理员设置的初始口令后才能登录系统",
+                                            "新口令不能与管理员设置的初始口令相同",
+                                            "新口令与确认的新口令不一致"}));
+        QVERIFY(loggedOn);
+        QCOMPARE(LogonUserID, QString("A02"));
+        QVERIFY(!MustChangePassword("A02"));
+        QVERIFY(CheckUserPassword("A02", "mine22"));
+        QVERIFY(!CheckUserPassword("A02", "given1"));
+    }
+
+    // Failed tries are kept in the book: a new logon window (a restart) goes
+    // on counting, and after the fourth failure the id must wait, even with
+    // the right password. A good logon after the wait starts the count again.
+    void failedLogonsWaitLongerAcrossStarts()
+    {
+        AddUser("A01", "张三", "pw1", true);
+        RecordingMessageSink sink;
+        for (int start = 0; start < 2; ++start) {
+            TLogonForm f;
+            f.show();
+            for (int i = 0; i < 2; ++i) {
+                f.UserIDBox->setEditText(start ? "张三" : "A01");
+                f.PasswordEdit->setText("wrong");
+                f.ButtonOK->click();
+            }
+        }
+        QCOMPARE(FailedLogons("A01"), 4);
+        QCOMPARE(LogonDelaySeconds(3), 0);
+        QCOMPARE(LogonDelaySeconds(4), 2);
+        QCOMPARE(LogonDelaySeconds(5), 4);
+        QCOMPARE(LogonDelaySeconds(40), 900);
+        TLogonForm f;
+        f.show();
+        f.UserIDBox->setEditText("A01");
+        f.PasswordEdit->setText("pw1");
+        f.ButtonOK->click();
+        QVERIFY(sink.last().startsWith("用户“A01”已连续4次登录失败，请"));
+        QVERIFY(sink.last().endsWith("秒后再试"));
+        QVERIFY(f.isVisible());
+        QVERIFY(LogonUserID.isEmpty());
+        QCOMPARE(FailedLogons("A01"), 4);   // a refused wait is no try
+
+        // The wait has passed.
+        QVERIFY(ExecSql("UPDATE SYS_LOGON_TABLE SET LAST_FAILED_TIME = '2000-01-01T00:00:00'"));
+        f.ButtonOK->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(LogonUserID, QString("A01"));
+        QCOMPARE(FailedLogons("A01"), 0);
     }
 
     void enrolmentRefusals()

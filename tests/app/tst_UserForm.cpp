@@ -1,5 +1,6 @@
 // 用户管理 driven through its tool bar keys, edits, lists and boxes, on both engines.
 #include "app/UserForm.h"
+#include "rights/LogonGuard.h"
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
 #include "components/OrbComboBoxes.h"
@@ -105,6 +106,8 @@ private slots:
         QVERIFY(password.contains(QRegularExpression("[A-Za-z]"))
                 && password.contains(QRegularExpression("[0-9]")));
         QCOMPARE(Cell("SELECT USE_NAME FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"), QString("Wang"));
+        // ... and is to be replaced at the first logon.
+        QVERIFY(MustChangePassword("C01"));
         QCOMPARE(Cell("SELECT SYS_USER FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"),
                  QStringLiteral("否"));
         QCOMPARE(Cell("SELECT STOP_RIGHT FROM SYS_USER_TABLE WHERE USE_ID = 'C01'"),
