@@ -6,6 +6,7 @@
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
 #include "forms/OpenerRights.h"
+#include "rights/ActionRights.h"
 #include "data/Database.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -156,7 +157,7 @@ void TEmployeeForm::FirstShow()
     TOrbDForm::FirstShow();
     DBGrid1->Layout.UserID = LogonUserID;
     installRecordRules();
-    button_check->setEnabled(Rights.edit);
+    button_check->setEnabled(ActionAllowed(Rights, TAction::Edit));
     Button_Other->setVisible(LogonSysUser);
     if (QTreeWidgetItem *root = BuildCodeTreeRoot(OrbTreeView, DeptTreeTable())) {
         OrbTreeView->loadChildren(root);
