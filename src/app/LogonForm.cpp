@@ -1,5 +1,6 @@
 #include "app/LogonForm.h"
 
+#include "components/OneLineText.h"
 #include "app/SetServerLinkForm.h"
 #include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
@@ -31,6 +32,7 @@ TLogonForm::TLogonForm(QWidget *parent) : QDialog(parent)
     UserIDBox->setEditable(true);
     UserIDBox->setInsertPolicy(QComboBox::NoInsert);
     UserIDBox->setMinimumWidth(180);
+    KeepOneLine(UserIDBox, 20);
     PasswordEdit = new QLineEdit(this);
     PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
     PasswordEdit->setEchoMode(QLineEdit::Password);

@@ -1,5 +1,6 @@
 #include "cashier/SelectFieldSlotForm.h"
 
+#include "components/OneLineText.h"
 #include "components/OrbEdits.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
@@ -24,6 +25,7 @@ TSelectFieldSlotForm::TSelectFieldSlotForm(const FieldSlotTable &table, int slot
     OrbComboBox1 = new QComboBox(this);
     OrbComboBox1->setObjectName(QStringLiteral("OrbComboBox1"));
     OrbComboBox1->setEditable(true);
+    KeepOneLine(OrbComboBox1, 40);
     for (const FieldChoice &c : table.choices)
         OrbComboBox1->addItem(c.item);
     OrbComboBox2 = new QComboBox(this);

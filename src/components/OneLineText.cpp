@@ -3,6 +3,7 @@
 #include "components/GbkLimit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
@@ -29,20 +30,26 @@ QString LengthRefusal(const QString &field, int maxChars, int maxBytes)
     return QStringLiteral("“%1”最多只能输入%2个字符，超出的内容未输入").arg(field).arg(maxChars);
 }
 
-QString EditCaption(const QLineEdit *edit)
+QString ControlCaption(const QWidget *control)
 {
-    if (!edit->accessibleName().isEmpty())
-        return edit->accessibleName();
-    if (const QWidget *window = edit->window())
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    if (const QWidget *window = control->window())
         for (const QLabel *label : window->findChildren<QLabel *>())
-            if (label->buddy() == edit) {
+            if (label->buddy() == control) {
                 QString t = label->text();
                 t.remove(u'&');
                 while (t.endsWith(u'：') || t.endsWith(u':'))
                     t.chop(1);
                 return t.trimmed();
             }
-    return edit->placeholderText();
+    return {};
+}
+
+QString EditCaption(const QLineEdit *edit)
+{
+    const QString caption = ControlCaption(edit);
+    return caption.isEmpty() ? edit->placeholderText() : caption;
 }
 
 namespace {
@@ -86,6 +93,15 @@ void KeepOneLine(QLineEdit *edit, std::function<QString()> caption)
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { FlattenLineBreaks(edit); });
     QObject::connect(edit, &QLineEdit::inputRejected, edit,
                      [edit, caption] { ShowLengthRefusal(edit, caption); });
+}
+
+void KeepOneLine(QComboBox *box, int maxChars)
+{
+    QLineEdit *edit = box->lineEdit();
+    if (!edit)
+        return;
+    edit->setMaxLength(maxChars);
+    KeepOneLine(edit, [box] { return ControlCaption(box); });
 }
 
 } // namespace Orb

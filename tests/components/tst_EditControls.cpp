@@ -5,6 +5,7 @@
 #include "components/OrbComboEdits.h"
 #include "components/OrbEdits.h"
 #include "components/GbkLimit.h"
+#include "components/OneLineText.h"
 #include "data/Messages.h"
 #include "rights/ImeName.h"
 #include "rights/OrbChild.h"
@@ -15,6 +16,8 @@
 #include <QToolTip>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QFormLayout>
+#include <QComboBox>
 #include <QtTest>
 
 using namespace Orb;
@@ -188,6 +191,27 @@ private slots:
                  QStringLiteral("“摘要”最多只能输入4个字节（一个汉字占两个字节），超出的内容未输入"));
         paste(QStringLiteral("中文"));
         QCOMPARE(edit->text(), QStringLiteral("中文"));
+    }
+
+    // The text box of an editable combo box keeps the same rules, named by
+    // the combo box's label.
+    void editableComboKeepsOneLine()
+    {
+        QWidget window;
+        auto *form = new QFormLayout(&window);
+        auto *box = new QComboBox(&window);
+        box->setEditable(true);
+        form->addRow(QStringLiteral("用户名称"), box);
+        KeepOneLine(box, 6);
+        window.show();
+        box->setFocus();
+        QToolTip::hideText();
+        QApplication::clipboard()->setText(QStringLiteral("ab\ncd"));
+        QTest::keySequence(box->lineEdit(), QKeySequence::Paste);
+        QCOMPARE(box->currentText(), QStringLiteral("ab cd"));
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("ef"));
+        QCOMPARE(box->currentText(), QStringLiteral("ab cde"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("“用户名称”最多只能输入6个字符，超出的内容未输入"));
     }
 };
 

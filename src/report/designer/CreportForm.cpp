@@ -1,5 +1,6 @@
 #include "report/designer/CreportForm.h"
 
+#include "components/OneLineText.h"
 #include "report/ReportControl.h"
 
 #include "data/DialogRunner.h"
@@ -40,6 +41,8 @@ QComboBox *NamedCombo(const char *name, const QStringList &items, bool editable)
     auto *box = new QComboBox;
     box->setObjectName(QLatin1String(name));
     box->setEditable(editable);
+    if (editable)
+        KeepOneLine(box, 60);
     box->addItems(items);
     return box;
 }
