@@ -5,6 +5,7 @@
 #include "data/Messages.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace Orb {
 
@@ -115,6 +116,23 @@ void TranslateConvertError(const EConvertError &e)
     Report(QString());
 }
 
+// Failures of the link or the data layer itself. Those told in Chinese are
+// the message; the others (a program fault) get the general warning, their
+// text going to the error window only.
+void TranslateDatabaseError(const EDatabaseError &e)
+{
+    const QString message = e.message();
+    const bool told = std::any_of(message.begin(), message.end(),
+                                  [](QChar c) { return c.unicode() >= 0x2E80; });
+    if (message == QStringLiteral("数据库没有连接"))
+        ShowWarning(QStringLiteral("没有连接到") + BooksPlace()
+                    + QStringLiteral("，请关闭软件后重新启动软件"));
+    else
+        ShowWarning(told ? message : QStringLiteral("数据库操作错误"));
+    g_reported = told;
+    Report(QStringLiteral("EDatabaseError:") + message);
+}
+
 } // namespace
 
 void TranslateException(QObject *, const std::exception &error)
@@ -123,7 +141,7 @@ void TranslateException(QObject *, const std::exception &error)
     if (const auto *e = dynamic_cast<const EDBEngineError *>(&error))
         TranslateEngineError(*e);
     else if (const auto *e = dynamic_cast<const EDatabaseError *>(&error))
-        Report(QStringLiteral("EDatabaseError:") + e->message());
+        TranslateDatabaseError(*e);
     else if (const auto *e = dynamic_cast<const EConvertError *>(&error))
         TranslateConvertError(*e);
     else if (const auto *e = dynamic_cast<const ERangeError *>(&error))

@@ -185,6 +185,22 @@ private slots:
         QCOMPARE(errors, errorBox ? 1 : 0);
     }
 
+    // Failures of the link itself are told in Chinese, naming the books; a
+    // program fault gets the general warning and only the error window shows
+    // its text.
+    void linkFailuresInChinese()
+    {
+        RecordingMessageSink sink;
+        QVERIFY(!Guarded([] { throw EDatabaseError(QStringLiteral("数据库没有连接")); }));
+        QCOMPARE(sink.entries.size(), 1);
+        QCOMPARE(sink.entries.first().kind, RecordingMessageSink::Warning);
+        QVERIFY2(sink.last().startsWith("没有连接到数据") && sink.last().endsWith("，请关闭软件后重新启动软件"),
+                 qPrintable(sink.last()));
+        sink.clear();
+        QVERIFY(!Guarded([] { throw EDatabaseError(QStringLiteral("Field 'X' not found")); }));
+        QCOMPARE(sink.texts(), (QStringList{"数据库操作错误", "EDatabaseError:Field 'X' not found"}));
+    }
+
     // Another workstation holds the books longer than this one waits: one
     // warning that says so, on both engines.
     void booksInUse()

@@ -438,7 +438,7 @@ private slots:
         QFETCH(QString, situation);
         QFETCH(QString, button);
         QFETCH(QString, message);
-        if (message == QLatin1String("未安装打印机") && !QPrinterInfo::availablePrinters().isEmpty())
+        if (message == QStringLiteral("未安装打印机") && !QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed here");
         TPrintTableRequest request = employees(situation == "builtin" ? kEmployees : "G");
         if (situation == "nogroup")
