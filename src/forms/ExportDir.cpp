@@ -39,16 +39,24 @@ bool MakeOwnerOnly(const QString &path)
 
 } // namespace
 
-QString PrivateExportDir(QString *refusal)
+QString PrivateUserDir(const QString &name)
 {
     const QString root = ExportRoot();
     const QString app = QDir(root).filePath(QStringLiteral("OrbCashier"));
-    const QString dir = QDir(app).filePath(QStringLiteral("exports"));
+    const QString dir = QDir(app).filePath(name);
     if (!root.isEmpty() && MakeOwnerOnly(app) && MakeOwnerOnly(dir))
         return dir;
-    if (refusal)
-        *refusal = QStringLiteral("无法使用导出目录“%1”，数据未导出").arg(QDir::toNativeSeparators(dir));
     return {};
+}
+
+QString PrivateExportDir(QString *refusal)
+{
+    const QString dir = PrivateUserDir(QStringLiteral("exports"));
+    if (dir.isEmpty() && refusal)
+        *refusal = QStringLiteral("无法使用导出目录“%1”，数据未导出")
+                       .arg(QDir::toNativeSeparators(
+                           QDir(ExportRoot()).filePath(QStringLiteral("OrbCashier/exports"))));
+    return dir;
 }
 
 } // namespace Orb

@@ -13,4 +13,8 @@ namespace Orb {
 // when no such directory can be had.
 QString PrivateExportDir(QString *refusal);
 
+// The same place for another use ("views": stored documents copied out to be
+// opened by the desktop); empty when it cannot be had.
+QString PrivateUserDir(const QString &name);
+
 } // namespace Orb

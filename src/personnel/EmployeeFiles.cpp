@@ -1,5 +1,7 @@
 #include "personnel/EmployeeFiles.h"
 
+#include "forms/ExportDir.h"
+
 #include "cashier/JournalSteps.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
@@ -111,7 +113,12 @@ QString ExportEntryFile(const EmployeeFileKind &kind, const QString &recordId,
 QString ViewEntryFile(const EmployeeFileKind &kind, const QString &recordId, const QString &title,
                       QWidget *parent)
 {
-    const QString path = QDir(GetTempDir()).filePath(SafeTitle(title));
+    // Copied out to the user's own directory: in the shared temporary one
+    // others could read it or plant a file under the name first.
+    const QString dir = PrivateUserDir(QStringLiteral("views"));
+    if (dir.isEmpty())
+        return QStringLiteral("无法使用本用户的临时目录，") + kind.word + QStringLiteral("不能打开");
+    const QString path = QDir(dir).filePath(SafeTitle(title));
     switch (CopyStoredFile(recordId, path)) {
     case CopyResult::Missing:
         return QStringLiteral("“") + title + QStringLiteral("”") + kind.word

@@ -160,6 +160,11 @@ private slots:
         QVERIFY(image.save(m_src + "证件照.jpg"));
         QCOMPARE(AttachEntryFile(PictureKind(), m_entries.get(), m_src + "证件照.jpg"), QString());
         QString shown;
+        // The copy to look at goes to the user's own directory, closed to others.
+        const QString runtime = m_db->dir() + QStringLiteral("/runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         {
             ScopedDialogHandler h(OrbTest::UserSteps([&](QDialog *d) {
                 shown = d->windowTitle();
@@ -167,7 +172,11 @@ private slots:
             }));
             QCOMPARE(ViewEntryFile(PictureKind(), "G1", "证件照.jpg", nullptr), QString());
         }
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
         QCOMPARE(shown, QStringLiteral("图片显示窗口"));
+        const QString views = runtime + QStringLiteral("/OrbCashier/views");
+        QVERIFY(QFileInfo::exists(views + QStringLiteral("/证件照.jpg")));
+        QCOMPARE(QFileInfo(views).permissions() & 0x0077, QFileDevice::Permissions());
         // Removed behind the program's back: reported, nothing repaired.
         QVERIFY(RemoveStoredFile("G1"));
         QCOMPARE(ViewEntryFile(PictureKind(), "G1", "证件照.jpg", nullptr),
