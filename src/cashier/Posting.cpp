@@ -337,7 +337,7 @@ bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,
 void ShowPostingFailure(const EDBEngineError &e, const QString &failure)
 {
     if (e.isLockConflict())
-        ShowWarning(QString::fromUtf16(kBooksInUseText));
+        ShowWarning(BooksInUseText());
     else
         ShowError(failure);
 }

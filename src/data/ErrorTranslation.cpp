@@ -89,7 +89,7 @@ void TranslateEngineError(const EDBEngineError &e)
             if (first.errorCode == row.code && first.category == row.category
                 && first.subCode == row.subCode && first.nativeError == 0) {
                 ShowWarning(row.message ? QString::fromUtf8(row.message)
-                                        : QString::fromUtf16(kBooksInUseText));
+                                        : BooksInUseText());
                 g_reported = true;
                 matched = true;
                 break;
@@ -134,6 +134,12 @@ void TranslateDatabaseError(const EDatabaseError &e)
 }
 
 } // namespace
+
+QString BooksInUseText()
+{
+    return QString::fromUtf16(kBooksInUseText) + QStringLiteral("（") + BooksPlace()
+           + QStringLiteral("）");
+}
 
 void TranslateException(QObject *, const std::exception &error)
 {

@@ -5,11 +5,14 @@
 #include <utility>
 
 class QObject;
+class QString;
 
 namespace Orb {
 
 // Shown when another workstation holds the books longer than this one waits.
 inline constexpr const char16_t *kBooksInUseText = u"账套正被其它工作站使用,请稍后再试";
+// The same, naming the books (the database file or the server).
+QString BooksInUseText();
 
 void TranslateException(QObject *sender, const std::exception &error);
 

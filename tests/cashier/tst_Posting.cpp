@@ -392,7 +392,7 @@ private slots:
             QVERIFY(q.exec("UPDATE ORB_MONEY_ACCOUNT_TABLE SET NOTE = 'x'"));
             RecordingMessageSink sink;
             QVERIFY(!Post(QDate(2008, 9, 10), 5, 0));
-            QCOMPARE(sink.texts(), QStringList{QString::fromUtf16(kBooksInUseText)});
+            QCOMPARE(sink.texts(), QStringList{BooksInUseText()});
             q.exec("ROLLBACK");
         }
         QSqlDatabase::removeDatabase("holder");

@@ -209,7 +209,7 @@ private slots:
         HoldBooks holder(m_engine);
         RecordingMessageSink sink;
         QVERIFY(!Guarded([&] { ExecSqlOrThrow("UPDATE SYS_ID_TABLE SET AUTO_ID = '2'"); }));
-        QCOMPARE(sink.texts(), QStringList{QString::fromUtf16(kBooksInUseText)});
+        QCOMPARE(sink.texts(), QStringList{BooksInUseText()});
         QCOMPARE(sink.entries.first().kind, RecordingMessageSink::Warning);
     }
 
