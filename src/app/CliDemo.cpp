@@ -1,6 +1,7 @@
 // demo: builds a company book for trying the program and for benchmarks: a money-type
-// tree, a cash account and bank accounts, departments and employees, and a journal
-// over several years whose verified entries are already in the day and month ledgers.
+// tree, a cash account and bank accounts with their opening balances, departments and
+// employees, and a journal over several years whose verified entries are already in the
+// day and month ledgers.
 #include "app/CliCommands.h"
 
 #include "cashier/Posting.h"
@@ -10,8 +11,11 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <cstdio>
+#include <exception>
+#include <libpq-fe.h>
 #include <map>
 #include <random>
 
@@ -25,47 +29,172 @@ void Say(std::FILE *stream, const QString &text)
     std::fputc('\n', stream);
 }
 
-QString Cents(qint64 cents)
+// A value of a row as the engine reads it: a text, a number or date as it
+// stands, or NULL.
+struct Value {
+    QString text;
+    bool quoted = true;
+    bool null = false;
+};
+
+Value Text(const QString &text) { return {text, true, false}; }
+Value Number(const QString &text) { return {text, false, false}; }
+Value Null() { return {QString(), false, true}; }
+
+Value Cents(qint64 cents)
 {
     const qint64 m = cents < 0 ? -cents : cents;
-    return QString::asprintf("%s%lld.%02lld", cents < 0 ? "-" : "", m / 100, m % 100);
+    return Number(QString::asprintf("%s%lld.%02lld", cents < 0 ? "-" : "", m / 100, m % 100));
 }
 
-QString Day(const QDate &d)
+Value Day(const QDate &d)
 {
-    return QuotedStr(d.toString(QStringLiteral("yyyy-MM-dd")));
+    return Text(d.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// Rows go to the database many at a time in one statement; the text is plain
-// standard SQL with ISO dates, which both engines read without translation.
-class BatchInsert {
+Value Code(int n, int width = 3)
+{
+    return Text(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
+}
+
+// Writes the rows of one table. SQLite takes many rows in one INSERT; the
+// server takes them as a COPY stream, an order of magnitude faster than
+// statements. A COPY holds the connection, so a writer buffers its rows
+// and starts its stream only when the buffer is large (the journal) or at
+// the end: two writers filling at once (day and month rows) never overlap.
+class RowWriter {
 public:
-    BatchInsert(const QString &table, const QString &columns)
-        : m_head(QStringLiteral("INSERT INTO ") + table + QLatin1Char('(') + columns
-                 + QStringLiteral(") VALUES "))
+    RowWriter(const QString &table, const QString &columns)
+        : m_table(table), m_columns(columns), m_conn(ServerConnection())
     {
     }
-    ~BatchInsert() noexcept(false) { flush(); }
-    void add(const QStringList &literals)
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+    ~RowWriter() noexcept(false)
     {
-        m_rows << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-        if (m_rows.size() >= 400)
+        if (std::uncaught_exceptions() == 0)
             flush();
+    }
+    void add(const QList<Value> &row)
+    {
+        if (m_conn)
+            addCopyLine(row);
+        else
+            addInsertRow(row);
     }
     void flush()
     {
-        if (m_rows.isEmpty())
-            return;
-        const QString sql = m_head + m_rows.join(QLatin1Char(','));
-        m_rows.clear();
-        QSqlQuery q(Database::Connection());
-        if (!q.exec(sql))
-            Database::ThrowError(q, m_head);
+        if (m_conn) {
+            sendCopy();
+            endCopy();
+        } else {
+            sendInsert();
+        }
     }
 
 private:
-    QString m_head;
+    static PGconn *ServerConnection()
+    {
+        const QVariant handle = Database::Connection().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+            return *static_cast<PGconn *const *>(handle.constData());
+        return nullptr;
+    }
+
+    void addInsertRow(const QList<Value> &row)
+    {
+        QStringList literals;
+        literals.reserve(row.size());
+        for (const Value &v : row)
+            literals << (v.null ? QStringLiteral("NULL") : v.quoted ? QuotedStr(v.text) : v.text);
+        m_rows << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (m_rows.size() >= 400)
+            sendInsert();
+    }
+    void sendInsert()
+    {
+        if (m_rows.isEmpty())
+            return;
+        const QString head =
+            QStringLiteral("INSERT INTO ") + m_table + QLatin1Char('(') + m_columns + QStringLiteral(") VALUES ");
+        const QString sql = head + m_rows.join(QLatin1Char(','));
+        m_rows.clear();
+        QSqlQuery q(Database::Connection());
+        if (!q.exec(sql))
+            Database::ThrowError(q, head);
+    }
+
+    // COPY's text format: tab between fields, \N for NULL, and the backslash,
+    // tab and line breaks of a text escaped.
+    void addCopyLine(const QList<Value> &row)
+    {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i)
+                m_copy += '\t';
+            const Value &v = row[i];
+            if (v.null) {
+                m_copy += "\\N";
+                continue;
+            }
+            for (const char c : v.text.toUtf8()) {
+                switch (c) {
+                case '\\': m_copy += "\\\\"; break;
+                case '\t': m_copy += "\\t"; break;
+                case '\n': m_copy += "\\n"; break;
+                case '\r': m_copy += "\\r"; break;
+                default: m_copy += c;
+                }
+            }
+        }
+        m_copy += '\n';
+        if (m_copy.size() >= 32 * 1024 * 1024)
+            sendCopy();
+    }
+    void copyFailed(const char *step)
+    {
+        throw EDatabaseError(QStringLiteral("演示数据写入%1失败（%2）：%3")
+                                 .arg(m_table, QLatin1String(step),
+                                      QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+    }
+    void sendCopy()
+    {
+        if (m_copy.isEmpty())
+            return;
+        if (!m_copying) {
+            const QByteArray sql = ("COPY " + m_table + " (" + m_columns + ") FROM STDIN").toUtf8();
+            PGresult *r = PQexec(m_conn, sql.constData());
+            const bool ready = PQresultStatus(r) == PGRES_COPY_IN;
+            PQclear(r);
+            if (!ready)
+                copyFailed("COPY");
+            m_copying = true;
+        }
+        if (PQputCopyData(m_conn, m_copy.constData(), int(m_copy.size())) != 1)
+            copyFailed("PQputCopyData");
+        m_copy.clear();
+    }
+    void endCopy()
+    {
+        if (!m_copying)
+            return;
+        m_copying = false;
+        if (PQputCopyEnd(m_conn, nullptr) != 1)
+            copyFailed("PQputCopyEnd");
+        bool ok = true;
+        while (PGresult *r = PQgetResult(m_conn)) {
+            ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (!ok)
+            copyFailed("COPY");
+    }
+
+    QString m_table;
+    QString m_columns;
+    PGconn *m_conn;
     QStringList m_rows;
+    QByteArray m_copy;
+    bool m_copying = false;
 };
 
 struct MoneyType {
@@ -127,9 +256,32 @@ QList<BookType> BookTypes(int topTypes)
     return types;
 }
 
-const char *const kAccounts[] = {"现金", "工商银行基本户", "建设银行一般户", "招商银行结算户",
-                                 "农业银行专户"};
-const char *const kAccountKinds[] = {"现金", "银行存款", "银行存款", "银行存款", "银行存款"};
+// The cash box first, then the company's bank accounts; a larger book asks for
+// more ("--accounts"), named after the banks a company of its size uses.
+const char *const kBanks[] = {"工商银行", "建设银行", "招商银行", "农业银行", "中国银行",
+                              "交通银行", "浦发银行", "中信银行", "民生银行", "兴业银行",
+                              "光大银行", "华夏银行", "广发银行", "平安银行", "邮储银行",
+                              "北京银行", "上海银行", "江苏银行", "宁波银行", "杭州银行"};
+const char *const kBankUses[] = {"基本户", "一般户", "结算户", "专户", "外汇户"};
+
+struct Account {
+    QString name;
+    QString kind;
+    qint64 opening;   // cents, on the first day of the book
+};
+
+QList<Account> BookAccounts(int count)
+{
+    QList<Account> accounts{{QStringLiteral("现金"), QStringLiteral("现金"), 865000}};
+    for (int i = 1; i < count; ++i) {
+        const QString bank = QString::fromUtf8(kBanks[(i - 1) % std::size(kBanks)]);
+        const QString use = QString::fromUtf8(kBankUses[(i - 1) / std::size(kBanks) % std::size(kBankUses)]);
+        // Round six- and seven-figure balances with a few odd cents, as banks carry.
+        const qint64 opening = 12345678 * qint64(i % 7 + 1) + qint64(i) * 10001;
+        accounts.append({bank + use, QStringLiteral("银行存款"), opening});
+    }
+    return accounts;
+}
 
 struct Dept {
     const char *id;
@@ -151,20 +303,20 @@ struct Employee {
     QString dept;
 };
 
-QList<Employee> WriteCompany(const QString &user, const QString &today)
+QList<Employee> WriteCompany(const Value &user, const Value &today)
 {
-    BatchInsert depts(QStringLiteral("SYS_COMPANY_TABLE"),
-                      QStringLiteral("COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID,CREATE_NAME,"
-                                     "CREATE_DATE"));
+    RowWriter depts(QStringLiteral("SYS_COMPANY_TABLE"),
+                    QStringLiteral("COMPANY_ID,PRIOR_ID,COMPANY_NAME,ORDER_ID,CREATE_NAME,"
+                                   "CREATE_DATE"));
     int order = 0;
     for (const Dept &d : kDepts)
-        depts.add({QuotedStr(QLatin1String(d.id)), QuotedStr(Prior(QLatin1String(d.id))),
-                   QuotedStr(QString::fromUtf8(d.name)), QString::number(++order), user, today});
+        depts.add({Text(QLatin1String(d.id)), Text(Prior(QLatin1String(d.id))),
+                   Text(QString::fromUtf8(d.name)), Number(QString::number(++order)), user, today});
     depts.flush();
     QList<Employee> staff;
-    BatchInsert employees(QStringLiteral("ORB_EMPLOYEE_TABLE"),
-                          QStringLiteral("COMPANY_ID,EMPLOYEE_RECORD_ID,EMPLOYEE_ID,EMPLOYEE_NAME,"
-                                         "EMPLOYEE_ORDER_ID,CREATE_NAME,CREATE_DATE"));
+    RowWriter employees(QStringLiteral("ORB_EMPLOYEE_TABLE"),
+                        QStringLiteral("COMPANY_ID,EMPLOYEE_RECORD_ID,EMPLOYEE_ID,EMPLOYEE_NAME,"
+                                       "EMPLOYEE_ORDER_ID,CREATE_NAME,CREATE_DATE"));
     for (int i = 0; i < 36; ++i) {
         const Dept &d = kDepts[i % std::size(kDepts)];
         const QString name = QString::fromUtf8(kSurnames[i % std::size(kSurnames)])
@@ -172,34 +324,33 @@ QList<Employee> WriteCompany(const QString &user, const QString &today)
                              + (i >= 12 ? QString::fromUtf8(kGiven[i % std::size(kGiven)])
                                         : QString());
         staff.append({name, QString::fromUtf8(d.name)});
-        employees.add({QuotedStr(QLatin1String(d.id)),
-                       QuotedStr(QStringLiteral("0901010800%1").arg(i, 2, 10, QLatin1Char('0'))),
-                       QuotedStr(QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'))),
-                       QuotedStr(name), QString::number(i + 1), user, today});
+        employees.add({Text(QLatin1String(d.id)),
+                       Text(QStringLiteral("0901010800%1").arg(i, 2, 10, QLatin1Char('0'))),
+                       Code(i + 1, 5), Text(name), Number(QString::number(i + 1)), user, today});
     }
     return staff;
 }
 
-void WriteTypesAndAccounts(const QList<BookType> &book, const QString &user,
-                           const QString &today)
+void WriteTypesAndAccounts(const QList<BookType> &book, const QList<Account> &accounts,
+                           const QDate &start, const Value &user, const Value &today)
 {
-    BatchInsert types(QStringLiteral("ORB_MONEY_INTO_OUT_TYPE_TABLE"),
-                      QStringLiteral("MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID,CREATE_NAME,"
-                                     "CREATE_DATE"));
+    RowWriter types(QStringLiteral("ORB_MONEY_INTO_OUT_TYPE_TABLE"),
+                    QStringLiteral("MONEY_TYPE_ID,PRIOR_ID,MONEY_TYPE_NAME,ORDER_ID,CREATE_NAME,"
+                                   "CREATE_DATE"));
     int order = 0;
     for (const BookType &t : book)
-        types.add({QuotedStr(t.id), QuotedStr(Prior(t.id)), QuotedStr(t.name),
-                   QString::number(++order), user, today});
+        types.add({Text(t.id), Text(Prior(t.id)), Text(t.name), Number(QString::number(++order)),
+                   user, today});
     types.flush();
-    BatchInsert accounts(QStringLiteral("ORB_MONEY_ACCOUNT_TABLE"),
-                         QStringLiteral("MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,"
-                                        "MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,CREATE_NAME,"
-                                        "CREATE_DATE"));
-    for (int i = 0; i < int(std::size(kAccounts)); ++i)
-        accounts.add({QuotedStr(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))),
-                      QStringLiteral("'G001'"), QuotedStr(QString::fromUtf8(kAccounts[i])),
-                      QString::number(i + 1), QuotedStr(QString::fromUtf8(kAccountKinds[i])),
-                      QStringLiteral("0"), user, today});
+    RowWriter rows(QStringLiteral("ORB_MONEY_ACCOUNT_TABLE"),
+                   QStringLiteral("MONEY_ACCOUNT_ID,PRIOR_ID,MONEY_ACCOUNT_NAME,ORDER_ID,"
+                                  "MONEY_ACCOUNT_TYPE,START_MONEY_ACCOUNT,START_MONEY_ACCOUNT_INTO,"
+                                  "START_MONEY_ACCOUNT_OUT,START_MONEY_ACCOUNT_DATE,CREATE_NAME,"
+                                  "CREATE_DATE"));
+    for (int i = 0; i < accounts.size(); ++i)
+        rows.add({Code(i + 1), Text(QStringLiteral("G001")), Text(accounts[i].name),
+                  Number(QString::number(i + 1)), Text(accounts[i].kind), Cents(accounts[i].opening),
+                  Cents(0), Cents(0), Day(start), user, today});
 }
 
 // Internal numbers are time stamps to the second from 08:00 on the entry's day.
@@ -212,18 +363,20 @@ struct DayMoves {
 using Ledger = std::map<std::pair<int, QDate>, DayMoves>;   // (account, day) -> cents
 
 // What PostMovement would have left after verifying every entry in turn: one
-// day row per account and day, one calendar-month row per account and month.
-void WriteLedgers(const Ledger &ledger, const QString &user, const QString &today)
+// day row per account and day, one calendar-month row per account and month,
+// each account's chain starting at its opening balance.
+void WriteLedgers(const Ledger &ledger, const QList<Account> &accounts, const Value &user,
+                  const Value &today)
 {
-    BatchInsert days(QStringLiteral("ORB_MONEY_DAY_TABLE"),
-                     QStringLiteral("STATUS,MONEY_DAY_DATE,MONEY_ACCOUNT_ID,PRIOR_DAY_MONEY,"
-                                    "INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY,CREATE_NAME,"
-                                    "CREATE_DATE"));
-    BatchInsert months(QStringLiteral("ORB_MONEY_MONTH_TABLE"),
-                       QStringLiteral("STATUS,MONEY_MONTH,MONEY_ACCOUNT_ID,MONEY_START_DATE,"
-                                      "MONEY_END_DATE,PRIOR_MONTH_MONEY,INTO_MONTH_MONEY,"
-                                      "OUT_MONTH_MONEY,TODAY_MONTH_MONEY,CREATE_NAME,CREATE_DATE"));
-    const QString open = QuotedStr(kStatusUnverified);
+    RowWriter days(QStringLiteral("ORB_MONEY_DAY_TABLE"),
+                   QStringLiteral("STATUS,MONEY_DAY_DATE,MONEY_ACCOUNT_ID,PRIOR_DAY_MONEY,"
+                                  "INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY,CREATE_NAME,"
+                                  "CREATE_DATE"));
+    RowWriter months(QStringLiteral("ORB_MONEY_MONTH_TABLE"),
+                     QStringLiteral("STATUS,MONEY_MONTH,MONEY_ACCOUNT_ID,MONEY_START_DATE,"
+                                    "MONEY_END_DATE,PRIOR_MONTH_MONEY,INTO_MONTH_MONEY,"
+                                    "OUT_MONTH_MONEY,TODAY_MONTH_MONEY,CREATE_NAME,CREATE_DATE"));
+    const Value open = Text(kStatusUnverified);
     int account = -1;
     qint64 dayBalance = 0;
     QDate monthStart;
@@ -233,8 +386,7 @@ void WriteLedgers(const Ledger &ledger, const QString &user, const QString &toda
         if (!monthStart.isValid())
             return;
         const QDate end = monthStart.addMonths(1).addDays(-1);
-        months.add({open, QuotedStr(monthStart.toString(QStringLiteral("yyyy年MM月"))),
-                    QuotedStr(QStringLiteral("%1").arg(account, 3, 10, QLatin1Char('0'))),
+        months.add({open, Text(monthStart.toString(QStringLiteral("yyyy年MM月"))), Code(account),
                     Day(monthStart), Day(end), Cents(monthPrior), Cents(month.into),
                     Cents(month.out), Cents(monthPrior + month.into - month.out), user, today});
         monthPrior += month.into - month.out;
@@ -244,7 +396,7 @@ void WriteLedgers(const Ledger &ledger, const QString &user, const QString &toda
         if (key.first != account) {
             closeMonth();
             account = key.first;
-            dayBalance = monthPrior = 0;
+            dayBalance = monthPrior = accounts[account - 1].opening;
             monthStart = QDate();
         }
         const QDate first(key.second.year(), key.second.month(), 1);
@@ -255,10 +407,8 @@ void WriteLedgers(const Ledger &ledger, const QString &user, const QString &toda
         month.into += moves.into;
         month.out += moves.out;
         const qint64 closing = dayBalance + moves.into - moves.out;
-        days.add({open, Day(key.second),
-                  QuotedStr(QStringLiteral("%1").arg(account, 3, 10, QLatin1Char('0'))),
-                  Cents(dayBalance), Cents(moves.into), Cents(moves.out), Cents(closing), user,
-                  today});
+        days.add({open, Day(key.second), Code(account), Cents(dayBalance), Cents(moves.into),
+                  Cents(moves.out), Cents(closing), user, today});
         dayBalance = closing;
     }
     closeMonth();
@@ -276,11 +426,23 @@ qint64 Amount(std::mt19937_64 &rng, const BookType &t)
     }
 }
 
-void WriteJournal(int entries, int years, const QList<BookType> &book,
-                  const QList<Employee> &staff, const QString &user, const QString &today)
+// What a cashier writes beside the type: who, what for, the voucher.
+QString Memo(std::mt19937_64 &rng, const BookType &t, const Employee &who, const QDate &d)
 {
-    const QDate end(QDate::currentDate().year() - 1, 12, 31);
-    const QDate start(end.year() - years + 1, 1, 1);
+    switch (rng() % 5) {
+    case 0: return t.name + QStringLiteral("，经办人") + who.name;
+    case 1: return who.dept + t.name;
+    case 2:
+        return t.name + QStringLiteral("（发票号%1）").arg(qint64(rng() % 90000000) + 10000000);
+    case 3: return QStringLiteral("%1月%2").arg(d.month()).arg(t.name);
+    default: return t.name;
+    }
+}
+
+void WriteJournal(int entries, const QDate &start, const QDate &end, const QList<BookType> &book,
+                  const QList<Account> &accounts, const QList<Employee> &staff,
+                  const Value &user, const Value &today)
+{
     const qint64 span = start.daysTo(end) + 1;
     if (entries / span + 1 > kDaySeconds)
         throw EDatabaseError(QStringLiteral("每天的借贷记录太多，请增加年数"));
@@ -289,17 +451,18 @@ void WriteJournal(int entries, int years, const QList<BookType> &book,
         if (t.direction != 0)
             leaves << &t;
     std::mt19937_64 rng(20090115);
-    BatchInsert journal(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"),
-                        QStringLiteral("MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_ACCOUNT_ID,"
-                                       "MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
-                                       "MONEY_DEPT_NAME,MONEY_EMPLOYEE_NAME,MONEY_TEXT_NOTE,STATUS,"
-                                       "VERIFY_NAME,VERIFY_DATE,CREATE_NAME,CREATE_DATE"));
+    RowWriter journal(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"),
+                      QStringLiteral("MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_ACCOUNT_ID,"
+                                     "MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
+                                     "MONEY_DEPT_NAME,MONEY_EMPLOYEE_NAME,MONEY_TEXT_NOTE,STATUS,"
+                                     "VERIFY_NAME,VERIFY_DATE,CREATE_NAME,CREATE_DATE"));
     Ledger ledger;
     QDate day;
     int inDay = 0;
     int serial = 0;
-    const QString verified = QuotedStr(kStatusVerified);
-    const QString open = QuotedStr(kStatusUnverified);
+    const Value verified = Text(kStatusVerified);
+    const Value open = Text(kStatusUnverified);
+    const int banks = int(accounts.size()) - 1;
     for (int i = 0; i < entries; ++i) {
         const QDate d = start.addDays(qint64(i) * span / entries);
         if (d != day) {
@@ -310,24 +473,20 @@ void WriteJournal(int entries, int years, const QList<BookType> &book,
         }
         const QTime at = QTime(8, 0).addSecs(inDay++);
         const BookType &t = *leaves[int(rng() % leaves.size())];
-        const int account = 1 + int(rng() % 100 < 30 ? 0 : 1 + rng() % 4);
+        const int account = 1 + (banks == 0 || rng() % 100 < 30 ? 0 : 1 + int(rng() % banks));
         const qint64 cents = Amount(rng, t);
         const qint64 into = t.direction > 0 ? cents : 0;
         const qint64 out = t.direction < 0 ? cents : 0;
         const Employee &who = staff[int(rng() % staff.size())];
         // The last weeks are still waiting for the cashier's check, as in a live book.
         const bool isVerified = d.daysTo(end) > 20 || rng() % 3 != 0;
-        const QString dayText = Day(d);
-        journal.add({QuotedStr(d.toString(QStringLiteral("yyMMdd"))
-                               + at.toString(QStringLiteral("hhmmss"))),
-                     QuotedStr(d.toString(QStringLiteral("yyyyMM"))
-                               + QStringLiteral("%1").arg(++serial, 6, 10, QLatin1Char('0'))),
-                     QuotedStr(t.id),
-                     QuotedStr(QStringLiteral("%1").arg(account, 3, 10, QLatin1Char('0'))),
-                     dayText, Cents(into), Cents(out), QuotedStr(who.dept), QuotedStr(who.name),
-                     QuotedStr(t.name), isVerified ? verified : open,
-                     isVerified ? user : QStringLiteral("NULL"),
-                     isVerified ? dayText : QStringLiteral("NULL"), user, dayText});
+        const Value dayText = Day(d);
+        journal.add({Text(d.toString(QStringLiteral("yyMMdd")) + at.toString(QStringLiteral("hhmmss"))),
+                     Text(d.toString(QStringLiteral("yyyyMM"))
+                          + QStringLiteral("%1").arg(++serial, 6, 10, QLatin1Char('0'))),
+                     Text(t.id), Code(account), dayText, Cents(into), Cents(out), Text(who.dept),
+                     Text(who.name), Text(Memo(rng, t, who, d)), isVerified ? verified : open,
+                     isVerified ? user : Null(), isVerified ? dayText : Null(), user, dayText});
         if (isVerified) {
             DayMoves &m = ledger[{account, d}];
             m.into += into;
@@ -335,7 +494,7 @@ void WriteJournal(int entries, int years, const QList<BookType> &book,
         }
     }
     journal.flush();
-    WriteLedgers(ledger, user, today);
+    WriteLedgers(ledger, accounts, user, today);
 }
 
 } // namespace
@@ -350,12 +509,16 @@ int RunDemoCommand(const QStringList &args)
     const QString topText = CliOption(args, QStringLiteral("--top-types"));
     bool topOk = true;
     const int topTypes = topText.isEmpty() ? 3 : topText.toInt(&topOk);
+    const QString accountsText = CliOption(args, QStringLiteral("--accounts"));
+    bool accountsOk = true;
+    const int accountCount = accountsText.isEmpty() ? 5 : accountsText.toInt(&accountsOk);
     const int entries = entriesText.isEmpty() ? 10000 : entriesText.toInt(&entriesOk);
     const int years = yearsText.isEmpty() ? 5 : yearsText.toInt(&yearsOk);
     if (data.isEmpty() || !entriesOk || !yearsOk || !topOk || entries < 0 || years < 1
-        || years > 50 || topTypes < 3 || topTypes > 999) {
+        || years > 50 || topTypes < 3 || topTypes > 999 || !accountsOk || accountCount < 1
+        || accountCount > 99) {
         Say(stderr, QStringLiteral("用法: orbcashier-cli demo --data DIR [--entries N] [--years Y] "
-                                   "[--top-types T]"));
+                                   "[--top-types T] [--accounts A]"));
         return 2;
     }
     QStringList init{QStringLiteral("--data"), data,
@@ -373,16 +536,21 @@ int RunDemoCommand(const QStringList &args)
     }
     QElapsedTimer timer;
     timer.start();
-    const QString user = QuotedStr(QStringLiteral("管理员"));
-    const QString today = Day(QDate::currentDate());
+    const Value user = Text(QStringLiteral("管理员"));
+    const Value today = Day(QDate::currentDate());
+    const QDate end(QDate::currentDate().year() - 1, 12, 31);
+    const QDate start(end.year() - years + 1, 1, 1);
     {
         Transaction t;
         const QList<Employee> staff = WriteCompany(user, today);
         const QList<BookType> book = BookTypes(topTypes);
-        WriteTypesAndAccounts(book, user, today);
-        WriteJournal(entries, years, book, staff, user, today);
+        const QList<Account> accounts = BookAccounts(accountCount);
+        WriteTypesAndAccounts(book, accounts, start, user, today);
+        WriteJournal(entries, start, end, book, accounts, staff, user, today);
         t.commit();
     }
+    // The planner knows the tables' sizes from the start.
+    ExecSql(QStringLiteral("ANALYZE"));
     Say(stdout, QStringLiteral("演示账套已建立：%1 条资金借贷记录，%2 年，用时 %3 秒")
                     .arg(entries)
                     .arg(years)

@@ -266,6 +266,10 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"}), QString("3000"));
         QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE"}), QString("5"));
+        // Every account starts with an opening balance the ledgers carry.
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE WHERE "
+                             "START_MONEY_ACCOUNT > 0 AND START_MONEY_ACCOUNT_DATE IS NOT NULL"}),
+                 QString("5"));
         QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_INTO_OUT_TYPE_TABLE "
                              "WHERE MONEY_TYPE_ID LIKE '_________'"}).toInt() > 0, true);
         QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"}), QString("120"));
@@ -282,6 +286,14 @@ private slots:
         run({"demo", "--data", data}, &code, &err);
         QCOMPARE(code, 1);
         QVERIFY(err.contains(QStringLiteral("演示账套只建在新的数据目录里")));
+        // A larger company: twenty accounts, still consistent.
+        run({"demo", "--data", m_home.filePath("Demo20"), "--entries", "2000", "--accounts", "20"},
+            &code, &err);
+        QCOMPARE(code, 0);
+        QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_ACCOUNT_TABLE"}), QString("20"));
+        QCOMPARE(run({"check-ledgers"}, &code), QStringLiteral("台账与已审核的资金借贷记录一致"));
+        run({"demo", "--data", m_home.filePath("Demo0"), "--accounts", "0"}, &code);
+        QCOMPARE(code, 2);
         run({"demo", "--entries", "10"}, &code);
         QCOMPARE(code, 2);
     }
