@@ -67,45 +67,84 @@ StoredRow ReadRow(const QSqlQuery &q, int from)
             AmountCents(q.value(from + 2)), AmountCents(q.value(from + 3))};
 }
 
-// Entries stream past once; only their per-day sums are kept, so memory grows
-// with the calendar, not with the journal. The raw date text is converted
-// once per distinct day.
-void SumEntries(std::map<QString, Account> *accounts)
-{
-    QSqlQuery entries(Database::Connection());
-    entries.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER "
-                       "FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
-        + QuotedStr(kStatusVerified) + QStringLiteral(" AND MONEY_DATE IS NOT NULL");
-    if (!entries.exec(Database::Translate(sql)))
-        Database::ThrowError(entries, sql);
-    QString lastId;
-    Account *account = nullptr;
-    QHash<QString, QDate> dates;
-    while (entries.next()) {
-        const QString id = FieldText(entries.value(0));
-        if (!account || id != lastId) {
-            account = &(*accounts)[id];
-            lastId = id;
+// Adds the movements of one account and stored date to its day.
+class DaySums {
+public:
+    explicit DaySums(std::map<QString, Account> *accounts) : m_accounts(accounts) {}
+    void add(const QVariant &accountId, const QVariant &rawDate, Cents in, Cents out, int entries)
+    {
+        const QString id = FieldText(accountId);
+        if (!m_account || id != m_lastId) {
+            m_account = &(*m_accounts)[id];
+            m_lastId = id;
         }
-        const QVariant rawDate = entries.value(1);
-        QDate date;
-        if (rawDate.typeId() == QMetaType::QDate) {
-            date = rawDate.toDate();
-        } else {
-            const QString key = rawDate.toString();
-            const auto known = dates.constFind(key);
-            date = known != dates.constEnd() ? *known : *dates.insert(key, FieldDate(rawDate));
-        }
-        const Cents in = AmountCents(entries.value(2));
-        const Cents out = AmountCents(entries.value(3));
-        Movements &m = account->entryDays[date];
+        Movements &m = m_account->entryDays[dateOf(rawDate)];
         m.into += in;
         m.out += out;
         m.change += in - out;
-        ++m.entries;
+        m.entries += entries;
     }
+
+private:
+    // The raw date text is converted once per distinct text.
+    QDate dateOf(const QVariant &rawDate)
+    {
+        if (rawDate.typeId() == QMetaType::QDate)
+            return rawDate.toDate();
+        const QString key = rawDate.toString();
+        const auto known = m_dates.constFind(key);
+        return known != m_dates.constEnd() ? *known : *m_dates.insert(key, FieldDate(rawDate));
+    }
+
+    std::map<QString, Account> *m_accounts;
+    QString m_lastId;
+    Account *m_account = nullptr;
+    QHash<QString, QDate> m_dates;
+};
+
+QSqlQuery RunForward(const QString &sql)
+{
+    QSqlQuery q(Database::Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(Database::Translate(sql)))
+        Database::ThrowError(q, sql);
+    return q;
+}
+
+// The engine sums the verified entries per account and stored date in whole
+// cents, so only one row per day leaves it and memory grows with the
+// calendar, not with the journal. Each entry's amounts are rounded to the cent
+// on their own, as the posting adds them. On SQLite an amount stored as text
+// (it may carry ￥ and commas) is read row by row as the posting reads it.
+void SumEntries(std::map<QString, Account> *accounts)
+{
+    const bool postgres = Database::Link().isPostgres();
+    const QString verified = QStringLiteral("FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
+                             + QuotedStr(kStatusVerified)
+                             + QStringLiteral(" AND MONEY_DATE IS NOT NULL");
+    const QString numeric =
+        postgres ? QString()
+                 : QStringLiteral(" AND typeof(MONEY_INTO_NUMBER) IN ('integer','real','null') "
+                                  "AND typeof(MONEY_OUT_NUMBER) IN ('integer','real','null')");
+    DaySums sums(accounts);
+    QSqlQuery grouped = RunForward(
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*) ")
+            .arg(SumCentsSql(QStringLiteral("MONEY_INTO_NUMBER")),
+                 SumCentsSql(QStringLiteral("MONEY_OUT_NUMBER")))
+        + verified + numeric + QStringLiteral(" GROUP BY MONEY_ACCOUNT_ID,MONEY_DATE"));
+    while (grouped.next())
+        sums.add(grouped.value(0), grouped.value(1), SumCentsValue(grouped.value(2)),
+                 SumCentsValue(grouped.value(3)), grouped.value(4).toInt());
+    if (postgres)
+        return;
+    QSqlQuery texts = RunForward(
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER ")
+        + verified
+        + QStringLiteral(" AND (typeof(MONEY_INTO_NUMBER) NOT IN ('integer','real','null') "
+                         "OR typeof(MONEY_OUT_NUMBER) NOT IN ('integer','real','null'))"));
+    while (texts.next())
+        sums.add(texts.value(0), texts.value(1), AmountCents(texts.value(2)),
+                 AmountCents(texts.value(3)), 1);
 }
 
 std::map<QString, Account> ReadAccounts()
