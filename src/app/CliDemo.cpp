@@ -96,7 +96,9 @@ private:
     static PGconn *ServerConnection()
     {
         const QVariant handle = Database::Connection().driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+        // Qt names the type after libpq's struct ("pg_conn*") or its typedef.
+        if (handle.isValid()
+            && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
             return *static_cast<PGconn *const *>(handle.constData());
         return nullptr;
     }

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include "data/Database.h"
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -296,6 +300,44 @@ private slots:
         QCOMPARE(code, 2);
         run({"demo", "--entries", "10"}, &code);
         QCOMPARE(code, 2);
+    }
+
+    // The server's demo book comes through COPY: the same rows as SQLite's
+    // (texts, NULLs, amounts), and its ledgers agree.
+    void demoBookOnTheServer()
+    {
+        const QString pg = qEnvironmentVariable("ORB_TEST_PG");
+        if (pg.isEmpty())
+            QSKIP("no PostgreSQL test cluster");
+        const QString name = QStringLiteral("orb_cli_demo_%1").arg(QCoreApplication::applicationPid());
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "demo_admin");
+            const Orb::LinkConfig link = Orb::ParsePostgresLink(pg);
+            admin.setHostName(link.host);
+            admin.setPort(link.port);
+            admin.setUserName(link.user);
+            admin.setDatabaseName(link.database);
+            QVERIFY(admin.open());
+            QVERIFY(QSqlQuery(admin).exec("CREATE DATABASE " + name));
+        }
+        QSqlDatabase::removeDatabase("demo_admin");
+        const QString sums = "SELECT COUNT(*), SUM(MONEY_INTO_NUMBER), SUM(MONEY_OUT_NUMBER), "
+                             "COUNT(VERIFY_NAME), MAX(MONEY_TEXT_NOTE), MIN(MONEY_EMPLOYEE_NAME) "
+                             "FROM ORB_INTO_OUT_MONEY_TABLE";
+        int code = -1;
+        QString err;
+        run({"demo", "--data", m_home.filePath("DemoLite"), "--entries", "1500", "--years", "1"},
+            &code, &err);
+        QCOMPARE(code, 0);
+        const QString lite = run({"sql", sums});
+        QString server = pg;
+        server.replace(QRegularExpression("database=[^;]*"), "database=" + name);
+        run({"demo", "--data", m_home.filePath("DemoPg"), "--entries", "1500", "--years", "1",
+             "--pg", server},
+            &code, &err);
+        QVERIFY2(code == 0, qPrintable(err));
+        QCOMPARE(run({"sql", sums}), lite);
+        QCOMPARE(run({"check-ledgers"}, &code), QStringLiteral("台账与已审核的资金借贷记录一致"));
     }
 };
 
