@@ -126,11 +126,15 @@ void SumEntries(std::map<QString, Account> *accounts)
         postgres ? QString()
                  : QStringLiteral(" AND typeof(MONEY_INTO_NUMBER) IN ('integer','real','null') "
                                   "AND typeof(MONEY_OUT_NUMBER) IN ('integer','real','null')");
+    // The server's amounts are exact decimals of two places: their sum is too.
+    auto cents = [postgres](const char *column) {
+        const QString c = QLatin1String(column);
+        return postgres ? QStringLiteral("CAST(SUM(%1) * 100 AS BIGINT)").arg(c) : SumCentsSql(c);
+    };
     DaySums sums(accounts);
     QSqlQuery grouped = RunForward(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*) ")
-            .arg(SumCentsSql(QStringLiteral("MONEY_INTO_NUMBER")),
-                 SumCentsSql(QStringLiteral("MONEY_OUT_NUMBER")))
+            .arg(cents("MONEY_INTO_NUMBER"), cents("MONEY_OUT_NUMBER"))
         + verified + numeric + QStringLiteral(" GROUP BY MONEY_ACCOUNT_ID,MONEY_DATE"));
     while (grouped.next())
         sums.add(grouped.value(0), grouped.value(1), SumCentsValue(grouped.value(2)),
