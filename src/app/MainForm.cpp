@@ -44,15 +44,7 @@ namespace Orb {
 
 namespace {
 
-// The menu commands that open a business window.
-struct WindowCommand {
-    const char *item;
-    const char *window;
-    const char *group;
-    const char *program;
-};
-
-const WindowCommand kWindowCommands[] = {
+const MenuWindowCommand kWindowCommands[] = {
     {"N13", "MoneyIntoOutForm", "出纳记账管理", "资金借贷记录录入编辑"},
     {"N17", "IntoOutMoneyAccountForm", "出纳记账管理", "资金账号台账录入编辑"},
     {"N102", "MoneyIntoOutQueryForm", "出纳记账管理", "资金借贷数据统计报表"},
@@ -64,9 +56,9 @@ const WindowCommand kWindowCommands[] = {
     {"CHANGEPASSWORDMENU", "PasswordChangeForm", "", ""},
 };
 
-const WindowCommand *FindCommand(const QString &item)
+const MenuWindowCommand *FindCommand(const QString &item)
 {
-    for (const WindowCommand &c : kWindowCommands)
+    for (const MenuWindowCommand &c : kWindowCommands)
         if (item == QLatin1String(c.item))
             return &c;
     return nullptr;
@@ -104,6 +96,11 @@ QString DateLine()
 }
 
 } // namespace
+
+std::span<const MenuWindowCommand> MenuWindowCommands()
+{
+    return kWindowCommands;
+}
 
 TMainForm::TMainForm(const QString &instanceKey, QWidget *parent) : QMainWindow(parent)
 {
@@ -211,7 +208,7 @@ void TMainForm::buildMenu()
     QMenu *n7 = sub("N7", " ");
     n7->menuAction()->setVisible(false);
 
-    for (const WindowCommand &c : kWindowCommands) {
+    for (const MenuWindowCommand &c : kWindowCommands) {
         const QString item = QLatin1String(c.item);
         connect(Item(item), &QAction::triggered, this,
                 [this, item] { Guarded([&] { openBusinessWindow(item); }); });
@@ -378,7 +375,7 @@ void TMainForm::setPanelColour(const QColor &colour)
 
 bool TMainForm::UserMay(const QString &item) const
 {
-    if (const WindowCommand *c = FindCommand(item)) {
+    if (const MenuWindowCommand *c = FindCommand(item)) {
         if (item == QLatin1String("USERMENU"))
             return LogonSysUser;
         return !*c->group
@@ -394,7 +391,7 @@ bool TMainForm::UserMay(const QString &item) const
 
 QString TMainForm::NoRightTextOf(const QString &item) const
 {
-    if (const WindowCommand *c = FindCommand(item))
+    if (const MenuWindowCommand *c = FindCommand(item))
         return NoRightText(QString::fromUtf8(c->program));
     if (const char *program = SystemProgramOf(item))
         return NoRightText(QString::fromUtf8(program));
@@ -403,7 +400,7 @@ QString TMainForm::NoRightTextOf(const QString &item) const
 
 void TMainForm::UpdateCommands()
 {
-    for (const WindowCommand &c : kWindowCommands)
+    for (const MenuWindowCommand &c : kWindowCommands)
         Item(QLatin1String(c.item))
             ->setEnabled(FindWindowEntry(QLatin1String(c.window)) && UserMay(c.item));
     Item(QStringLiteral("N6"))->setEnabled(FindWindowEntry(QStringLiteral("DeleteDataForm"))
@@ -479,7 +476,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::openBusinessWindow(const QString &item)
 {
-    const WindowCommand *c = FindCommand(item);
+    const MenuWindowCommand *c = FindCommand(item);
     if (!c)
         return;
     const QString program = QString::fromUtf8(c->program);

@@ -4,6 +4,7 @@
 // run the maintenance procedures through the controller.
 
 #include <QMainWindow>
+#include <span>
 
 class QAction;
 class QFrame;
@@ -14,6 +15,16 @@ class QToolBar;
 class QToolButton;
 
 namespace Orb {
+
+// A menu command that opens a business window: its item, the window and the
+// program whose rights govern it (no group: not governed by a program row).
+struct MenuWindowCommand {
+    const char *item;
+    const char *window;
+    const char *group;
+    const char *program;
+};
+std::span<const MenuWindowCommand> MenuWindowCommands();
 
 class TOrbMain;
 

@@ -4,7 +4,7 @@
 #include "data/Messages.h"
 #include "rights/LogonGuard.h"
 #include "rights/UserPassword.h"
-#include "rights/WidgetTag.h"
+#include "rights/PasswordEdit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -21,14 +21,7 @@ TFirstPasswordForm::TFirstPasswordForm(const QString &userId, const QString &giv
 {
     setObjectName(QStringLiteral("FirstPasswordForm"));
     setWindowTitle(QStringLiteral("首次登录修改口令窗口"));
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(10);
-        e->setEchoMode(QLineEdit::Password);
-        SetWidgetTag(e, 100);
-        return e;
-    };
+    auto edit = [this](const char *name) { return NewPasswordEdit(this, name); };
     OrbEdit1 = edit("OrbEdit1");
     OrbEdit2 = edit("OrbEdit2");
     Button_ok = new QPushButton(QStringLiteral("确定[F3]"), this);

@@ -5,7 +5,7 @@
 #include "data/RunTime.h"
 #include "rights/OrbChild.h"
 #include "rights/UserPassword.h"
-#include "rights/WidgetTag.h"
+#include "rights/PasswordEdit.h"
 #include "rights/WindowRegistry.h"
 
 #include <QFormLayout>
@@ -25,14 +25,7 @@ TPasswordChangeForm::TPasswordChangeForm(QWidget *parent) : QWidget(parent, Qt::
     setMaximumSize(286, 185);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(10);
-        e->setEchoMode(QLineEdit::Password);
-        SetWidgetTag(e, 100);
-        return e;
-    };
+    auto edit = [this](const char *name) { return NewPasswordEdit(this, name); };
     OrbEdit3 = edit("OrbEdit3");
     OrbEdit1 = edit("OrbEdit1");
     OrbEdit2 = edit("OrbEdit2");

@@ -1,4 +1,5 @@
-// The rights of every business window of the menu, one lacking right at a
+// The rights of every business window of the menu (the main window's own
+// list, so a window added to the menu joins), one lacking right at a
 // time, for a user who is not a system user: whatever way leads to the
 // action (menu item, tool button, its key, a double-click into the list, the
 // pop-up's own buttons, the query's own step) is disabled or refused with
@@ -32,22 +33,15 @@ using namespace OrbTest::Steps;
 
 namespace {
 
-struct MenuWindow {
-    const char *item;
-    const char *window;
-    const char *group;
-    const char *program;
-};
-
-const MenuWindow kWindows[] = {
-    {"N13", "MoneyIntoOutForm", "出纳记账管理", "资金借贷记录录入编辑"},
-    {"N17", "IntoOutMoneyAccountForm", "出纳记账管理", "资金账号台账录入编辑"},
-    {"N102", "MoneyIntoOutQueryForm", "出纳记账管理", "资金借贷数据统计报表"},
-    {"N27", "MoneyAccountForm", "基本数据录入编辑", "资金账号录入编辑"},
-    {"N14", "MoneyIntoOutTypeForm", "基本数据录入编辑", "资金借贷科目录入编辑"},
-    {"N26", "DeptForm", "基本数据录入编辑", "单位部门资料录入编辑"},
-    {"N11", "EmployeeForm", "基本数据录入编辑", "单位员工资料录入编辑"},
-};
+// The business windows of the menu whose rights a program row governs.
+QList<MenuWindowCommand> GovernedWindows()
+{
+    QList<MenuWindowCommand> out;
+    for (const MenuWindowCommand &c : MenuWindowCommands())
+        if (*c.group)
+            out << c;
+    return out;
+}
 
 // Every stored row of the book but the window layouts a closing window keeps.
 QStringList Book()
@@ -64,7 +58,7 @@ QStringList Book()
 }
 
 // U02, not a system user, with every right on the program but the one.
-void LogOnLacking(const MenuWindow &w, int lacking)
+void LogOnLacking(const MenuWindowCommand &w, int lacking)
 {
     LogonUserID = QStringLiteral("U02");
     LogonUserName = QStringLiteral("李四");
@@ -137,17 +131,18 @@ private slots:
     {
         QTest::addColumn<int>("window");
         QTest::addColumn<int>("lacking");
-        for (int i = 0; i < int(std::size(kWindows)); ++i)
+        const QList<MenuWindowCommand> windows = GovernedWindows();
+        for (int i = 0; i < windows.size(); ++i)
             for (int kind : {rkBrowse, rkAdd, rkPrint, rkVerify})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
-                    QLatin1String(kWindows[i].window), RightName(kind))))
+                    QLatin1String(windows[i].window), RightName(kind))))
                     << i << kind;
     }
     void everyWindowEveryRight()
     {
         QFETCH(int, window);
         QFETCH(int, lacking);
-        const MenuWindow &mw = kWindows[window];
+        const MenuWindowCommand mw = GovernedWindows().at(window);
         LogOnLacking(mw, lacking);
         const QStringList before = Book();
         RecordingMessageSink sink;
