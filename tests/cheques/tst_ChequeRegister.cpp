@@ -4,6 +4,7 @@
 #include "cheques/ChequeRegister.h"
 #include "common/TestDb.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "data/TestSupport.h"
 
 #include <QApplication>
@@ -263,6 +264,28 @@ private slots:
         QFETCH(bool, overdue);
         const QDate date(2026, 2, 25);
         QCOMPARE(ChequeOverdue(status, date, date.addDays(daysAfter)), overdue);
+    }
+
+    // A book kept before the register gets its tables and program row on
+    // opening, once, and the log says so.
+    void anOlderBookGetsTheRegister()
+    {
+        for (const char *table : {"ORB_CHEQUE_TABLE", "ORB_CHEQUE_BOOK_TABLE",
+                                  "ORB_CHEQUE_LAYOUT_TABLE", "ORB_CHEQUE_LAYOUT_ITEM_TABLE"})
+            ExecSqlOrThrow(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        ExecSqlOrThrow("DELETE FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 4");
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 7");
+        QSqlDatabase main = db();
+        QString error;
+        QVERIFY2(EnsureSchema(main, &error), qPrintable(error));
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        QCOMPARE(GetSqlText("SELECT PROGRAM_NAME FROM SYS_PROGRAM_TABLE WHERE COMPOSE_ID = 1 "
+                            "AND PROGRAM_ID = 4"),
+                 QString("支票登记簿"));
+        QCOMPARE(GetSqlText("SELECT NOTE FROM SYS_SCHEMA_LOG_TABLE WHERE SCHEMA_VERSION = 9"),
+                 QString("新增程序：支票登记簿"));
+        QVERIFY(registerBook("00012301", 2).isEmpty());
+        QCOMPARE(Leaves(), QStringList({"00012301 未用", "00012302 未用"}));
     }
 
     // Two workstations issue from one book at the same moment: every leaf
