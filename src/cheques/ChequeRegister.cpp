@@ -163,6 +163,14 @@ QString NextChequeNumber(QSqlDatabase db, const QString &accountId, const QStrin
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QString ChequeLeafType(QSqlDatabase db, const QString &accountId, const QString &number)
+{
+    QSqlQuery q = Run(db, QStringLiteral("SELECT CHEQUE_TYPE FROM ORB_CHEQUE_TABLE WHERE "
+                                         "MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?"),
+                      {accountId, number});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 Cents AccountBookBalance(QSqlDatabase db, const QString &accountId)
 {
     const AccountOpening opening = ReadAccountOpening(db, accountId);

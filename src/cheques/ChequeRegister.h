@@ -77,6 +77,9 @@ IssueResult IssueCheque(QSqlDatabase db, const ChequeIssue &issue, const QString
 // The next unused leaf, or empty text when the books are used up.
 QString NextChequeNumber(QSqlDatabase db, const QString &accountId, const QString &type);
 
+// The type of a registered leaf, or empty text.
+QString ChequeLeafType(QSqlDatabase db, const QString &accountId, const QString &number);
+
 // The account's balance in its books: the opening balance and every entry.
 Cents AccountBookBalance(QSqlDatabase db, const QString &accountId);
 
