@@ -127,6 +127,25 @@ private slots:
         }
     }
 
+    // The scanned cheque lies under the preview only, never on the print.
+    void backgroundShowsInThePreviewOnly()
+    {
+        QTemporaryDir dir;
+        QImage scan(230, 80, QImage::Format_RGB32);
+        scan.fill(Qt::red);
+        ChequeLayout layout = BuiltInChequeLayout(kTransferCheque);
+        layout.background = dir.filePath(QStringLiteral("scan.png"));
+        QVERIFY(scan.save(layout.background));
+        const QImage preview = ChequePreviewImage(layout, Face(), 2, false);
+        QCOMPARE(preview.size(), QSize(460, 160));
+        QCOMPARE(preview.pixelColor(2, 2), QColor(Qt::red));
+        const QString pdf = dir.filePath(QStringLiteral("cheque.pdf"));
+        QVERIFY(WriteChequePdf(pdf, layout, Face(), false));
+        const QImage printed = OrbTest::PdfPageImage(pdf, 1, 50);
+        QVERIFY(!printed.isNull());
+        QCOMPARE(printed.pixelColor(2, 2), QColor(Qt::white));
+    }
+
     // The calibration print draws the boxes: more ink than the plain print.
     void calibrationDrawsTheBoxes()
     {

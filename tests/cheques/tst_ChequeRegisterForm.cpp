@@ -12,6 +12,7 @@
 #include "common/WindowScript.h"
 #include "data/Database.h"
 #include "data/TestSupport.h"
+#include "forms/PersonPickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,8 +84,21 @@ private slots:
         Click(&w, "button_add");
         QCOMPARE(Grid(w), QStringList({"00012301|未用|||", "00012302|未用|||", "00012303|未用|||"}));
 
-        // A refused amount keeps the editor open; the corrected one issues.
+        // The personnel pickers fill 领用人 and 部门; a refused amount keeps
+        // the editor open, the corrected one issues.
+        PersonPickers().employee = [](QWidget *, const QString &, QString *id, QString *name) {
+            *id = "E0001";
+            *name = QStringLiteral("李四");
+            return true;
+        };
+        PersonPickers().department = [](QWidget *, QString *id, QString *name) {
+            *id = "001";
+            *name = QStringLiteral("财务部");
+            return true;
+        };
         s.on("ChequeLeafForm", [](QDialog *d) {
+            Click(d, "button_employee");
+            Click(d, "button_dept");
             Type(Child<QLineEdit>(d, "EditPayee"), QStringLiteral("甲公司"));
             Type(Child<QLineEdit>(d, "EditAmount"), "1.999");
             Click(d, "button_ok");
@@ -108,6 +122,9 @@ private slots:
         QCOMPARE(sink.last(), QStringLiteral("作废原因必须输入"));
         QCOMPARE(Grid(w), QStringList({"00012301|领用|325.04||", "00012302|作废||填写错误|",
                                        "00012303|未用|||"}));
+        QCOMPARE(OrbTest::Rows("SELECT EMPLOYEE_NAME, DEPT_NAME, PAYEE_NAME FROM ORB_CHEQUE_TABLE "
+                               "WHERE CHEQUE_NUMBER = '00012301'"),
+                 QStringList{QStringLiteral("李四 财务部 甲公司")});
 
         // Eleven days after its date the cheque is outstanding.
         SetFixedNow(QDateTime(QDate(2026, 3, 26), QTime(9, 0)));
