@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
+#include "data/RunTime.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -120,14 +121,15 @@ int Issue(const QStringList &args)
     issue.employee = CliOption(args, QStringLiteral("--person"));
     issue.dept = CliOption(args, QStringLiteral("--dept"));
     if (issue.accountId.isEmpty() || issue.type.isEmpty() || issue.payee.isEmpty())
-        return BadArgument(QStringLiteral("领用支票需要 --account、--type cash|transfer、--payee 和 --amount"));
+        return BadArgument(
+            QStringLiteral("领用支票需要 --account、--type cash|transfer、--payee 和 --amount"));
     const MoneyInput amount = ParseMoney(CliOption(args, QStringLiteral("--amount")),
                                          QStringLiteral("支票金额"), MoneySign::NotNegative);
     if (!amount.cents)
         return BadArgument(amount.refusal);
     issue.amount = *amount.cents;
     const QString dateText = CliOption(args, QStringLiteral("--date"));
-    issue.issueDate = dateText.isEmpty() ? QDate::currentDate() : StrictDate(dateText);
+    issue.issueDate = dateText.isEmpty() ? Today() : StrictDate(dateText);
     if (!issue.issueDate.isValid())
         return BadArgument(QStringLiteral("日期必须是YYYY-MM-DD形式的真实日期：") + dateText);
     if (!CliOpenDatabase())

@@ -28,23 +28,22 @@ QDate WorkDay()
 }
 
 template <class T>
-T *Named(QWidget *parent, const char *name, T *w)
+T *Named(const char *name, T *w)
 {
     w->setObjectName(QLatin1String(name));
-    Q_UNUSED(parent);
     return w;
 }
 
 QLineEdit *Edit(QWidget *parent, const char *name, int maxLength)
 {
-    auto *e = Named(parent, name, new QLineEdit(parent));
+    auto *e = Named(name, new QLineEdit(parent));
     e->setMaxLength(maxLength);
     return e;
 }
 
 QDateEdit *DateEdit(QWidget *parent, const char *name, const QDate &date)
 {
-    auto *d = Named(parent, name, new QDateEdit(parent));
+    auto *d = Named(name, new QDateEdit(parent));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
     d->setDate(date);
@@ -59,7 +58,7 @@ QWidget *Picked(QWidget *parent, QLineEdit *edit, const char *buttonName,
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(edit);
-    auto *b = Named(parent, buttonName, new QPushButton(QStringLiteral("…"), row));
+    auto *b = Named(buttonName, new QPushButton(QStringLiteral("…"), row));
     b->setFixedWidth(28);
     b->setAutoDefault(false);
     QObject::connect(b, &QPushButton::clicked, row, [pick] { Guarded(pick); });
@@ -72,13 +71,14 @@ void AddButtons(QDialog *dialog, QFormLayout *form)
     auto *row = new QWidget(dialog);
     auto *h = new QHBoxLayout(row);
     h->addStretch();
-    auto *ok = Named(dialog, "button_ok", new QPushButton(QStringLiteral("确定"), row));
-    auto *cancel = Named(dialog, "button_cancel", new QPushButton(QStringLiteral("取消"), row));
+    auto *ok = Named("button_ok", new QPushButton(QStringLiteral("确定"), row));
+    auto *cancel = Named("button_cancel", new QPushButton(QStringLiteral("取消"), row));
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
     h->addWidget(ok);
     h->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { Guarded([dialog] { dialog->accept(); }); });
+    QObject::connect(ok, &QPushButton::clicked, dialog,
+                     [dialog] { Guarded([dialog] { dialog->accept(); }); });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     form->addRow(row);
 }
@@ -105,11 +105,11 @@ TChequeBookForm::TChequeBookForm(const QString &accountId, QWidget *parent)
     setObjectName(QStringLiteral("ChequeBookForm"));
     setWindowTitle(QStringLiteral("支票簿登记窗口"));
     auto *form = new QFormLayout(this);
-    ComboBoxType = Named(this, "ComboBoxType", new QComboBox(this));
+    ComboBoxType = Named("ComboBoxType", new QComboBox(this));
     ComboBoxType->addItems({kTransferCheque, kCashCheque});
     EditFirstNumber = Edit(this, "EditFirstNumber", 8);
     EditFirstNumber->setInputMethodHints(Qt::ImhDigitsOnly);
-    SpinLeaves = Named(this, "SpinLeaves", new QSpinBox(this));
+    SpinLeaves = Named("SpinLeaves", new QSpinBox(this));
     SpinLeaves->setRange(1, 100);
     SpinLeaves->setValue(kDefaultLeafCount);
     EditBank = Edit(this, "EditBank", 40);
@@ -156,7 +156,7 @@ TChequeLeafForm::TChequeLeafForm(const QString &accountId, const QString &number
     DateExpected = DateEdit(this, "DateExpected", WorkDay().addDays(kPresentmentDays));
     EditNote = Edit(this, "EditNote", 160);
     DateReimburse = DateEdit(this, "DateReimburse", WorkDay());
-    ComboBoxEntry = Named(this, "ComboBoxEntry", new QComboBox(this));
+    ComboBoxEntry = Named("ComboBoxEntry", new QComboBox(this));
     if (m_issuing) {
         form->addRow(QStringLiteral("领用日期"), DateIssue);
         form->addRow(QStringLiteral("出票日期"), DateCheque);

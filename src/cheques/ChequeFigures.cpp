@@ -34,7 +34,8 @@ QString CapitalDate(const QDate &date, bool zeroBeforeMonths3To9)
         text += Digit(c.digitValue());
     text += QStringLiteral("年");
     const int m = date.month();
-    const bool zeroMonth = m == 1 || m == 2 || m == 10 || (m >= 3 && m <= 9 && zeroBeforeMonths3To9);
+    const bool zeroMonth =
+        m == 1 || m == 2 || m == 10 || (m >= 3 && m <= 9 && zeroBeforeMonths3To9);
     text += (zeroMonth ? QStringLiteral("零") : QString()) + Number(m) + QStringLiteral("月");
     const int d = date.day();
     const bool zeroDay = d <= 10 || d == 20 || d == 30;

@@ -2,6 +2,7 @@
 
 #include "cheques/ChequeRegister.h"
 #include "data/Database.h"
+#include "data/RunTime.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -25,8 +26,8 @@ QSqlQuery Run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
 bool ReadStored(QSqlDatabase db, const QString &bank, const QString &type, ChequeLayout *layout)
 {
     QSqlQuery head = Run(db, QStringLiteral("SELECT PAGE_WIDTH, PAGE_HEIGHT, OFFSET_X, OFFSET_Y, "
-                                            "ZERO_MONTHS, BACKGROUND_FILE FROM ORB_CHEQUE_LAYOUT_TABLE "
-                                            "WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
+                                            "ZERO_MONTHS, BACKGROUND_FILE FROM "
+                                            "ORB_CHEQUE_LAYOUT_TABLE WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
                          {bank, type});
     if (!head.next())
         return false;
@@ -40,8 +41,8 @@ bool ReadStored(QSqlDatabase db, const QString &bank, const QString &type, Chequ
     layout->zeroMonths = head.value(4).toString() == QLatin1String("是");
     layout->background = head.value(5).toString();
     QSqlQuery items = Run(db, QStringLiteral("SELECT ITEM_NAME, ITEM_X, ITEM_Y, ITEM_WIDTH, "
-                                             "ITEM_HEIGHT, FONT_SIZE FROM ORB_CHEQUE_LAYOUT_ITEM_TABLE "
-                                             "WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
+                                             "ITEM_HEIGHT, FONT_SIZE FROM "
+                                             "ORB_CHEQUE_LAYOUT_ITEM_TABLE WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
                           {bank, type});
     while (items.next()) {
         for (ChequeLayoutItem &item : layout->items) {
@@ -110,7 +111,7 @@ ChequeLayout ReadChequeLayout(QSqlDatabase db, const QString &bank, const QStrin
 
 void SaveChequeLayout(QSqlDatabase db, const ChequeLayout &layout, const QString &user)
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString now = Now().toString(QStringLiteral("yyyy-MM-dd"));
     Transaction transaction(db, TransactionMode::Immediate);
     for (const char *table : {"ORB_CHEQUE_LAYOUT_TABLE", "ORB_CHEQUE_LAYOUT_ITEM_TABLE"})
         Run(db, QStringLiteral("DELETE FROM %1 WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?")

@@ -73,8 +73,8 @@ ChequeFace ReadChequeFace(QSqlDatabase db, const QString &accountId, const QStri
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "SELECT c.STATUS, c.CHEQUE_TYPE, c.CHEQUE_DATE, c.PAYEE_NAME, c.CHEQUE_AMOUNT, c.PURPOSE, "
-        "b.BANK_NAME, b.BANK_ACCOUNT_NUMBER FROM ORB_CHEQUE_TABLE c LEFT JOIN ORB_CHEQUE_BOOK_TABLE b "
-        "ON b.BOOK_ID = c.BOOK_ID WHERE c.MONEY_ACCOUNT_ID = ? AND c.CHEQUE_NUMBER = ?"));
+        "b.BANK_NAME, b.BANK_ACCOUNT_NUMBER FROM ORB_CHEQUE_TABLE c "
+        "LEFT JOIN ORB_CHEQUE_BOOK_TABLE b ON b.BOOK_ID = c.BOOK_ID WHERE c.MONEY_ACCOUNT_ID = ? AND c.CHEQUE_NUMBER = ?"));
     q.addBindValue(accountId);
     q.addBindValue(number);
     if (!q.exec())

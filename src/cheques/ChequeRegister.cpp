@@ -6,6 +6,7 @@
 #include "data/KeyClaim.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
+#include "data/RunTime.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -23,7 +24,7 @@ QVariant DateValue(const QDate &date)
     return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
 }
 
-QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")); }
+QString Stamp() { return Now().toString(QStringLiteral("yyyy-MM-dd")); }
 
 // A statement with its values bound in order; throws the engine's error.
 QSqlQuery Run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
@@ -56,9 +57,10 @@ QString Status(QSqlDatabase db, const QString &accountId, const QString &number)
 QStringList SkippedLeaves(QSqlDatabase db, const QString &accountId, const QString &number)
 {
     QSqlQuery q = Run(db, QStringLiteral(
-                              "SELECT CHEQUE_NUMBER FROM ORB_CHEQUE_TABLE WHERE MONEY_ACCOUNT_ID = ? "
-                              "AND STATUS = ? AND CHEQUE_NUMBER < ? AND BOOK_ID = (SELECT BOOK_ID "
-                              "FROM ORB_CHEQUE_TABLE WHERE MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?) "
+                              "SELECT CHEQUE_NUMBER FROM ORB_CHEQUE_TABLE WHERE "
+                              "MONEY_ACCOUNT_ID = ? AND STATUS = ? AND CHEQUE_NUMBER < ? AND "
+                              "BOOK_ID = (SELECT BOOK_ID FROM ORB_CHEQUE_TABLE WHERE "
+                              "MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?) "
                               "ORDER BY CHEQUE_NUMBER"),
                       {accountId, kLeafUnused, number, accountId, number});
     QStringList numbers;
@@ -81,7 +83,7 @@ QString ChangeStatus(QSqlDatabase db, const QString &accountId, const QString &n
         return Refuse(QStringLiteral("支票%1的状态是%2，不能改为%3").arg(number, status, to));
     QVariantList values{to};
     values += extraValues;
-    values << user << Now() << accountId << number;
+    values << user << Stamp() << accountId << number;
     Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?") + extraSet
                 + QStringLiteral(", EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? "
                                  "AND CHEQUE_NUMBER = ?"),
@@ -137,20 +139,20 @@ QString RegisterChequeBook(QSqlDatabase db, ChequeBook *book, const QString &use
                           .arg(taken.value(0).toString()));
     book->bookId = ClaimStampKey(db, QStringLiteral("ORB_CHEQUE_BOOK_TABLE"),
                                  QStringLiteral("BOOK_ID"),
-                                 QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")),
-                                 16);
+                                 Now().toString(QStringLiteral("yyMMddhhmmss")), 16);
     if (!book->bookDate.isValid())
-        book->bookDate = QDate::currentDate();
+        book->bookDate = Today();
     Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_BOOK_TABLE(BOOK_ID,MONEY_ACCOUNT_ID,CHEQUE_TYPE,"
-                           "BANK_NAME,BANK_ACCOUNT_NUMBER,FIRST_NUMBER,LEAF_COUNT,BOOK_DATE,NOTE,CREATE_NAME,"
-                           "CREATE_DATE) VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+                           "BANK_NAME,BANK_ACCOUNT_NUMBER,FIRST_NUMBER,LEAF_COUNT,BOOK_DATE,NOTE,"
+                           "CREATE_NAME,CREATE_DATE) VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
         {book->bookId, book->accountId, book->type, book->bank, book->accountNumber,
          book->firstNumber, book->leafCount,
-         DateValue(book->bookDate), book->note, user, Now()});
+         DateValue(book->bookDate), book->note, user, Stamp()});
     for (int i = 0; i < book->leafCount; ++i)
-        Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_TABLE(MONEY_ACCOUNT_ID,CHEQUE_NUMBER,BOOK_ID,"
-                               "CHEQUE_TYPE,STATUS,CREATE_NAME,CREATE_DATE) VALUES(?,?,?,?,?,?,?)"),
-            {book->accountId, numberAt(i), book->bookId, book->type, kLeafUnused, user, Now()});
+        Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_TABLE(MONEY_ACCOUNT_ID,CHEQUE_NUMBER,"
+                               "BOOK_ID,CHEQUE_TYPE,STATUS,CREATE_NAME,CREATE_DATE) "
+                               "VALUES(?,?,?,?,?,?,?)"),
+            {book->accountId, numberAt(i), book->bookId, book->type, kLeafUnused, user, Stamp()});
     transaction.commit();
     return QString();
 }
@@ -237,7 +239,7 @@ IssueResult IssueCheque(QSqlDatabase db, const ChequeIssue &issue, const QString
         Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, VOID_REASON = ?, "
                                "EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? AND "
                                "CHEQUE_NUMBER = ? AND STATUS = ?"),
-            {kLeafVoid, kSkippedReason, user, Now(), issue.accountId, leaf, kLeafUnused});
+            {kLeafVoid, kSkippedReason, user, Stamp(), issue.accountId, leaf, kLeafUnused});
     const QDate chequeDate = issue.chequeDate.isValid() ? issue.chequeDate : issue.issueDate;
     QSqlQuery q = Run(
         db,
@@ -248,7 +250,7 @@ IssueResult IssueCheque(QSqlDatabase db, const ChequeIssue &issue, const QString
                        "STATUS = ? AND CHEQUE_TYPE = ?"),
         {kLeafIssued, DateValue(issue.issueDate), DateValue(chequeDate), issue.employee, issue.dept,
          issue.payee, CentsToDouble(issue.amount), CentsToDouble(issue.limit), issue.purpose,
-         DateValue(issue.expectedDate), issue.note, user, Now(), issue.accountId, number,
+         DateValue(issue.expectedDate), issue.note, user, Stamp(), issue.accountId, number,
          kLeafUnused, issue.type});
     if (q.numRowsAffected() != 1)
         return {QString(), Refuse(QStringLiteral("支票号码%1不是%2").arg(number, issue.type))};
@@ -288,7 +290,7 @@ bool MarkChequeCashed(QSqlDatabase db, const QString &accountId, const QString &
     QSqlQuery q = Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, CASHED_DATE = ?, "
                                          "EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? "
                                          "AND CHEQUE_NUMBER = ? AND STATUS IN (?, ?)"),
-                      {kLeafCashed, DateValue(date), user, Now(), accountId, number, kLeafIssued,
+                      {kLeafCashed, DateValue(date), user, Stamp(), accountId, number, kLeafIssued,
                        kLeafReimbursed});
     const bool cashed = q.numRowsAffected() == 1;
     transaction.commit();

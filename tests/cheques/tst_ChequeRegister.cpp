@@ -320,7 +320,8 @@ private slots:
         for (QProcess *p : workers) {
             QVERIFY(p->waitForFinished(120000));
             const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-            QVERIFY2(p->exitCode() == 0, qPrintable(out + QString::fromUtf8(p->readAllStandardError())));
+            QVERIFY2(p->exitCode() == 0,
+                     qPrintable(out + QString::fromUtf8(p->readAllStandardError())));
             const QStringList mine = out.split(' ');
             QCOMPARE(mine.size(), kIssuesPerWorker);
             // Each workstation's own leaves come in order.
