@@ -75,7 +75,9 @@ QString ChangeStatus(QSqlDatabase db, const QString &accountId, const QString &n
                      const QStringList &from, const QString &to, const QString &extraSet,
                      QVariantList extraValues, const QString &user)
 {
+    // The leaf lock of the issuing: a status read here stays true until the write.
     Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, kLeaves);
     const QString status = Status(db, accountId, number);
     if (status.isEmpty())
         return Refuse(QStringLiteral("没有登记支票号码%1").arg(number));
@@ -287,6 +289,7 @@ bool MarkChequeCashed(QSqlDatabase db, const QString &accountId, const QString &
                       const QDate &date, const QString &user)
 {
     Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, kLeaves);
     QSqlQuery q = Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, CASHED_DATE = ?, "
                                          "EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? "
                                          "AND CHEQUE_NUMBER = ? AND STATUS IN (?, ?)"),

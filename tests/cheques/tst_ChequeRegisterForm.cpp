@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QSpinBox>
@@ -157,6 +158,42 @@ private slots:
         QVERIFY(s.unscripted().isEmpty());
         QCOMPARE(OrbTest::Rows("SELECT COUNT(*) FROM ORB_CHEQUE_TABLE WHERE STATUS = '未用'"),
                  QStringList{"2"});
+    }
+
+    // Reimbursing an issued cheque links the payment it made in the journal.
+    void reimbursingLinksTheJournalEntry()
+    {
+        QVERIFY(registerBook());
+        OrbTest::AddEntry("R1", "002", QDate(2026, 3, 10), 0, 100);
+        OrbTest::AddEntry("R2", "002", QDate(2026, 3, 12), 0, 325.04);
+        ChequeIssue issue;
+        issue.accountId = "002";
+        issue.type = kTransferCheque;
+        issue.issueDate = QDate(2026, 3, 12);
+        issue.payee = QStringLiteral("甲公司");
+        issue.amount = 32504;
+        QCOMPARE(IssueCheque(Database::Connection(), issue, "张三").number, "00012301");
+        RecordingMessageSink sink;
+        TChequeRegisterForm w;
+        w.show();
+        w.DBGrid1->setCurrentCell(0, 0);
+        Script s;
+        s.on("ChequeLeafForm", [](QDialog *d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("支票报销窗口"));
+            auto *entries = Child<QComboBox>(d, "ComboBoxEntry");
+            // The newest payment first, after the empty choice.
+            QCOMPARE(entries->count(), 3);
+            QVERIFY(entries->itemText(1).contains("325.04"));
+            entries->setCurrentIndex(1);
+            Child<QDateEdit>(d, "DateReimburse")->setDate(QDate(2026, 3, 14));
+            Click(d, "button_ok");
+        });
+        Click(&w, "button_edit");
+        QVERIFY(s.unscripted().isEmpty());
+        QCOMPARE(OrbTest::Rows("SELECT STATUS, REIMBURSE_DATE, MONEY_RECORD_ID FROM "
+                               "ORB_CHEQUE_TABLE WHERE CHEQUE_NUMBER = '00012301'"),
+                 QStringList{QStringLiteral("已报销 2026-03-14 R2")});
+        QVERIFY(sink.entries.isEmpty());
     }
 
     // The offset set in the print window is saved with the bank's layout and
