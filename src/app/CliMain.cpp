@@ -37,6 +37,14 @@ const Entry kCommands[] = {
      "", 1, 1},
     {"capital", Orb::RunCapitalCommand, "capital <amount>",
      "", 1, 1},
+    {"capital-date", Orb::RunCapitalDateCommand, "capital-date YYYY-MM-DD [--zero]   (--zero: 零 before months 3–9 too)",
+     "--zero", 1, 1},
+    {"cheque", Orb::RunChequeCommand,
+     "cheque book --account ID --type cash|transfer --first NUMBER [--leaves 25] [--bank …] "
+     "[--bank-account …] | issue --account ID --type cash|transfer --payee … --amount … "
+     "[--purpose …] [--date YYYY-MM-DD] [--person …] [--dept …] [--yes] | "
+     "void NUMBER --reason … [--account ID] | print NUMBER --pdf OUT [--calibrate] [--account ID]",
+     Orb::kChequeOptions, 1, 2},
     {"round", Orb::RunRoundCommand, "round <decimals> <rule> <value>",
      "", 3, 3},
     {"post", Orb::RunPostCommand, "post <MONEY_RECORD_ID> verify|unverify [--name NAME]",

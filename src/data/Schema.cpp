@@ -248,6 +248,44 @@ QList<TableDef> BuildTables()
         t << TableDef{"ORB_STATEMENT_CASH_FLOWS_TABLE", c, {}, {}, {}};
     }
 
+    // Cheques: the books registered per fund account, one row per leaf, and
+    // the print layouts per bank and cheque type (positions in millimetres).
+    t << TableDef{"ORB_CHEQUE_BOOK_TABLE",
+                  QList<ColumnDef>{T("BOOK_ID", 16), T("MONEY_ACCOUNT_ID", 16),
+                                   T("CHEQUE_TYPE", 10), T("BANK_NAME", 40),
+                                   T("BANK_ACCOUNT_NUMBER", 40), T("FIRST_NUMBER", 8),
+                                   I("LEAF_COUNT"), D("BOOK_DATE"), T("NOTE", 160)}
+                      + Stamps(20),
+                  {"BOOK_ID"},
+                  {},
+                  {{"MONEY_ACCOUNT_ID", "CHEQUE_TYPE"}}};
+    t << TableDef{"ORB_CHEQUE_TABLE",
+                  QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), T("CHEQUE_NUMBER", 8),
+                                   T("BOOK_ID", 16), T("CHEQUE_TYPE", 10), T("STATUS", 10),
+                                   D("ISSUE_DATE"), D("CHEQUE_DATE"), T("EMPLOYEE_NAME", 20),
+                                   T("DEPT_NAME", 20), T("PAYEE_NAME", 60), A("CHEQUE_AMOUNT"),
+                                   A("LIMIT_AMOUNT"), T("PURPOSE", 60), D("EXPECTED_DATE"),
+                                   D("REIMBURSE_DATE"), D("CASHED_DATE"), T("MONEY_RECORD_ID", 16),
+                                   T("VOID_REASON", 60), T("NOTE", 160)}
+                      + Stamps(20),
+                  {"MONEY_ACCOUNT_ID", "CHEQUE_NUMBER"},
+                  {},
+                  {{"BOOK_ID", "CHEQUE_NUMBER"}, {"CHEQUE_NUMBER"}}};
+    t << TableDef{"ORB_CHEQUE_LAYOUT_TABLE",
+                  QList<ColumnDef>{T("BANK_NAME", 40), T("CHEQUE_TYPE", 10), F("PAGE_WIDTH"),
+                                   F("PAGE_HEIGHT"), F("OFFSET_X"), F("OFFSET_Y"),
+                                   T("ZERO_MONTHS", 2), T("BACKGROUND_FILE", 255)}
+                      + Stamps(20),
+                  {"BANK_NAME", "CHEQUE_TYPE"},
+                  {},
+                  {}};
+    t << TableDef{"ORB_CHEQUE_LAYOUT_ITEM_TABLE",
+                  {T("BANK_NAME", 40), T("CHEQUE_TYPE", 10), T("ITEM_NAME", 20), F("ITEM_X"),
+                   F("ITEM_Y"), F("ITEM_WIDTH"), F("ITEM_HEIGHT"), F("FONT_SIZE")},
+                  {"BANK_NAME", "CHEQUE_TYPE", "ITEM_NAME"},
+                  {},
+                  {}};
+
     // Per-user grid layouts.
     for (const char *name :
          {"SYS_MONEY_INTO_OUT_TABLE", "SYS_MONEY_INTO_OUT_QUERY_TABLE",
@@ -368,6 +406,7 @@ QList<ProgramDef> ShippedPrograms()
         {1, 1, QStringLiteral("资金借贷记录录入编辑"), true, true, true, true},
         {1, 2, QStringLiteral("资金账号台账录入编辑"), true, true, true, true},
         {1, 3, QStringLiteral("资金借贷数据统计报表"), false, true, true, false},
+        {1, 4, QStringLiteral("支票登记簿"), true, true, true, false},
         {2, 1, QStringLiteral("资金账号录入编辑"), true, true, true, false},
         {2, 2, QStringLiteral("资金借贷科目录入编辑"), true, true, true, false},
         {2, 3, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
@@ -542,6 +581,28 @@ bool GrantableDeletion(QSqlDatabase &db, QString *note, QString *error)
     return true;
 }
 
+// Books seeded before version 9 have no program row for the cheque register
+// (its tables come with every upgrade's table creation).
+bool ShipChequeRegister(QSqlDatabase &db, QString *note, QString *error)
+{
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE "
+                                   "WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 4"))
+        || !count.next())
+        return Run(db, count.lastQuery(), error);
+    const bool present = count.value(0).toInt() > 0;
+    count.finish();
+    if (present)
+        return true;
+    if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,PROGRAM_NAME,"
+                                "ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
+                                "VALUES(4,1,'支票登记簿','是','是','是','否')"),
+             error))
+        return false;
+    *note = QStringLiteral("新增程序：支票登记簿");
+    return true;
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -552,6 +613,7 @@ struct UpgradeStep {
 const UpgradeStep kUpgradeSteps[] = {
     {5, BringOpeningBalancesForward},
     {7, GrantableDeletion},
+    {9, ShipChequeRegister},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)
