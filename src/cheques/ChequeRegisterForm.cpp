@@ -81,6 +81,10 @@ TChequeRegisterForm::TChequeRegisterForm(QWidget *owner) : TOrbAppForm(owner)
     };
     button_lost = extra("button_lost", QStringLiteral("挂失"), 0);
     button_layout = extra("button_layout", QStringLiteral("版式设置"), 1);
+    // What the user may not do is disabled here and refused by the steps.
+    for (QToolButton *b : {button_add, button_edit, button_delete, button_lost, button_layout})
+        b->setEnabled(ActionAllowed(Rights, TAction::Edit));
+    button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
 
     auto *accountRow = new QHBoxLayout;
     accountRow->setContentsMargins(6, 4, 6, 4);

@@ -189,12 +189,13 @@ private slots:
         auto moves = [](QToolButton *b) { return b->text() == QStringLiteral("移动"); };
         auto disabled = [&](const char *name) {
             for (QToolButton *b : w->findChildren<QToolButton *>(QLatin1String(name)))
-                if (moves(b) == (lacking == rkAdd) || QLatin1String(name) != "button_check")
+                if (b->isVisibleTo(w)
+                    && (moves(b) == (lacking == rkAdd) || QLatin1String(name) != "button_check"))
                     QVERIFY2(!b->isEnabled(), name);
         };
         if (lacking == rkAdd) {
-            for (const char *b :
-                 {"button_add", "button_edit", "button_delete", "Button_add", "button_check"})
+            for (const char *b : {"button_add", "button_edit", "button_delete", "Button_add",
+                                  "button_check", "button_lost", "button_layout"})
                 disabled(b);
             for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8})
                 QTest::keyClick(w, key);
