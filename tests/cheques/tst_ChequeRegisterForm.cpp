@@ -149,12 +149,13 @@ private slots:
         TChequeRegisterForm w;
         w.show();
         Script s;
-        for (const char *button : {"button_add", "button_edit", "button_delete", "button_print"}) {
-            sink.clear();
-            Child<QAbstractButton>(&w, button)->click();
-            QCOMPARE(sink.texts().size(), 1);
-            QVERIFY2(sink.last().startsWith("没有"), qPrintable(sink.last()));
-        }
+        for (const char *button : {"button_add", "button_edit", "button_delete", "button_print",
+                                   "button_lost", "button_layout"})
+            QVERIFY2(!Child<QAbstractButton>(&w, button)->isEnabled(), button);
+        // A double-click on a leaf reaches the step, which refuses.
+        QVERIFY(w.DBGrid1->rowCount() > 0);
+        emit w.DBGrid1->cellDoubleClicked(0, 0);
+        QCOMPARE(sink.texts(), QStringList{"没有修改记录的权限"});
         QVERIFY(s.unscripted().isEmpty());
         QCOMPARE(OrbTest::Rows("SELECT COUNT(*) FROM ORB_CHEQUE_TABLE WHERE STATUS = '未用'"),
                  QStringList{"2"});
