@@ -1,7 +1,13 @@
 #include "cheques/ChequeDialogs.h"
 
+#include "cashier/JournalEntryAdd.h"
+#include "cashier/JournalRules.h"
+#include "cashier/MoneyTypes.h"
+#include "cashier/SelectMoneyTypeForm.h"
+
 #include "cheques/ChequeRegister.h"
 #include "data/Database.h"
+#include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
@@ -174,7 +180,16 @@ TChequeLeafForm::TChequeLeafForm(const QString &accountId, const QString &number
         ComboBoxEntry->hide();
     } else {
         form->addRow(QStringLiteral("报销日期"), DateReimburse);
-        form->addRow(QStringLiteral("记账记录"), ComboBoxEntry);
+        auto *entryRow = new QWidget(this);
+        auto *h = new QHBoxLayout(entryRow);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(ComboBoxEntry, 1);
+        auto *create = Named("button_newEntry", new QPushButton(QStringLiteral("新建"), entryRow));
+        create->setAutoDefault(false);
+        create->setToolTip(QStringLiteral("按这张支票生成一条贷出的资金借贷记录"));
+        connect(create, &QPushButton::clicked, this, [this] { Guarded([this] { newEntry(); }); });
+        h->addWidget(create);
+        form->addRow(QStringLiteral("记账记录"), entryRow);
         loadEntries();
         for (QWidget *w : std::initializer_list<QWidget *>{DateIssue, DateCheque, EditEmployee,
                                                            EditDept, EditPayee, EditAmount,
@@ -202,6 +217,57 @@ void TChequeLeafForm::loadEntries()
                                         q.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd")),
                                         FormatMoney(CentsOf(q.value(3).toDouble()))),
                                q.value(0).toString());
+}
+
+// The payment the cheque made, booked from the leaf: its amount paid out of the
+// cheque's account on the reimbursement date, under the money type chosen,
+// with the holder, the department and the cheque's number and purpose.
+void TChequeLeafForm::newEntry()
+{
+    QSqlQuery q(Database::Connection());
+    q.prepare(QStringLiteral("SELECT CHEQUE_AMOUNT, EMPLOYEE_NAME, DEPT_NAME, PURPOSE, PAYEE_NAME "
+                             "FROM ORB_CHEQUE_TABLE WHERE MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?"));
+    q.addBindValue(m_accountId);
+    q.addBindValue(m_number);
+    if (!q.exec())
+        Database::ThrowError(q, q.lastQuery());
+    const Cents amount = q.next() ? CentsOf(q.value(0).toDouble()) : 0;
+    if (amount <= 0) {
+        ShowWarning(QStringLiteral("支票%1没有金额，不能生成资金借贷记录").arg(m_number));
+        return;
+    }
+    TSelectMoneyTypeForm picker(this);
+    if (RunModal(&picker) != QDialog::Accepted)
+        return;
+    if (picker.MoneyTypeID() == kTreeRoot) {
+        ShowWarning(QStringLiteral("必须选择一个借贷科目"));
+        return;
+    }
+    NewJournalEntry e;
+    e.typeId = picker.MoneyTypeID();
+    e.accountId = m_accountId;
+    e.date = DateReimburse->date();
+    e.amount = amount;
+    // A book numbered by hand takes the cheque's number as the entry's.
+    if (!ReadJournalNumbering().automatic)
+        e.moneyId = m_number;
+    e.person = q.value(1).toString();
+    e.dept = q.value(2).toString();
+    QString text = QStringLiteral("支票%1").arg(m_number);
+    if (!q.value(3).toString().isEmpty())
+        text += QLatin1Char(' ') + q.value(3).toString();
+    if (!q.value(4).toString().isEmpty())
+        text += QStringLiteral(" 付") + q.value(4).toString();
+    e.text = text;
+    const std::optional<AddedJournalEntry> added = AddJournalEntry(e);
+    if (!added)
+        return;
+    ComboBoxEntry->insertItem(1, QStringLiteral("%1  %2  %3")
+                                     .arg(added->moneyId,
+                                          e.date.toString(QStringLiteral("yyyy-MM-dd")),
+                                          FormatMoney(amount)),
+                              added->recordId);
+    ComboBoxEntry->setCurrentIndex(1);
 }
 
 void TChequeLeafForm::pickEmployee()

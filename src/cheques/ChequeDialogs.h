@@ -51,6 +51,7 @@ private:
     void pickEmployee();
     void pickDept();
     void loadEntries();
+    void newEntry();
     QString m_accountId, m_number;
     bool m_issuing;
 };

@@ -197,6 +197,52 @@ private slots:
         QVERIFY(sink.entries.isEmpty());
     }
 
+    // The payment can be booked from the leaf itself: the money type chosen,
+    // the cheque's amount paid out of its account on the reimbursement date.
+    void reimbursingBooksThePayment()
+    {
+        QVERIFY(registerBook());
+        OrbTest::AddType("002", "G001", "支出", 2);
+        ChequeIssue issue;
+        issue.accountId = "002";
+        issue.type = kTransferCheque;
+        issue.issueDate = QDate(2026, 3, 12);
+        issue.employee = QStringLiteral("王出纳");
+        issue.payee = QStringLiteral("甲公司");
+        issue.purpose = QStringLiteral("货款");
+        issue.amount = 140950;
+        QCOMPARE(IssueCheque(Database::Connection(), issue, "张三").number, "00012301");
+        RecordingMessageSink sink;
+        TChequeRegisterForm w;
+        w.show();
+        w.DBGrid1->setCurrentCell(0, 0);
+        Script s;
+        s.on("SelectMoneyTypeForm", [](QDialog *d) {
+            auto *tree = Child<TOrbTreeView>(d, "OrbTreeView");
+            QTreeWidgetItem *node = Node(tree, "002");
+            QVERIFY(node);
+            tree->setCurrentItem(node);
+            Click(d, "Button_ok");
+        });
+        s.on("ChequeLeafForm", [](QDialog *d) {
+            Child<QDateEdit>(d, "DateReimburse")->setDate(QDate(2026, 3, 14));
+            Click(d, "button_newEntry");
+            auto *entries = Child<QComboBox>(d, "ComboBoxEntry");
+            QVERIFY2(entries->currentText().contains("1,409.50"), qPrintable(entries->currentText()));
+            Click(d, "button_ok");
+        });
+        Click(&w, "button_edit");
+        QVERIFY(s.unscripted().isEmpty());
+        QVERIFY2(sink.entries.isEmpty(), qPrintable(sink.texts().join('|')));
+        // The book numbers entries by hand: the cheque's number is the entry's.
+        QCOMPARE(OrbTest::Rows("SELECT c.STATUS, e.MONEY_ID, e.MONEY_ACCOUNT_ID, e.MONEY_TYPE_ID, e.MONEY_DATE, "
+                               "e.MONEY_OUT_NUMBER, e.MONEY_EMPLOYEE_NAME, e.MONEY_TEXT_FIELD1 "
+                               "FROM ORB_CHEQUE_TABLE c JOIN ORB_INTO_OUT_MONEY_TABLE e "
+                               "ON e.MONEY_RECORD_ID = c.MONEY_RECORD_ID"),
+                 QStringList{QStringLiteral("已报销 00012301 002 002 2026-03-14 1409.5 王出纳 "
+                                            "支票00012301 货款 付甲公司")});
+    }
+
     // The offset set in the print window is saved with the bank's layout and
     // moves the printed items.
     void printWindowSavesTheLayoutAndWritesThePdf()
