@@ -1,6 +1,7 @@
 #include "report/SelectPrintTableForm.h"
 
 #include "report/DesignRequest.h"
+#include "report/PdfOutput.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportRunTime.h"
 
@@ -75,7 +76,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     layout->addLayout(left, 1);
     buildButtons();
     auto *right = new QVBoxLayout;
-    for (QPushButton *b : {Button_Print, Button_Pre, button_Add, button_Edit, Button_Delete,
+    for (QPushButton *b : {Button_Print, Button_Pre, Button_Pdf, button_Add, button_Edit, Button_Delete,
                            Button_Excel, Button_Close})
         right->addWidget(b);
     right->addStretch();
@@ -101,6 +102,7 @@ void TSelectPrintTableForm::buildButtons()
                           &TSelectPrintTableForm::printClick);
     Button_Pre = button("Button_Pre", QStringLiteral("打印预览"),
                         &TSelectPrintTableForm::previewClick);
+    Button_Pdf = button("Button_Pdf", QStringLiteral("输出PDF"), &TSelectPrintTableForm::pdfClick);
     button_Add = button("button_Add", QStringLiteral("新增报表"), &TSelectPrintTableForm::addClick);
     button_Edit = button("button_Edit", QStringLiteral("修改报表"),
                          &TSelectPrintTableForm::editClick);
@@ -211,15 +213,16 @@ void TSelectPrintTableForm::loadTemplate(const TemplateRow &row)
                            m_request.Chart);
 }
 
-void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, bool print)
+void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, Output output)
 {
     loadTemplate(row);
     TReportDataSet *current = m_request.DefaultDataSet;
     const int position = current ? current->RecNo() : 0;
-    if (print)
-        ReportRunTime1->RunPrint(false, this);
-    else
-        ReportRunTime1->RunPreview(this);
+    switch (output) {
+    case Output::Print: ReportRunTime1->RunPrint(false, this); break;
+    case Output::Preview: ReportRunTime1->RunPreview(this); break;
+    case Output::Pdf: ReportRunTime1->RunPdf(this); break;
+    }
     if (current)
         current->MoveTo(position);
 }
@@ -229,11 +232,20 @@ void TSelectPrintTableForm::printClick()
     const TemplateRow row = chosenTemplate({QStringLiteral("没有报表模版记录,不能打印报表"),
                                             QStringLiteral("请选择要打印的报表模版"),
                                             QStringLiteral("没有找到报表模版,不能打印报表")});
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowWarning(QStringLiteral("未安装打印机"));
+    if (!PrinterInstalled()) {
+        if (OfferPdfWithoutPrinter())
+            runWithTemplate(row, Output::Pdf);
         return;
     }
-    runWithTemplate(row, true);
+    runWithTemplate(row, Output::Print);
+}
+
+void TSelectPrintTableForm::pdfClick()
+{
+    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模板记录,不能输出PDF"),
+                                    QStringLiteral("请选择要输出PDF的报表模板"),
+                                    QStringLiteral("没有找到报表模板,不能输出PDF")}),
+                    Output::Pdf);
 }
 
 void TSelectPrintTableForm::previewClick()
@@ -241,7 +253,7 @@ void TSelectPrintTableForm::previewClick()
     runWithTemplate(chosenTemplate({QStringLiteral("没有报表模版记录,不能预览报表"),
                                     QStringLiteral("请选择要预览的报表模版"),
                                     QStringLiteral("没有找到报表模版,不能预览报表")}),
-                    false);
+                    Output::Preview);
 }
 
 void TSelectPrintTableForm::addClick()
