@@ -2,7 +2,9 @@
 
 #include "app/AboutForm.h"
 #include "app/BackupOffer.h"
+#include "app/HelpKey.h"
 #include "app/OrbMain.h"
+#include "forms/HelpViewer.h"
 #include "app/SelectImesForm.h"
 #include "forms/SelectReportForm.h"
 #include "app/SetAutoIDForm.h"
@@ -653,20 +655,10 @@ void TMainForm::colourClick()
     WriteRegistryText(QStringLiteral("OrbCashierColor"), QString::number(ToTColor(colour)));
 }
 
-QString TMainForm::HelpFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Orb出纳记账管理系统帮助.chm");
-}
-
+// The main window's page is the contents.
 void TMainForm::helpClick()
 {
-    const QString file = HelpFilePath();
-    if (!QFileInfo::exists(file)) {
-        ShowWarning(QStringLiteral("找不到帮助文件：") + file);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        ShowWarning(QStringLiteral("不能打开帮助文件：") + file);
+    ShowHelpFor(this, HelpDir());
 }
 
 void TMainForm::aboutClick()

@@ -483,9 +483,27 @@ done <<'COMMANDS'
 2|5|数据修复管理窗口|Escape|
 2|6|提示信息|Return|台账数据核对完毕
 2|7|编号方式设置窗口|Escape|
-3|0|提示信息|Return|找不到帮助文件
+3|0|Orb出纳记账管理系统帮助 — 目录|Escape|
 3|1|关于|Escape|
 COMMANDS
+
+say "F1 in three windows opens each one's page of the help book"
+while IFS='|' read -r menu downs caption close; do
+    choose_command "$menu" "$downs"
+    wait_window "$caption"
+    key F1
+    wait_window "Orb出纳记账管理系统帮助 — $caption"
+    shot "help-$caption"
+    key Escape
+    wait_no_window "Orb出纳记账管理系统帮助 — $caption"
+    wait_window "$caption"
+    key "$close"
+    wait_no_window "$caption"
+done <<'HELP'
+1|0|资金账号录入编辑窗口|F12
+1|1|资金借贷科目录入编辑窗口|F12
+2|1|用户口令修改窗口|F4
+HELP
 
 say "用户管理 prints its list in the preview (F11)"
 choose_command 2 0
