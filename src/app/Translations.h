@@ -13,7 +13,8 @@ bool InstallTranslations(QCoreApplication &app);
 
 // Before the application object exists: the system locale Qt reads for the
 // dates in its own dialogs (the file dialog's 修改日期) becomes Chinese,
-// unless the user fixed every category with LC_ALL.
+// unless the user fixed every category with LC_ALL. The C library's locale
+// stays the user's.
 void UseChineseDates();
 
 } // namespace Orb
