@@ -76,8 +76,9 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     layout->addLayout(left, 1);
     buildButtons();
     auto *right = new QVBoxLayout;
-    for (QPushButton *b : {Button_Print, Button_Pre, Button_Pdf, button_Add, button_Edit, Button_Delete,
-                           Button_Excel, Button_Close})
+    // 输出PDF follows the commands of old, so their keys keep their order.
+    for (QPushButton *b : {Button_Print, Button_Pre, button_Add, button_Edit, Button_Delete,
+                           Button_Excel, Button_Pdf, Button_Close})
         right->addWidget(b);
     right->addStretch();
     layout->addLayout(right);
