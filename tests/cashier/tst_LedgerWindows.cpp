@@ -4,6 +4,7 @@
 // row, and the statistics per child type.
 #include "LedgerFixture.h"
 #include "cashier/IntoOutMoneyAccountForm.h"
+#include "cashier/CashierWindows.h"
 #include "cashier/LedgerRowEditors.h"
 #include "cashier/MoneyCharts.h"
 #include "cashier/MoneyIntoOutQueryForm.h"
@@ -109,6 +110,34 @@ private slots:
         m_sink.reset();
         m_db.reset();
         SetFixedNow(QDateTime());
+    }
+
+    // On a 1280×800 screen (the window fitted into the main window) the
+    // closing balances, the last columns, are in sight in both modes: the
+    // chart beside the grid gives way first, down to its least width.
+    void balancesInSightAt1280x800()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        Verified(QStringLiteral("R1"));
+        Script s;
+        ShowAll(s);
+        QWidget main;
+        main.resize(1280, 800 - 60);   // less the panel and the title bar
+        TIntoOutMoneyAccountForm w;
+        FitToMainWindow(&w, &main);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto inSight = [](TOrbNDBGrid *grid, const char *field) {
+            QTableView *view = grid->view();
+            const int column = grid->columnOf(QLatin1String(field));
+            return column >= 0 && !view->isColumnHidden(column)
+                   && view->columnViewportPosition(column) + view->columnWidth(column)
+                          <= view->viewport()->width();
+        };
+        QVERIFY(inSight(w.DBGrid1, "TODAY_DAY_MONEY"));
+        QVERIFY(w.BalanceChart->isVisible() && w.BalanceChart->width() >= 160);
+        w.RadioButton4->click();
+        QVERIFY(inSight(w.DBGrid2, "TODAY_MONTH_MONEY"));
     }
 
     // The root lists every account's rows by day, then in account order; an
