@@ -76,7 +76,6 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     layout->addLayout(left, 1);
     buildButtons();
     auto *right = new QVBoxLayout;
-    // 输出PDF follows the commands of old, so their keys keep their order.
     for (QPushButton *b : {Button_Print, Button_Pre, button_Add, button_Edit, Button_Delete,
                            Button_Excel, Button_Pdf, Button_Close})
         right->addWidget(b);
@@ -103,7 +102,6 @@ void TSelectPrintTableForm::buildButtons()
                           &TSelectPrintTableForm::printClick);
     Button_Pre = button("Button_Pre", QStringLiteral("打印预览"),
                         &TSelectPrintTableForm::previewClick);
-    Button_Pdf = button("Button_Pdf", QStringLiteral("输出PDF"), &TSelectPrintTableForm::pdfClick);
     button_Add = button("button_Add", QStringLiteral("新增报表"), &TSelectPrintTableForm::addClick);
     button_Edit = button("button_Edit", QStringLiteral("修改报表"),
                          &TSelectPrintTableForm::editClick);
@@ -111,6 +109,8 @@ void TSelectPrintTableForm::buildButtons()
                            &TSelectPrintTableForm::deleteClick);
     Button_Excel = button("Button_Excel", QStringLiteral("导到Excel"),
                           &TSelectPrintTableForm::excelClick);
+    // Made after the commands of old: the focus chain (Tab) keeps their order.
+    Button_Pdf = button("Button_Pdf", QStringLiteral("输出PDF"), &TSelectPrintTableForm::pdfClick);
     Button_Close = new QPushButton(QStringLiteral("关闭[F12]"), this);
     Button_Close->setObjectName(QStringLiteral("Button_Close"));
     Button_Close->setAutoDefault(false);
