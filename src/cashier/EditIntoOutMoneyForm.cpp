@@ -94,7 +94,6 @@ TEditIntoOutMoneyForm::TEditIntoOutMoneyForm(QWidget *owner) : TOrbBasePopEditSh
         Button_Type->setEnabled(writable());
         refreshStrip();
     };
-    move(x(), 50);
 }
 
 void TEditIntoOutMoneyForm::makeControls()
