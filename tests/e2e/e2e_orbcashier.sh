@@ -431,23 +431,16 @@ wait_window 员工资料录入编辑窗口
 xdotool mousemove --window "$win" 64 61 click 1
 sleep 0.5
 key F5
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -ge 2 ] && break
-    sleep 0.2
-done
-sleep 0.5
+wait_window "员工资料编辑窗口 — 新增"
 type_text E0001
 key Tab
 type_text 李四
 shot employee-editor
 key F8
 sleep 0.5
+wait_window "员工资料编辑窗口 — 李四"
 key F12   # the editor's close
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -le 1 ] && break
-    sleep 0.2
-done
-sleep 0.5
+wait_no_window "员工资料编辑窗口 — 李四"
 shot employee-list
 employees=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME FROM ORB_EMPLOYEE_TABLE")
 grep -q "^001	E0001	李四$" <<<"$employees" || fail "the employee was not saved: $employees"
