@@ -72,7 +72,7 @@ int AddOnce(const QStringList &args, const EntryArgs &a)
     if (accountName.isEmpty())
         return Refuse(QStringLiteral("资金账号字段必须输入"));
     if (a.type != kTreeRoot && MoneyTypeFullName(a.type).isEmpty())
-        return Refuse(QStringLiteral("错误的帐款类别"));
+        return Refuse(QStringLiteral("错误的借贷科目"));
 
     const JournalNumbering numbering = ReadJournalNumbering();
     TOrbQuery q;

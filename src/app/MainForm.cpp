@@ -175,7 +175,7 @@ void TMainForm::buildMenu()
     };
     QMenu *n23 = sub("N23", "出纳记账管理");
     addItem(n23, "N13", "资金借贷记录录入编辑");
-    addItem(n23, "N17", "资金账号台帐录入编辑");
+    addItem(n23, "N17", "资金账号台账录入编辑");
     addItem(n23, "N102", "资金借贷数据统计报表");
     n23->addSeparator();
     addItem(n23, "N29", "应付账款管理")->setEnabled(false);
@@ -253,7 +253,7 @@ void TMainForm::buildToolBar()
     };
     const Button buttons[] = {
         {"ToolButton2", "收支管理", "单位收支资料管理", "N13", QStyle::SP_FileDialogDetailedView},
-        {"ToolButton1", "单位收支台帐录入编辑", "", "N17", QStyle::SP_FileDialogListView},
+        {"ToolButton1", "单位收支台账录入编辑", "", "N17", QStyle::SP_FileDialogListView},
         {"ToolButton11", "统计报表", "单位收支数据统计报表", "N102", QStyle::SP_FileDialogContentsView},
         {"ToolButton9", "数据备份", "数据备份", "N3", QStyle::SP_DialogSaveButton},
         {"ToolButton3", "关闭系统", "关闭系统", "EXITMENU", QStyle::SP_DialogCloseButton},

@@ -95,7 +95,7 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(QWidget *owner)
 
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Settings.Caption = QStringLiteral("资金账号日台帐");
+    FindFormDialog->Settings.Caption = QStringLiteral("资金账号日台账");
     FindFormDialog->Settings.SqlType = urStandard;
     FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_MONEY_DAY_TABLE");
     FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
@@ -493,8 +493,8 @@ void TIntoOutMoneyAccountForm::PrintClick()
     const bool day = m_mode == LedgerMode::Day;
     const LedgerLayout &layout = m_layouts[Index(m_mode)];
     TPrintTableRequest r;
-    r.Caption = day ? QStringLiteral("设置资金账号日台账(报表模版)")
-                    : QStringLiteral("设置资金账号月台账(报表模版)");
+    r.Caption = day ? QStringLiteral("设置资金账号日台账(报表模板)")
+                    : QStringLiteral("设置资金账号月台账(报表模板)");
     r.GroupKey = day ? QStringLiteral("IntoOutMoneyAccountForm1")
                      : QStringLiteral("IntoOutMoneyAccountForm2");
     r.MasterFields = PrintFieldsOf(layout.printFields, QStringLiteral("D"), true);

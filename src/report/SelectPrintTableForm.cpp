@@ -230,9 +230,9 @@ void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, Output outpu
 
 void TSelectPrintTableForm::printClick()
 {
-    const TemplateRow row = chosenTemplate({QStringLiteral("没有报表模版记录,不能打印报表"),
-                                            QStringLiteral("请选择要打印的报表模版"),
-                                            QStringLiteral("没有找到报表模版,不能打印报表")});
+    const TemplateRow row = chosenTemplate({QStringLiteral("没有报表模板记录,不能打印报表"),
+                                            QStringLiteral("请选择要打印的报表模板"),
+                                            QStringLiteral("没有找到报表模板,不能打印报表")});
     if (!PrinterInstalled()) {
         if (OfferPdfWithoutPrinter())
             runWithTemplate(row, Output::Pdf);
@@ -251,9 +251,9 @@ void TSelectPrintTableForm::pdfClick()
 
 void TSelectPrintTableForm::previewClick()
 {
-    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模版记录,不能预览报表"),
-                                    QStringLiteral("请选择要预览的报表模版"),
-                                    QStringLiteral("没有找到报表模版,不能预览报表")}),
+    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模板记录,不能预览报表"),
+                                    QStringLiteral("请选择要预览的报表模板"),
+                                    QStringLiteral("没有找到报表模板,不能预览报表")}),
                     Output::Preview);
 }
 
@@ -274,9 +274,9 @@ void TSelectPrintTableForm::addClick()
 void TSelectPrintTableForm::editClick()
 {
     const TemplateRow row =
-        chosenTemplate({QStringLiteral("没有报表模版记录,不能修改报表模版"),
-                        QStringLiteral("请选择要修改的报表模版"),
-                        QStringLiteral("没有找到报表模版,不能修改报表模版")});
+        chosenTemplate({QStringLiteral("没有报表模板记录,不能修改报表模板"),
+                        QStringLiteral("请选择要修改的报表模板"),
+                        QStringLiteral("没有找到报表模板,不能修改报表模板")});
     openDesigner(row.type, row.id);
 }
 
@@ -309,9 +309,9 @@ void TSelectPrintTableForm::openDesigner(const QString &kind, const QString &pri
 void TSelectPrintTableForm::deleteClick()
 {
     const TemplateRow row =
-        chosenTemplate({QStringLiteral("没有报表模版记录,不能删除报表模版"),
-                        QStringLiteral("请选择要删除的报表模版"),
-                        QStringLiteral("没有找到报表模版,不能删除报表模版")});
+        chosenTemplate({QStringLiteral("没有报表模板记录,不能删除报表模板"),
+                        QStringLiteral("请选择要删除的报表模板"),
+                        QStringLiteral("没有找到报表模板,不能删除报表模板")});
     if (!AskYesNo(QStringLiteral("请确认是否删除")))
         return;
     try {
@@ -356,7 +356,7 @@ void TSelectPrintTableForm::exportToFile()
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Excl文件 (*.XLS *.xls)"));
+    dialog.setNameFilter(QStringLiteral("Excel文件 (*.XLS *.xls)"));
     dialog.setDefaultSuffix(QStringLiteral("XLS"));
     dialog.selectFile(m_request.ExcelName);
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -245,10 +245,10 @@ private slots:
             Click(d, "button1_next");
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R4"});
             Click(d, "button1_next");
-            QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个纪录"));
+            QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个记录"));
             Click(d, "button1_first");
             Click(d, "button1_prior");
-            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个纪录"));
+            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个记录"));
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), (QStringList{"R1", "R2"}));
             Click(d, "button1_last");
             Click(d, "button_close");

@@ -153,7 +153,7 @@ private slots:
             << "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('dup','1')"
             << QStringList{QStringLiteral("数据库主键重复")} << false;
         QTest::newRow("referenced row") << "DELETE FROM ORB_T_PARENT"
-                                        << QStringList{QStringLiteral("其它的数据库表中存在对该纪录的引用,纪录不能删除")}
+                                        << QStringList{QStringLiteral("其它的数据库表中存在对该记录的引用,记录不能删除")}
                                         << false;
         QTest::newRow("unknown engine error") << "SELECT NOPE FROM SYS_ID_TABLE"
                                               << QStringList{QStringLiteral("数据库操作错误")} << true;

@@ -183,7 +183,7 @@ wait_exit
 
 say "second start: a wrong password"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 shot logon
 type_text "$user"
 key Return
@@ -194,7 +194,7 @@ wait_window 提示信息
 key Return
 wait_no_window 提示信息
 say "the id typed again, Enter, the right password, F3"
-wait_window 用户登陆窗口
+wait_window 用户登录窗口
 type_text "$user"
 key Return
 type_text "$password"
@@ -367,9 +367,9 @@ preview_chart_page() {
     wait_no_window 打印报表选择窗口
 }
 
-say "资金账号台帐录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
+say "资金账号台账录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
 choose_command 0 1
-wait_window 资金账号日台帐查找窗口
+wait_window 资金账号日台账查找窗口
 click_from_bottom 50 24
 wait_window 资金账号台账管理窗口
 shot ledger-day
@@ -541,13 +541,13 @@ wait_exit
 
 say "third start cancelled at the logon (F4)"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 key F4
 wait_exit
 
 say "the fourth wrong password ends the program with exit 0"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 for attempt in 1 2 3 4; do
     type_text "$user"
     key Return
@@ -555,9 +555,9 @@ for attempt in 1 2 3 4; do
     key F3
     wait_window 提示信息
     key Return
-    if [ $attempt -lt 4 ]; then wait_window 用户登陆窗口; fi
+    if [ $attempt -lt 4 ]; then wait_window 用户登录窗口; fi
 done
-wait_message "您可能是非法的用户,不能登陆系统"
+wait_message "您可能是非法的用户,不能登录系统"
 wait_exit
 
 echo "e2e: 1 passed, 0 failed"

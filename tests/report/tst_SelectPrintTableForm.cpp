@@ -92,7 +92,7 @@ class TestSelectPrintTableForm : public QObject {
     TPrintTableRequest employees(const QString &group = kEmployees) const
     {
         TPrintTableRequest r;
-        r.Caption = QStringLiteral("设置员工资料报表(报表模版)");
+        r.Caption = QStringLiteral("设置员工资料报表(报表模板)");
         r.GroupKey = group;
         r.MasterFields = {{"EMPLOYEE_ID", "员工编号", "M", true, true},
                           {"EMPLOYEE_NAME", "员工姓名", "M", true, true}};
@@ -371,8 +371,8 @@ private slots:
             form->Button_Pre->click();
         });
         QCOMPARE(m_sink->texts(),
-                 QStringList{"报表模版文件:" + m_db->link().dataDir
-                             + "/200700000010\n没有找到报表模版文件"});
+                 QStringList{"报表模板文件:" + m_db->link().dataDir
+                             + "/200700000010\n没有找到报表模板文件"});
     }
 
     // The tick is stored as it is clicked, starts the next window, and
@@ -475,21 +475,21 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString noPrinter = QStringLiteral("未安装打印机，是否输出PDF文件？ ?");
         QTest::newRow("print, no rows") << "empty" << "Button_Print"
-                                        << "没有报表模版记录,不能打印报表";
+                                        << "没有报表模板记录,不能打印报表";
         QTest::newRow("preview, no rows") << "empty" << "Button_Pre"
-                                          << "没有报表模版记录,不能预览报表";
+                                          << "没有报表模板记录,不能预览报表";
         QTest::newRow("change, no rows") << "empty" << "button_Edit"
-                                         << "没有报表模版记录,不能修改报表模版";
+                                         << "没有报表模板记录,不能修改报表模板";
         QTest::newRow("delete, no rows") << "empty" << "Button_Delete"
-                                         << "没有报表模版记录,不能删除报表模版";
+                                         << "没有报表模板记录,不能删除报表模板";
         QTest::newRow("print, deleted") << "deleted" << "Button_Print"
-                                        << "没有找到报表模版,不能打印报表";
+                                        << "没有找到报表模板,不能打印报表";
         QTest::newRow("preview, deleted") << "deleted" << "Button_Pre"
-                                          << "没有找到报表模版,不能预览报表";
+                                          << "没有找到报表模板,不能预览报表";
         QTest::newRow("change, deleted") << "deleted" << "button_Edit"
-                                         << "没有找到报表模版,不能修改报表模版";
+                                         << "没有找到报表模板,不能修改报表模板";
         QTest::newRow("delete, deleted") << "deleted" << "Button_Delete"
-                                         << "没有找到报表模版,不能删除报表模版";
+                                         << "没有找到报表模板,不能删除报表模板";
         QTest::newRow("unknown kind") << "kind" << "Button_Pre" << "没有打印字段列表";
         QTest::newRow("no designer") << "builtin" << "button_Edit" << kNoDesignerMessage;
         QTest::newRow("no group") << "nogroup" << "button_Add" << "没有GPRINT_INDEX";
