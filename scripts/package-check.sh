@@ -18,7 +18,7 @@ for f in bin/orbcashier bin/orbcashier-cli share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
          share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/256x256/apps/$id.png \
          share/man/man1/orbcashier.1 share/man/man1/orbcashier-cli.1 \
-         share/orbcashier/orb-fonts.conf; do
+         share/orbcashier/orb-fonts.conf share/mime/packages/$id.xml; do
     [ -e "$stage/$f" ] || fail "not installed: $f"
 done
 if [ -d "$(dirname "$0")/../help" ]; then
@@ -28,6 +28,13 @@ fi
 echo "== validators"
 desktop-file-validate "$stage/share/applications/$id.desktop"
 appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml"
+if command -v update-mime-database >/dev/null; then
+    # The backup type is read by the desktop's MIME database, names and signature alike.
+    cp -r "$stage/share/mime" "$work/mime"
+    update-mime-database "$work/mime"
+    grep -q 'application/x-orbcashier-backup:\*备份文件$' "$work/mime/globs" \
+        || fail "the backup type's names are not in the MIME database"
+fi
 for page in orbcashier orbcashier-cli; do
     warnings=$(groff -k -man -Tutf8 -ww -z "$stage/share/man/man1/$page.1" 2>&1)
     [ -z "$warnings" ] || fail "man page $page: $warnings"
