@@ -78,11 +78,15 @@ Step BookEntry(const QString &amount, QStringList *ids = nullptr)
 {
     return [amount, ids](QDialog *d) {
         auto *e = Started(d);
+        // The caption names the entry: 新增 while adding, its number once saved.
+        QCOMPARE(e->windowTitle(), QStringLiteral("资金借贷记录录入编辑窗口 — 新增"));
         Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), amount);
         static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
             ->ButtonClick();
         QTest::keyClick(e, Qt::Key_F8);
         QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+        QCOMPARE(e->windowTitle(),
+                 "资金借贷记录录入编辑窗口 — " + e->EditDataSet->text("MONEY_ID"));
         if (ids)
             *ids << e->EditDataSet->text("MONEY_ID");
         Click(d, "button_close");

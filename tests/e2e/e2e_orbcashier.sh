@@ -249,7 +249,7 @@ journal=$win
 key F5
 wait_window 资金借贷科目选择窗口
 key Right Down Return Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — 新增"
 shot editor-add
 key ctrl+a
 type_text E2E0001
@@ -260,7 +260,7 @@ say "Enter on the empty account field opens the account list"
 key Return
 wait_window 数据选择窗口
 key Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — 新增"
 key Tab
 type_text 1234.56
 shot editor-filled
@@ -269,10 +269,10 @@ say "verified from the editor (F3) through the status window"
 key F3
 wait_window 状态选择窗口
 key Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — E2E0001"
 shot editor-verified
 key F12
-wait_no_window 资金借贷记录录入编辑窗口
+wait_no_window "资金借贷记录录入编辑窗口 — E2E0001"
 wait_window 资金借贷记录管理窗口
 shot journal-with-entry
 booked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT MONEY_ID,STATUS,MONEY_INTO_NUMBER,MONEY_TEXT_FIELD1 FROM ORB_INTO_OUT_MONEY_TABLE")
