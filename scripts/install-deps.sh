@@ -12,6 +12,7 @@ PACKAGES=(
     fonts-noto-cjk fonts-wqy-zenhei fontconfig
     libreoffice-calc-nogui poppler-utils xvfb xauth
     qt6-translations-l10n openbox xdotool xclip imagemagick
+    desktop-file-utils appstream dpkg-dev file groff-base shared-mime-info
 )
 
 missing=()

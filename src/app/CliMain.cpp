@@ -2,6 +2,7 @@
 #include "app/CliArguments.h"
 #include "app/CliCommands.h"
 #include "app/CliReport.h"
+#include "app/ProgramInfo.h"
 
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
@@ -102,9 +103,12 @@ private:
 
 void PrintUsage(FILE *to)
 {
-    std::fprintf(to, "usage: orbcashier-cli <command> …\n");
+    std::fprintf(to, "用法: orbcashier-cli <command> …\n");
     for (const Entry &e : kCommands)
         std::fprintf(to, "  %s\n", e.usage);
+    std::fprintf(to, "  --help | -h          显示本说明并退出\n"
+                     "  --version | -V       显示版本并退出\n"
+                     "详见 man orbcashier-cli。\n");
 }
 
 int Usage()
@@ -147,6 +151,15 @@ int RunCommand(const Entry &e, const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // Answered before any library, display or database is touched.
+    if (Orb::FirstArgumentIs(argc, argv, {"--help", "-h"})) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (Orb::FirstArgumentIs(argc, argv, {"--version", "-V"})) {
+        Orb::PrintVersion("orbcashier-cli");
+        return 0;
+    }
     Orb::UseOwnerOnlyFileMode();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -166,10 +179,6 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return Usage();
     const QString command = args.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        PrintUsage(stdout);
-        return 0;
-    }
     for (const Entry &e : kCommands)
         if (command == QLatin1String(e.name))
             return RunCommand(e, args);

@@ -71,7 +71,7 @@ int RunPasswordCommand(const QStringList &args)
     if (args.size() != 1) {
         CliErr(args.size() > 1
                    ? QStringLiteral("口令不能写在命令行上，请在提示时输入或从标准输入读入")
-                   : QStringLiteral("usage: orbcashier-cli password <用户编号>"));
+                   : QStringLiteral("用法: orbcashier-cli password <用户编号>"));
         return 2;
     }
     if (!CliOpenDatabase())

@@ -26,7 +26,7 @@ namespace Orb {
 TLogonForm::TLogonForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LogonForm"));
-    setWindowTitle(QStringLiteral("用户登陆窗口"));
+    setWindowTitle(QStringLiteral("用户登录窗口"));
     UserIDBox = new QComboBox(this);
     UserIDBox->setObjectName(QStringLiteral("UserIDBox"));
     UserIDBox->setEditable(true);
@@ -125,7 +125,7 @@ void TLogonForm::okClick()
         UserIDBox->lineEdit()->selectAll();
         return;
     }
-    ShowWarning(QStringLiteral("您可能是非法的用户,不能登陆系统"));
+    ShowWarning(QStringLiteral("您可能是非法的用户,不能登录系统"));
     reject();
 }
 

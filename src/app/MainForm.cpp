@@ -2,7 +2,9 @@
 
 #include "app/AboutForm.h"
 #include "app/BackupOffer.h"
+#include "app/HelpKey.h"
 #include "app/OrbMain.h"
+#include "forms/HelpViewer.h"
 #include "app/SelectImesForm.h"
 #include "forms/SelectReportForm.h"
 #include "app/SetAutoIDForm.h"
@@ -171,7 +173,7 @@ void TMainForm::buildMenu()
     };
     QMenu *n23 = sub("N23", "出纳记账管理");
     addItem(n23, "N13", "资金借贷记录录入编辑");
-    addItem(n23, "N17", "资金账号台帐录入编辑");
+    addItem(n23, "N17", "资金账号台账录入编辑");
     addItem(n23, "N102", "资金借贷数据统计报表");
     addItem(n23, "N103", "支票登记簿");
     n23->addSeparator();
@@ -250,7 +252,7 @@ void TMainForm::buildToolBar()
     };
     const Button buttons[] = {
         {"ToolButton2", "收支管理", "单位收支资料管理", "N13", QStyle::SP_FileDialogDetailedView},
-        {"ToolButton1", "单位收支台帐录入编辑", "", "N17", QStyle::SP_FileDialogListView},
+        {"ToolButton1", "单位收支台账录入编辑", "", "N17", QStyle::SP_FileDialogListView},
         {"ToolButton11", "统计报表", "单位收支数据统计报表", "N102", QStyle::SP_FileDialogContentsView},
         {"ToolButton9", "数据备份", "数据备份", "N3", QStyle::SP_DialogSaveButton},
         {"ToolButton3", "关闭系统", "关闭系统", "EXITMENU", QStyle::SP_DialogCloseButton},
@@ -652,20 +654,10 @@ void TMainForm::colourClick()
     WriteRegistryText(QStringLiteral("OrbCashierColor"), QString::number(ToTColor(colour)));
 }
 
-QString TMainForm::HelpFilePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Orb出纳记账管理系统帮助.chm");
-}
-
+// The main window's page is the contents.
 void TMainForm::helpClick()
 {
-    const QString file = HelpFilePath();
-    if (!QFileInfo::exists(file)) {
-        ShowWarning(QStringLiteral("找不到帮助文件：") + file);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        ShowWarning(QStringLiteral("不能打开帮助文件：") + file);
+    ShowHelpFor(this, HelpDir());
 }
 
 void TMainForm::aboutClick()

@@ -61,7 +61,6 @@ public:
     // The status bar's date, rewritten on every tick of Timer.
     void TimerTimer();
     // The path of the help file beside the program.
-    static QString HelpFilePath();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -15,7 +15,7 @@
 namespace Orb {
 
 namespace {
-const char *const kModes[] = {"按一级账款类别编号", "统一账款编号", "按账款类别编号",
+const char *const kModes[] = {"按一级借贷科目编号", "统一账款编号", "按借贷科目编号",
                               "不检查重复编号"};
 QString YesNo(bool on)
 {

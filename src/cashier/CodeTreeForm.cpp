@@ -116,9 +116,9 @@ TFieldsDataArray TCodeTreeForm::TreeFieldsData(const QString &idField, const QSt
         f.Required = required;
         return f;
     };
-    return MakeArray<TFieldsData>({entry(QStringLiteral("ORDER_ID"), QStringLiteral("纪录编号"),
+    return MakeArray<TFieldsData>({entry(QStringLiteral("ORDER_ID"), QStringLiteral("记录编号"),
                                          "C", true),
-                                   entry(idField, QStringLiteral("纪录编号"), "C", false),
+                                   entry(idField, QStringLiteral("记录编号"), "C", false),
                                    entry(nameField, nameCaption, "C", true),
                                    entry(QStringLiteral("NOTE"), QStringLiteral("备注"), "C", false),
                                    entry(QStringLiteral("CREATE_NAME"), QStringLiteral("建档人员"),
@@ -145,7 +145,7 @@ QList<TCheckData> TCodeTreeForm::TreeChecks(const QString &probe, const QString 
     order.BaseSQL = probe;
     TCheckData code;
     code.Conditions[0] = {idField, idField, {}, {}, QStringLiteral("C")};
-    code.Message = QStringLiteral("纪录编号重复");
+    code.Message = QStringLiteral("记录编号重复");
     code.FieldName = idField;
     code.BaseSQL = probe;
     return {order, code};

@@ -71,7 +71,7 @@ protected:
     static TFieldsDataArray TreeFieldsData(const QString &idField, const QString &nameField,
                                            const QString &nameCaption);
     // The checks every code tree makes before a save: the serial among the
-    // parent's children ("序号重复") and the code ("纪录编号重复").
+    // parent's children ("序号重复") and the code ("记录编号重复").
     static QList<TCheckData> TreeChecks(const QString &probe, const QString &idField,
                                         QObject *orderControl);
     // The edit the name of a saved record is taken from.

@@ -1,4 +1,5 @@
 #include "cashier/EditIntoOutMoneyForm.h"
+#include "forms/RecordCaption.h"
 
 #include "cashier/SlotEdits.h"
 #include "cashier/JournalSteps.h"
@@ -26,6 +27,10 @@
 #include <QTimer>
 
 namespace Orb {
+
+namespace {
+const QString kEditorCaption = QStringLiteral("资金借贷记录录入编辑窗口");
+} // namespace
 
 namespace {
 
@@ -58,7 +63,7 @@ QString ControlName(const QString &findType, const QString &field)
 TEditIntoOutMoneyForm::TEditIntoOutMoneyForm(QWidget *owner) : TOrbBasePopEditShowForm(owner)
 {
     setObjectName(QStringLiteral("EditIntoOutMoneyForm"));
-    setWindowTitle(QStringLiteral("资金借贷记录录入编辑窗口"));
+    setWindowTitle(kEditorCaption);
     button_Ok->setText(QStringLiteral("审核[F3]"));
 
     auto *top = new QHBoxLayout;
@@ -94,7 +99,6 @@ TEditIntoOutMoneyForm::TEditIntoOutMoneyForm(QWidget *owner) : TOrbBasePopEditSh
         Button_Type->setEnabled(writable());
         refreshStrip();
     };
-    move(x(), 50);
 }
 
 void TEditIntoOutMoneyForm::makeControls()
@@ -265,9 +269,14 @@ bool TEditIntoOutMoneyForm::writable() const
 
 void TEditIntoOutMoneyForm::refreshStrip()
 {
-    const QString status = active() && !EditDataSet->IsEmpty()
-                               ? EditDataSet->text(QStringLiteral("STATUS"))
-                               : QString();
+    const bool shown = active() && !EditDataSet->IsEmpty();
+    const QString status = shown ? EditDataSet->text(QStringLiteral("STATUS")) : QString();
+    // The caption names the entry: its record number, or 新增 while adding.
+    const QString entry = !shown ? QString()
+                          : EditDataSet->state() == DataSetState::Insert
+                              ? QStringLiteral("新增")
+                              : EditDataSet->text(QStringLiteral("MONEY_ID"));
+    setWindowTitle(RecordCaption(kEditorCaption, entry));
     Panel3->setText(status);
     QPalette p = Panel3->palette();
     p.setColor(QPalette::Window, status == kStatusUnverified ? kUnverifiedColor : kVerifiedColor);

@@ -28,6 +28,10 @@
 #include "forms/SetStatusForm.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSplitter>
@@ -91,7 +95,7 @@ TIntoOutMoneyAccountForm::TIntoOutMoneyAccountForm(QWidget *owner)
 
     FindFormDialog = new TFindFormDialog(this);
     FindFormDialog->setObjectName(QStringLiteral("FindFormDialog"));
-    FindFormDialog->Settings.Caption = QStringLiteral("资金账号日台帐");
+    FindFormDialog->Settings.Caption = QStringLiteral("资金账号日台账");
     FindFormDialog->Settings.SqlType = urStandard;
     FindFormDialog->Settings.AllDataSQL = QStringLiteral("SELECT * FROM ORB_MONEY_DAY_TABLE");
     FindFormDialog->Settings.PopupWindow = [this](QString &value, QString &id, QString &field) {
@@ -156,7 +160,8 @@ void TIntoOutMoneyAccountForm::buildControls()
     PanelShow->setAlignment(Qt::AlignCenter);
     BalanceChart = new TBalanceChart(Panel1);
     BalanceChart->setObjectName(QStringLiteral("BalanceChart"));
-    BalanceChart->setMinimumWidth(300);
+    // The chart gives way to the grid's columns first (see fitGridBesideChart).
+    BalanceChart->setMinimumWidth(kChartLeast);
 
     auto *grids = new QWidget(Panel1);
     m_stack = new QStackedLayout(grids);
@@ -166,6 +171,9 @@ void TIntoOutMoneyAccountForm::buildControls()
     m_split = new QSplitter(Qt::Horizontal, Panel1);
     m_split->addWidget(grids);
     m_split->addWidget(BalanceChart);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setChildrenCollapsible(false);
     auto *modes = new QHBoxLayout;
     modes->addStretch();
     modes->addWidget(RadioButton3);
@@ -307,7 +315,42 @@ void TIntoOutMoneyAccountForm::readList()
     q->OpenQuery();
     grid->setEnabled(true);
     m_stack->setCurrentWidget(grid);
+    fitGridBesideChart();
     refreshChart();
+}
+
+// The balances (本日结存, 本月结存) end the main columns: the grid widens to
+// show them, down to the chart's least width; when that is not enough, the
+// main columns narrow to what they hold. The columns after the balances
+// (notes, who and when) are reached by scrolling. A grid the user made wider
+// stays so.
+void TIntoOutMoneyAccountForm::fitGridBesideChart()
+{
+    TOrbNDBGrid *grid = CurrentGrid();
+    QTableView *view = grid->view();
+    const int closing = grid->columnOf(LedgerColumnsOf(m_mode).closing);
+    const QList<int> sizes = m_split->sizes();
+    const int room = sizes.value(0) + sizes.value(1);
+    if (closing < 0 || room <= 0)
+        return;
+    QHeaderView *header = view->horizontalHeader();
+    const auto needed = [&] {
+        return header->sectionPosition(closing) + header->sectionSize(closing)
+               + view->verticalHeader()->width() + view->verticalScrollBar()->sizeHint().width()
+               + 2 * view->frameWidth();
+    };
+    if (sizes.value(0) >= needed())
+        return;
+    if (needed() > room - kChartLeast)
+        for (int c = 0; c <= closing; ++c) {
+            // Public on the base class: what the rows shown need.
+            const int fit = std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c),
+                                     header->sectionSizeHint(c));
+            if (!view->isColumnHidden(c) && fit < header->sectionSize(c))
+                view->setColumnWidth(c, fit);
+        }
+    const int width = std::min(needed(), room - kChartLeast);
+    m_split->setSizes({width, room - width});
 }
 
 void TIntoOutMoneyAccountForm::refreshChart()
@@ -450,8 +493,8 @@ void TIntoOutMoneyAccountForm::PrintClick()
     const bool day = m_mode == LedgerMode::Day;
     const LedgerLayout &layout = m_layouts[Index(m_mode)];
     TPrintTableRequest r;
-    r.Caption = day ? QStringLiteral("设置资金账号日台账(报表模版)")
-                    : QStringLiteral("设置资金账号月台账(报表模版)");
+    r.Caption = day ? QStringLiteral("设置资金账号日台账(报表模板)")
+                    : QStringLiteral("设置资金账号月台账(报表模板)");
     r.GroupKey = day ? QStringLiteral("IntoOutMoneyAccountForm1")
                      : QStringLiteral("IntoOutMoneyAccountForm2");
     r.MasterFields = PrintFieldsOf(layout.printFields, QStringLiteral("D"), true);

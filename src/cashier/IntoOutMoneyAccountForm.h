@@ -90,6 +90,8 @@ private:
     TSelectMonthForm *m_monthPicker = nullptr;
     QStackedLayout *m_stack;
     QSplitter *m_split;
+    static constexpr int kChartLeast = 160;
+    void fitGridBesideChart();
 };
 
 } // namespace Orb

@@ -54,7 +54,7 @@ std::optional<AddedJournalEntry> AddOnce(const NewJournalEntry &a)
     if (accountName.isEmpty())
         return Refuse(QStringLiteral("资金账号字段必须输入"));
     if (a.typeId != kTreeRoot && MoneyTypeFullName(a.typeId).isEmpty())
-        return Refuse(QStringLiteral("错误的帐款类别"));
+        return Refuse(QStringLiteral("错误的借贷科目"));
 
     const JournalNumbering numbering = ReadJournalNumbering();
     TOrbQuery q;

@@ -60,7 +60,7 @@ TCheckDataArray JournalChecks(int scope, QObject *idControl)
 {
     QList<TCheckData> checks;
     if (scope != 3)
-        checks << NumberCheck(kMoneyId, "纪录编号重复", idControl);
+        checks << NumberCheck(kMoneyId, "记录编号重复", idControl);
     checks << NumberCheck(kRecordId, "内部编号重复", nullptr);
     return MakeArray(checks);
 }
@@ -71,7 +71,7 @@ bool ApplyNumberingScope(TOrbQuery *query, int scope, const QString &typeId)
     if (scope == 0) {
         const QString top = TopMoneyType(typeId);
         if (top.isEmpty()) {
-            ShowWarning(QStringLiteral("错误的帐款类别"));
+            ShowWarning(QStringLiteral("错误的借贷科目"));
             return false;
         }
         condition = QStringLiteral(" SUBSTRING(MONEY_TYPE_ID FROM 1  FOR ")
@@ -107,7 +107,7 @@ QString EntrySaveRefusal(const EntryInputs &in, const QString &recordId, const Q
     if (recordId.trimmed().isEmpty())
         return refuse(EntryInput::None, QStringLiteral("必须输入记录编号"));
     if (typeId.trimmed().isEmpty() || typeId == kTreeRoot)
-        return refuse(EntryInput::None, QStringLiteral("必须选择帐款类别"));
+        return refuse(EntryInput::None, QStringLiteral("必须选择借贷科目"));
     if (LenientNumber(in.into) == 0 && LenientNumber(in.out) == 0)
         return refuse(EntryInput::Amount, kNoAmountText);
     return refuse(EntryInput::None, QString());

@@ -22,11 +22,11 @@ JournalNumbering ReadJournalNumbering();
 // dates and "未审核"; MONEY_RECORD_ID (kind T, width 12).
 TInsertDataArray JournalInsertData(bool automatic);
 TEditDataArray JournalEditData();
-// "纪录编号重复" on MONEY_ID unless the scope is 3, and "内部编号重复" on MONEY_RECORD_ID.
+// "记录编号重复" on MONEY_ID unless the scope is 3, and "内部编号重复" on MONEY_RECORD_ID.
 TCheckDataArray JournalChecks(int scope, QObject *idControl = nullptr);
 
 // Puts the scope's condition of the type on the MONEY_ID check and number.
-// Scope 0 refuses a type without a top-level type: "错误的帐款类别", false.
+// Scope 0 refuses a type without a top-level type: "错误的借贷科目", false.
 bool ApplyNumberingScope(TOrbQuery *query, int scope, const QString &typeId);
 
 // An entry moves money: 借入 or 贷出 holds an amount other than zero.

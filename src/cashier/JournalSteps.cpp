@@ -143,8 +143,8 @@ void PrintJournal(TOrbQuery *query, const TExcelFieldArray &fields, JournalPrint
 {
     const bool list = kind == JournalPrint::List;
     TPrintTableRequest request;
-    request.Caption = list ? QStringLiteral("设置资金借贷记录报表(报表模版)")
-                           : QStringLiteral("设置单位借贷单据打印(报表模版)");
+    request.Caption = list ? QStringLiteral("设置资金借贷记录报表(报表模板)")
+                           : QStringLiteral("设置单位借贷单据打印(报表模板)");
     request.GroupKey = list ? QStringLiteral("MoneyIntoOutForm")
                             : QStringLiteral("EditIntoOutMoneyForm");
     // An entry slip prints the fields of one entry; the list prints them

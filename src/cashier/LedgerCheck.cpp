@@ -297,7 +297,7 @@ void Checker::checkMonths(int closingDay)
         const LedgerPeriod p = AccountPeriod(date, closingDay);
         if (m_account.months.find(p.label) != m_account.months.end()) {
             for (int i = 0; i < day.entries; ++i)
-                report(kMonthLedger, dayText, QStringLiteral("日期不在台帐年月的日期范围内"),
+                report(kMonthLedger, dayText, QStringLiteral("日期不在台账年月的日期范围内"),
                        QString(), p.label);
             continue;
         }

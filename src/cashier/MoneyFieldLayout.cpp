@@ -146,10 +146,10 @@ JournalLayout BuildJournalLayout(const QList<MoneyFieldRow> &rows, bool financeF
         f.SumKind = QStringLiteral("@Sum");
         add(f);
     }
-    add(Entry(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("账款类别"), QStringLiteral("C"),
+    add(Entry(QStringLiteral("MONEY_TYPE_NAME"), QStringLiteral("借贷科目"), QStringLiteral("C"),
               QString()));
     out.printFields << TExcelFieldName{QStringLiteral("MONEY_TYPE_NAME"),
-                                       QStringLiteral("账款类别")};
+                                       QStringLiteral("借贷科目")};
     for (const auto &s : kStamps) {
         const QString kind = QLatin1String(s[2]);
         add(Entry(QLatin1String(s[0]), QString::fromUtf8(s[1]), kind,

@@ -67,7 +67,7 @@ TMoneyIntoOutQueryForm::TMoneyIntoOutQueryForm(QWidget *owner)
     FindFormDialog = MakeJournalFindDialog(this, this, [this] { return m_findFields; });
     SeedMoneyFields();
     buildFields();
-    PrepareMoneyTypeTree(OrbTreeView, QStringLiteral("账款类别"));
+    PrepareMoneyTypeTree(OrbTreeView, QStringLiteral("借贷科目"));
     OrbTreeView->OnChange = [this](TOrbTreeView *, QTreeWidgetItem *node) {
         Guarded([this, node] { nodeSelected(node); }, this);
     };
@@ -145,7 +145,7 @@ void TMoneyIntoOutQueryForm::buildFields()
     TFieldsData id = column("MONEY_TYPE_ID", QString(), "C", "", 0);
     id.Visible = false;
     const QList<TFieldsData> shown{
-        column("MONEY_TYPE_NAME", QStringLiteral("账款类别"), "C", "合计", 0),
+        column("MONEY_TYPE_NAME", QStringLiteral("借贷科目"), "C", "合计", 0),
         column("MONEY_INTO_NUMBER", intoCaption, "N", "@Sum", FinanceFormat ? 21 : 0),
         column("MONEY_OUT_NUMBER", outCaption, "N", "@Sum", FinanceFormat ? 21 : 0),
         column("MONEY_SUM_NUMBER", QStringLiteral("资金余额"), "N", "@Sum", amountWidth), id};
@@ -240,7 +240,7 @@ void TMoneyIntoOutQueryForm::FindClick()
 void TMoneyIntoOutQueryForm::PrintClick()
 {
     TPrintTableRequest r;
-    r.Caption = QStringLiteral("设置资金借贷数据统计报表(报表模版)");
+    r.Caption = QStringLiteral("设置资金借贷数据统计报表(报表模板)");
     r.GroupKey = QStringLiteral("MoneyIntoOutQueryForm");
     r.MasterFields = PrintFieldsOf(m_printFields, QStringLiteral("D"), true);
     r.DetailFields = r.MasterFields;

@@ -77,7 +77,7 @@ TMoneyIntoOutTypeForm::TMoneyIntoOutTypeForm(QWidget *owner)
 
     Query->SetFieldsData(TreeFieldsData(QStringLiteral("MONEY_TYPE_ID"),
                                         QStringLiteral("MONEY_TYPE_NAME"),
-                                        QStringLiteral("账款类别")));
+                                        QStringLiteral("借贷科目")));
     Query->SetCheckData(MakeArray(TreeChecks(
         QStringLiteral("SELECT MONEY_TYPE_ID FROM ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE "),
         QStringLiteral("MONEY_TYPE_ID"), OrbDBEdit3)));

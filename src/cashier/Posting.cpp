@@ -15,8 +15,8 @@ namespace Orb {
 
 namespace {
 
-const QString kMonthError = QStringLiteral("修改资金进出台帐数据库时发生错误");
-const QString kDayError = QStringLiteral("修改资金进出日台帐数据库时发生错误");
+const QString kMonthError = QStringLiteral("修改资金进出台账数据库时发生错误");
+const QString kDayError = QStringLiteral("修改资金进出日台账数据库时发生错误");
 const QString kLfCr = QStringLiteral("\n\r");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kPlus = QStringLiteral(" + ");
@@ -60,7 +60,7 @@ private:
     QSqlQuery exec(const QString &sql) { return Database::Exec(m_db, sql); }
     QString label() const { return QuotedStr(m_period.label); }
     QString accountLine() const { return QStringLiteral("资金账号:") + m_name; }
-    QString monthLine() const { return QStringLiteral("台帐年月:") + m_period.label; }
+    QString monthLine() const { return QStringLiteral("台账年月:") + m_period.label; }
     // The closing balance of the account's latest earlier row: maxSql finds
     // its key (a date or a month label), valueSql + key + the account reads it.
     // The first row brings the account's opening balance forward.
@@ -115,7 +115,7 @@ bool Posting::checks()
     if (c >= 2) {
         ShowWarning(QStringLiteral("帐款日期:") + m_dText + kLfCr + accountLine() + kCrLf
                     + QStringLiteral("该日期包含在 ") + QString::number(c)
-                    + QStringLiteral(" 个台帐记录里,请先修改这些台帐的起始和结束日期范围"));
+                    + QStringLiteral(" 个台账记录里,请先修改这些台账的起始和结束日期范围"));
         return false;
     }
     QSqlQuery month = exec(QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_MONTH,STATUS,"
@@ -126,14 +126,14 @@ bool Posting::checks()
         const QString rowMonth = FieldText(month.value(1));
         if (rowMonth != m_period.label) {
             ShowWarning(QStringLiteral("帐款日期:") + m_dText + kLfCr + accountLine() + kCrLf
-                        + monthLine() + kCrLf + QStringLiteral("该帐款日期在台帐里记录包含在台帐年月 ")
+                        + monthLine() + kCrLf + QStringLiteral("该帐款日期在台账里记录包含在台账年月 ")
                         + rowMonth + QStringLiteral(" 里") + kCrLf
-                        + QStringLiteral("请先修改台帐里的台帐年月"));
+                        + QStringLiteral("请先修改台账里的台账年月"));
             return false;
         }
         if (FieldText(month.value(2)) == kStatusVerified) {
             ShowWarning(accountLine() + kCrLf + monthLine() + kCrLf
-                        + QStringLiteral("台帐数据库中该年月该资金账号的台帐记录是已审核的，"
+                        + QStringLiteral("台账数据库中该年月该资金账号的台账记录是已审核的，"
                                          "不能审核该项收支记录"));
             return false;
         }
@@ -145,8 +145,8 @@ bool Posting::checks()
     if (day.next()) {
         m_dayFound = true;
         if (FieldText(day.value(2)) == kStatusVerified) {
-            ShowWarning(accountLine() + kCrLf + QStringLiteral("台帐日期:") + m_dText + kCrLf
-                        + QStringLiteral("台帐数据库中该年月该资金账号的台帐记录是已审核的，"
+            ShowWarning(accountLine() + kCrLf + QStringLiteral("台账日期:") + m_dText + kCrLf
+                        + QStringLiteral("台账数据库中该年月该资金账号的台账记录是已审核的，"
                                          "不能审核该项收支记录"));
             return false;
         }
@@ -183,8 +183,8 @@ bool Posting::applyMonth()
                         + kCrLf + monthLine() + kCrLf + QStringLiteral("日期范围 ")
                         + FieldDate(same.value(0)).toString(kShortDateFormat) + QStringLiteral(" <----> ")
                         + FieldDate(same.value(1)).toString(kShortDateFormat) + kCrLf
-                        + QStringLiteral("同一台帐年月,不同的日期范围,不能审核记录,"
-                                         "请修改台帐里面的该台帐年月的日期范围"));
+                        + QStringLiteral("同一台账年月,不同的日期范围,不能审核记录,"
+                                         "请修改台账里面的该台账年月的日期范围"));
             return false;
         }
         const Cents p = previousClosing(

@@ -14,7 +14,7 @@ namespace Orb {
 
 namespace {
 
-const QString kRootName = QStringLiteral("帐款类别");
+const QString kRootName = QStringLiteral("借贷科目");
 
 int NodeCount(QTreeWidget *tree)
 {
@@ -75,7 +75,7 @@ void TSelectMoneyTypeForm::okClick()
     const QList<QTreeWidgetItem *> selected = OrbTreeView->selectedItems();
     if (selected.isEmpty()) {
         OrbTreeView->setFocus();
-        ShowWarningOn(this, QStringLiteral("必须选择一个帐款类别节点"));
+        ShowWarningOn(this, QStringLiteral("必须选择一个借贷科目节点"));
         return;
     }
     // The highlighted node is the answer, even when it became current

@@ -17,7 +17,7 @@ class TSelectMoneyTypeForm : public TEnterDialog {
 public:
     explicit TSelectMoneyTypeForm(QWidget *parent = nullptr);
 
-    // The chosen type; the root 'G001' and "帐款类别" until another is chosen.
+    // The chosen type; the root 'G001' and "借贷科目" until another is chosen.
     QString MoneyTypeID() const { return m_code; }
     QString MoneyTypeName() const { return m_name; }
 

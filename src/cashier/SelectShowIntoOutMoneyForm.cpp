@@ -133,9 +133,9 @@ void TSelectShowIntoOutMoneyForm::move(int step)
         Source->Next();
     ReadList();
     if (step == -1 && Source->Bof())
-        ShowWarning(QStringLiteral("已到第一个纪录"));
+        ShowWarning(QStringLiteral("已到第一个记录"));
     else if (step == 1 && Source->Eof())
-        ShowWarning(QStringLiteral("已到最后一个纪录"));
+        ShowWarning(QStringLiteral("已到最后一个记录"));
 }
 
 // The list as master "M" and the opener's rows as detail "D", under the
@@ -190,7 +190,7 @@ QString TSelectShowIntoOutMoneyAccountForm::ListCaption() const
 
 void TSelectShowIntoOutMoneyAccountForm::PrintClick()
 {
-    PrintList(QStringLiteral("设置单位收支明细报表(主从报表模版)"),
+    PrintList(QStringLiteral("设置单位收支明细报表(主从报表模板)"),
               QStringLiteral("D,IntoOutMoneyAccountForm.Query"),
               QStringLiteral("单位收支明细报表"));
 }
@@ -220,7 +220,7 @@ QString TSelectShowIntoOutMoneyDetailForm::ListCaption() const
 
 void TSelectShowIntoOutMoneyDetailForm::PrintClick()
 {
-    PrintList(QStringLiteral("设置资金借贷明细报表(主从报表模版)"),
+    PrintList(QStringLiteral("设置资金借贷明细报表(主从报表模板)"),
               QStringLiteral("D,MoneyIntoOutQueryForm.Query"),
               QStringLiteral("资金借贷明细报表"));
 }

@@ -28,7 +28,7 @@ QLabel *NamedLabel(const QString &name, const QString &text, QWidget *parent)
 TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
 {
     setObjectName(QStringLiteral("SetAccountDateForm"));
-    setWindowTitle(QStringLiteral("台帐年月日期设置窗口"));
+    setWindowTitle(QStringLiteral("台账年月日期设置窗口"));
     OrbComboBox1 = new TOrbComboBox(this);
     OrbComboBox1->setObjectName(QStringLiteral("OrbComboBox1"));
     for (int day = 1; day <= 31; ++day)
@@ -46,9 +46,9 @@ TSetAccountDateForm::TSetAccountDateForm(QWidget *parent) : TEnterDialog(parent)
     choice->addWidget(OrbComboBox1, 1);
     auto *notes = new QVBoxLayout;
     const QStringList lines{QStringLiteral("不选择或选择31号就是以帐款日期所在月为"),
-                            QStringLiteral("台帐年月。选择28号，比如台帐年月是：2008年9月"),
+                            QStringLiteral("台账年月。选择28号，比如台账年月是：2008年9月"),
                             QStringLiteral("的收入和支出的帐款日期范围：大于2008年8月28日"),
-                            QStringLiteral("并且 小于等于2008年9月28日 。")};
+                            QStringLiteral("并且小于等于2008年9月28日。")};
     for (int i = 0; i < lines.size(); ++i)
         notes->addWidget(NamedLabel(QStringLiteral("Label%1").arg(i + 2), lines[i], this));
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,5 @@
 #pragma once
-// 台帐年月日期设置窗口: the ledger closing day ("GACCOUNT_DAY"), chosen as
+// 台账年月日期设置窗口: the ledger closing day ("GACCOUNT_DAY"), chosen as
 // "1号" … "31号" or nothing (calendar months).
 
 #include "cashier/EnterDialog.h"

@@ -38,7 +38,7 @@ bool ReadStored(QSqlDatabase db, const QString &bank, const QString &type, Chequ
     layout->pageHeight = head.value(1).toDouble();
     layout->offsetX = head.value(2).toDouble();
     layout->offsetY = head.value(3).toDouble();
-    layout->zeroMonths = head.value(4).toString() == QLatin1String("是");
+    layout->zeroMonths = head.value(4).toString() == QStringLiteral("是");
     layout->background = head.value(5).toString();
     QSqlQuery items = Run(db, QStringLiteral("SELECT ITEM_NAME, ITEM_X, ITEM_Y, ITEM_WIDTH, "
                                              "ITEM_HEIGHT, FONT_SIZE FROM "

@@ -52,7 +52,7 @@ void TOrbQuery::checkAppend()
     if (!QyMaster)
         return;
     if (QyMaster->IsEmpty()) {
-        ShowWarning(QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录"));
+        ShowWarning(QStringLiteral("主数据库页面没有数据记录，从数据页面不能有新的记录"));
         Abort();
     }
     if (!QyMaster->ActiveStatus)
@@ -61,17 +61,12 @@ void TOrbQuery::checkAppend()
     bool endList = false;
     if (!QyMaster->statusRefused(s, &endList))
         return;
+    // Both kinds of refused status read alike: the quotes carry no spaces.
     const QString &m = QyMaster->StatusMsg;
-    if (endList)
-        ShowWarning(m.isEmpty() ? QStringLiteral("主档纪录状态为：  ") + kOpen + s + kClose
-                                      + QStringLiteral("  的从档不能增加新记录")
-                                : m + QStringLiteral("的状态是 ") + kOpen + s + kClose
-                                      + QStringLiteral(" , 不能增加新的记录"));
-    else
-        ShowWarning(m.isEmpty() ? QStringLiteral("主档纪录状态为： ") + kOpen + QLatin1Char(' ') + s
-                                      + QLatin1Char(' ') + kClose + QStringLiteral("的从档不能增加新记录")
-                                : m + QStringLiteral("的状态是 ") + kOpen + QLatin1Char(' ') + s
-                                      + QLatin1Char(' ') + kClose + QStringLiteral(" , 不能增加新的记录"));
+    ShowWarning(m.isEmpty() ? QStringLiteral("主档记录状态为：") + kOpen + s + kClose
+                                  + QStringLiteral("的从档不能增加新记录")
+                            : m + QStringLiteral("的状态是") + kOpen + s + kClose
+                                  + QStringLiteral("，不能增加新的记录"));
     Abort();
 }
 
@@ -81,8 +76,7 @@ void TOrbQuery::checkEdit()
     if (ActiveStatus) {
         const QString s = statusText();
         if (statusRefused(s, &endList)) {
-            ShowWarning(QStringLiteral("状态为： ") + kOpen + QLatin1Char(' ') + s + QLatin1Char(' ')
-                        + kClose + QStringLiteral("  的记录不能编辑"));
+            ShowWarning(QStringLiteral("状态为：") + kOpen + s + kClose + QStringLiteral("的记录不能编辑"));
             Abort();
         }
     }
@@ -90,18 +84,10 @@ void TOrbQuery::checkEdit()
         const QString s = QyMaster->statusText();
         if (QyMaster->statusRefused(s, &endList)) {
             const QString &m = QyMaster->StatusMsg;
-            if (endList)
-                ShowWarning(m.isEmpty() ? QStringLiteral("主档纪录状态为：  ") + kOpen + s + kClose
-                                              + QStringLiteral("  的记录不能编辑")
-                                        : m + QStringLiteral("的状态是 ") + kOpen + s + kClose
-                                              + QStringLiteral(" , 不能修改记录"));
-            else
-                ShowWarning(m.isEmpty() ? QStringLiteral("主档纪录状态为： ") + kOpen + QLatin1Char(' ')
-                                              + s + QLatin1Char(' ') + kClose
-                                              + QStringLiteral("的记录不能编辑")
-                                        : m + QStringLiteral("的状态是 ") + kOpen + QLatin1Char(' ')
-                                              + s + QLatin1Char(' ') + kClose
-                                              + QStringLiteral(" , 不能修改记录"));
+            ShowWarning(m.isEmpty() ? QStringLiteral("主档记录状态为：") + kOpen + s + kClose
+                                          + QStringLiteral("的记录不能编辑")
+                                    : m + QStringLiteral("的状态是") + kOpen + s + kClose
+                                          + QStringLiteral("，不能修改记录"));
             Abort();
         }
     }
@@ -113,9 +99,8 @@ void TOrbQuery::checkDelete()
     if (ActiveStatus && !LocalPost && !InnerChange) {
         const QString s = statusText();
         if (statusRefused(s, &endList)) {
-            ShowWarning((endList ? QStringLiteral("状态为：  ") : QStringLiteral("状态为： ")) + kOpen
-                        + QLatin1Char(' ') + s + QLatin1Char(' ') + kClose
-                        + QStringLiteral("   的记录不能删除"));
+            ShowWarning(QStringLiteral("状态为：") + kOpen + s + kClose
+                        + QStringLiteral("的记录不能删除"));
             Abort();
         }
     }
@@ -123,11 +108,10 @@ void TOrbQuery::checkDelete()
         const QString s = QyMaster->statusText();
         if (QyMaster->statusRefused(s, &endList)) {
             const QString &m = QyMaster->StatusMsg;
-            ShowWarning(m.isEmpty() ? QStringLiteral("主档纪录状态为： ") + kOpen + QLatin1Char(' ') + s
-                                          + QLatin1Char(' ') + kClose + QStringLiteral("   的记录不能删除")
-                                    : m + QStringLiteral("的状态是 ") + kOpen + QLatin1Char(' ') + s
-                                          + QLatin1Char(' ') + kClose
-                                          + QStringLiteral(" , 该记录不能删除"));
+            ShowWarning(m.isEmpty() ? QStringLiteral("主档记录状态为：") + kOpen + s + kClose
+                                          + QStringLiteral("的记录不能删除")
+                                    : m + QStringLiteral("的状态是") + kOpen + s + kClose
+                                          + QStringLiteral("，该记录不能删除"));
             Abort();
         }
     }

@@ -1,5 +1,7 @@
 #include "data/DialogRunner.h"
 
+#include "data/DialogPlacement.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -37,12 +39,17 @@ void RunScript(QDialog *dialog, const DialogHandler &script)
 
 int RunModal(QDialog *dialog)
 {
+    PlaceDialog(dialog);
     if (g_handler) {
         // The script runs from the dialog's own event loop, after exec() has
         // shown it; a copy, since the script may replace the handler.
         QTimer::singleShot(0, dialog, [dialog, script = g_handler] { RunScript(dialog, script); });
     }
-    return dialog->exec();
+    QPointer<QDialog> alive(dialog);
+    const int result = dialog->exec();
+    if (alive)
+        RememberDialogSize(dialog);
+    return result;
 }
 
 void SetDialogHandler(DialogHandler handler)

@@ -455,6 +455,44 @@ bool ShipPrograms(QSqlDatabase &db, QString *error)
     return true;
 }
 
+// The pickers of the employee editor hold their usual values in a new book,
+// so the cashier does not have to type 男 and 女 first.
+bool SeedLookups(QSqlDatabase &db, QString *error)
+{
+    struct Seed {
+        int field;
+        QStringList values;
+    };
+    const Seed seeds[] = {
+        {1, {QStringLiteral("男"), QStringLiteral("女")}},
+        {3, {QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"),
+             QStringLiteral("中专"), QStringLiteral("大专"), QStringLiteral("本科"),
+             QStringLiteral("硕士研究生"), QStringLiteral("博士研究生")}},
+        {4, {QStringLiteral("初级"), QStringLiteral("中级"), QStringLiteral("副高级"),
+             QStringLiteral("正高级")}},
+        {5, {QStringLiteral("总经理"), QStringLiteral("副总经理"), QStringLiteral("部门经理"),
+             QStringLiteral("会计"), QStringLiteral("出纳"), QStringLiteral("职员")}},
+    };
+    for (const Seed &seed : seeds) {
+        // A list already kept (an old book without a version row) stays as it is.
+        QSqlQuery q(db);
+        const QString count =
+            QStringLiteral("SELECT COUNT(*) FROM ORB_EMPLOYEE_TEXT_FIELD%1_TABLE").arg(seed.field);
+        if (!q.exec(count) || !q.next())
+            return Run(db, count, error);
+        if (q.value(0).toInt() > 0)
+            continue;
+        for (const QString &value : seed.values)
+            if (!Run(db, QStringLiteral("INSERT INTO ORB_EMPLOYEE_TEXT_FIELD%1_TABLE"
+                                        "(EMPLOYEE_TEXT_FIELD%1) VALUES('%2')")
+                             .arg(seed.field)
+                             .arg(value),
+                     error))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -657,7 +695,8 @@ bool Upgrade(QSqlDatabase &db, QString *error)
     if (from >= kSchemaVersion)
         return true;
     return CreateTables(db, postgres, error) && (!postgres || ConvertAmountColumns(db, error))
-           && ShipPrograms(db, error) && RunSteps(db, from, error) && WriteVersion(db, error);
+           && ShipPrograms(db, error) && (from > 0 || SeedLookups(db, error))
+           && RunSteps(db, from, error) && WriteVersion(db, error);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ void TOrbBaseForm::MovePrior(TOrbQuery *query)
         return;
     query->Prior();
     if (query->Bof())
-        ShowWarning(QStringLiteral("已到第一个纪录"));
+        ShowWarning(QStringLiteral("已到第一个记录"));
 }
 
 void TOrbBaseForm::MoveNext(TOrbQuery *query)
@@ -187,7 +187,7 @@ void TOrbBaseForm::MoveNext(TOrbQuery *query)
         return;
     query->Next();
     if (query->Eof())
-        ShowWarning(QStringLiteral("已到最后一个纪录"));
+        ShowWarning(QStringLiteral("已到最后一个记录"));
 }
 
 void TOrbBaseForm::MoveLast(TOrbQuery *query)

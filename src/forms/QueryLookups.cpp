@@ -48,9 +48,9 @@ void RunFindQuery(TOrbQuery *query, const QString &sql)
     }
     if (found > 0)
         ShowWarning(QStringLiteral("共找到 ") + QString::number(found)
-                    + QStringLiteral(" 个符合条件的纪录"));
+                    + QStringLiteral(" 个符合条件的记录"));
     else
-        ShowWarning(QStringLiteral("没有找到符合条件的纪录"));
+        ShowWarning(QStringLiteral("没有找到符合条件的记录"));
 }
 
 void GridFooterValue(const TOrbNDBGrid *grid, const QString &fieldName, QString &text)

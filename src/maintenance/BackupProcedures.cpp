@@ -112,8 +112,9 @@ private:
         }
         const QString who = m_atStart ? QStringLiteral("出纳记账单机版") : QStringLiteral("出纳记账");
         ShowWarning(kBackedUpText + m_name + QStringLiteral("\r\n") + who
-                    + QStringLiteral("电子文档需要手工备份,如果要备份电子文档请将软件安装目录下的"
-                                     "DataFile目录下的文件复制到其他地方保存起来"));
+                    + QStringLiteral("电子文档需要手工备份,如果要备份电子文档请将")
+                    + QDir::toNativeSeparators(DocumentDir())
+                    + QStringLiteral("目录下的文件复制到其他地方保存起来"));
     }
 
     bool m_atStart;

@@ -6,9 +6,13 @@
 #include "data/OrbFun.h"
 #include "forms/DirOpenForm.h"
 #include "forms/FormButtons.h"
+#include "maintenance/BackupProcedures.h"
 #include "maintenance/DatabaseRepair.h"
+#include "data/RunTime.h"
+#include "data/Settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,6 +31,15 @@ QLabel *WrappedLabel(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
+// Where the backups go, so the user knows where a copy already lies.
+QString BackupLocationLine()
+{
+    const QString location = ReadRegistryText(kBackupValueName);
+    if (location.isEmpty())
+        return QStringLiteral("\n还没有选择数据备份保存位置，修复前会请您选择。");
+    return QStringLiteral("\n数据备份保存位置：") + QDir::toNativeSeparators(location);
+}
+
 } // namespace
 
 TDataRebuildForm::TDataRebuildForm(QWidget *parent) : QDialog(parent)
@@ -36,16 +49,18 @@ TDataRebuildForm::TDataRebuildForm(QWidget *parent) : QDialog(parent)
     auto *panel = new QFrame(this);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
+    const QString dataDir = QDir::toNativeSeparators(DataBaseDir);
     Label1 = WrappedLabel("Label1", QStringLiteral(
         "如果数据库文件损坏，可在此按修复按钮修复数据，如果数据库能正常备份，就说明数据库文件是好的，"
-        "就不要使用数据修复功能，以免修复过程发生错误后，影响系统使用！修复前请先将软件安装目录下的"
-        "data文件夹复制到其他地方备份下,如果修复失败用备份的data文件做手工修复!!!"), panel);
+        "就不要使用数据修复功能，以免修复过程发生错误后，影响系统使用！修复前请先将数据目录")
+        + dataDir + QStringLiteral(
+        "复制到其他地方备份下,如果修复失败用备份的数据目录做手工修复!!!"), panel);
     Label2 = WrappedLabel("Label2", QStringLiteral("修复进度:"), panel);
     PBProgressBar = new QProgressBar(panel);
     PBProgressBar->setObjectName(QStringLiteral("PBProgressBar"));
-    Label3 = WrappedLabel("Label3", QStringLiteral(
-        "到软件所在的目录下的data目录,把data目录复制到其他地方作个备份,然后用系统管理菜单下的数据修复!"),
-        panel);
+    Label3 = WrappedLabel("Label3", QStringLiteral("到数据目录") + dataDir
+        + QStringLiteral(",把它复制到其他地方作个备份,然后用系统管理菜单下的数据修复!")
+        + BackupLocationLine(), panel);
     Label2->hide();
     PBProgressBar->hide();
     auto *inside = new QVBoxLayout(panel);

@@ -21,8 +21,8 @@ namespace Orb {
 
 namespace {
 
-const char *const kItems[] = {"删除等于指定年份的借贷记录和台帐资料",
-                              "删除指定资金账号的借贷记录和台帐资料", "删除全部员工资料",
+const char *const kItems[] = {"删除等于指定年份的借贷记录和台账资料",
+                              "删除指定资金账号的借贷记录和台账资料", "删除全部员工资料",
                               "删除全部数据资料"};
 
 } // namespace

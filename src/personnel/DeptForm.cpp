@@ -44,7 +44,7 @@ TCodeTreeSettings DeptSettings()
 TFieldsDataArray DeptFieldsData()
 {
     const char *const fields[][2] = {
-        {"ORDER_ID", "序号"},          {"COMPANY_ID", "纪录编号"},
+        {"ORDER_ID", "序号"},          {"COMPANY_ID", "记录编号"},
         {"COMPANY_NAME", "单位名称"},  {"COMPANY_ADDRESS", "单位地址"},
         {"COMPANY_POSTCODE", "邮编"},  {"COMPANY_PHONE", "电话"},
         {"COMPANY_FAX", "传真"},       {"COMPANY_EMAIL", "电子邮箱"},

@@ -1,4 +1,5 @@
 #include "personnel/EditEmployeeForm.h"
+#include "forms/RecordCaption.h"
 
 #include "cashier/SlotEdits.h"
 #include "components/OrbComboEdits.h"
@@ -20,6 +21,11 @@
 #include <QTimer>
 
 namespace Orb {
+
+namespace {
+// Its own caption: the list window is 员工资料录入编辑窗口.
+const QString kEditorCaption = QStringLiteral("员工资料编辑窗口");
+} // namespace
 
 namespace {
 
@@ -44,7 +50,7 @@ QString ControlName(const QString &findType, const QString &field)
 TEditEmployeeForm::TEditEmployeeForm(QWidget *owner) : TOrbBasePopEditShowForm(owner)
 {
     setObjectName(QStringLiteral("EditEmployeeForm"));
-    setWindowTitle(QStringLiteral("员工资料录入编辑窗口"));
+    setWindowTitle(kEditorCaption);
     Label24 = new QLabel(Panel1);
     Label24->setObjectName(QStringLiteral("Label24"));
     Label24->setAlignment(Qt::AlignCenter);
@@ -56,7 +62,6 @@ TEditEmployeeForm::TEditEmployeeForm(QWidget *owner) : TOrbBasePopEditShowForm(o
     rows->addWidget(Label24);
     rows->addWidget(FieldPanel);
     makeControls();
-    move(x(), 50);
 }
 
 void TEditEmployeeForm::makeControls()
@@ -185,10 +190,16 @@ void TEditEmployeeForm::place(QLineEdit *control, const QString &field, int slot
 void TEditEmployeeForm::refreshTitle()
 {
     QString code;
-    if (active() && !EditDataSet->IsEmpty())
+    QString who;
+    if (active() && !EditDataSet->IsEmpty()) {
         code = EditDataSet->text(QStringLiteral("COMPANY_ID"));
+        who = EditDataSet->state() == DataSetState::Insert
+                  ? QStringLiteral("新增")
+                  : EditDataSet->text(QStringLiteral("EMPLOYEE_NAME"));
+    }
     const QString name = code.isEmpty() ? QString() : DeptFullName(code);
     Label24->setText(name.isEmpty() ? DeptName : name);
+    setWindowTitle(RecordCaption(kEditorCaption, who));
 }
 
 bool TEditEmployeeForm::pick(const QString &field)
@@ -225,6 +236,7 @@ void TEditEmployeeForm::AddClick()
         return;
     EditDataSet->setText(QStringLiteral("COMPANY_ID"), DeptID);
     EditDataSet->setText(QStringLiteral("COMPANY_DEPT_NAME"), DeptName);
+    refreshTitle();
     Label24->setText(DeptName);
     Control(QStringLiteral("OrbDBEdit41"))->setFocus();
 }
@@ -256,6 +268,12 @@ void TEditEmployeeForm::SaveClick()
     refuseBlank("EMPLOYEE_ID", EmployeeIDCaption);
     refuseBlank("EMPLOYEE_NAME", EmployeeNameCaption);
     TOrbBasePopEditShowForm::SaveClick();
+    refreshTitle();
+}
+
+void TEditEmployeeForm::CancelClick()
+{
+    TOrbBasePopEditShowForm::CancelClick();
     refreshTitle();
 }
 

@@ -39,6 +39,7 @@ public:
     void AddClick() override;
     void EditClick() override;
     void SaveClick() override;
+    void CancelClick() override;
     void FirstClick() override;
     void PriorClick() override;
     void NextClick() override;

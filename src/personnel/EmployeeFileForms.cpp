@@ -54,7 +54,7 @@ TFieldsDataArray FileFields(const EmployeeFileKind &kind)
       << Field(QStringLiteral("EDIT_DATE"), QStringLiteral("修改日期"), "D", "D");
     TFieldsData owner = Field(QStringLiteral("EMPLOYEE_RECORD_ID"), QString());
     owner.Visible = false;
-    TFieldsData id = Field(kind.table.idColumn, QStringLiteral("纪录编号重复"));
+    TFieldsData id = Field(kind.table.idColumn, QStringLiteral("记录编号重复"));
     id.Visible = false;
     if (!kind.pictures)
         f << Field(kind.orderColumn, QString(), "N", "");
@@ -75,7 +75,7 @@ void InstallFileRules(TOrbQuery *q, const EmployeeFileKind &kind, const QString 
          InsertRule(QStringLiteral("CREATE_DATE"), "A", 0, WorkDate), id, order}));
     q->SetEditData(EditStamps(LogonUserName, WorkDate));
     q->SetCheckData(MakeArray<TCheckData>(
-        {UniqueCheck(kind.table.table, kind.table.idColumn, QStringLiteral("纪录编号重复"))}));
+        {UniqueCheck(kind.table.table, kind.table.idColumn, QStringLiteral("记录编号重复"))}));
 }
 
 // A file dialog that goes through the modal runner, so tests can answer it.

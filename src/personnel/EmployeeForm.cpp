@@ -340,7 +340,7 @@ void TEmployeeForm::CheckClick()
 void TEmployeeForm::PrintClick()
 {
     TPrintTableRequest request;
-    request.Caption = QStringLiteral("设置员工资料报表(报表模版)");
+    request.Caption = QStringLiteral("设置员工资料报表(报表模板)");
     request.GroupKey = QStringLiteral("EmployeeFormMaster");
     for (const TExcelFieldName &f : m_layout.printFields)
         request.MasterFields.append({f.FieldName, f.Caption, QStringLiteral("M"), true, true});

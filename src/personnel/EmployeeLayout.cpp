@@ -64,7 +64,7 @@ EmployeeLayout BuildEmployeeLayout(const QList<FieldLayoutRow> &rows)
         add(FieldEntry(QLatin1String(s[0]), QString::fromUtf8(s[1]), kind,
                        kind == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("T")));
     }
-    add(FieldEntry(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("纪录编号"),
+    add(FieldEntry(QStringLiteral("EMPLOYEE_RECORD_ID"), QStringLiteral("记录编号"),
                    QStringLiteral("C"), QString(), false));
     add(FieldEntry(QStringLiteral("COMPANY_ID"), QString(), QStringLiteral("C"), QString(), false));
     add(FieldEntry(QStringLiteral("EMPLOYEE_ORDER_ID"), QStringLiteral("排列序号"),
@@ -120,7 +120,7 @@ TCheckDataArray EmployeeChecks(QObject *idControl)
     return MakeArray<TCheckData>({UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_ID"),
                                               QStringLiteral("员工编号重复"), idControl),
                                   UniqueCheck(kEmployees, QStringLiteral("EMPLOYEE_RECORD_ID"),
-                                              QStringLiteral("纪录编号重复"))});
+                                              QStringLiteral("记录编号重复"))});
 }
 
 } // namespace Orb

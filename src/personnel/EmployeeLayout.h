@@ -34,7 +34,7 @@ QString EmployeeStatement(const QString &select, const QString &find, const QStr
 // five-digit number.
 TInsertDataArray EmployeeInsertData(bool automaticNumber);
 TEditDataArray EmployeeEditData();
-// "员工编号重复" and "纪录编号重复"; the number's refusal focuses idControl.
+// "员工编号重复" and "记录编号重复"; the number's refusal focuses idControl.
 TCheckDataArray EmployeeChecks(QObject *idControl = nullptr);
 
 } // namespace Orb

@@ -53,7 +53,7 @@ const QList<Listing> &Listings()
           {"状态", "#D.STATUS", 60}}},
         {"200700000019", "MoneyIntoOutQueryForm", "资金借贷数据统计报表",
          {{"序号", "<序号>", 36},
-          {"账款类别", "#D.MONEY_TYPE_NAME", 208},
+          {"借贷科目", "#D.MONEY_TYPE_NAME", 208},
           {"借入金额", "#D.MONEY_INTO_NUMBER", 133, true},
           {"贷出金额", "#D.MONEY_OUT_NUMBER", 133, true},
           {"资金余额", "#D.MONEY_SUM_NUMBER", 134, true}}},

@@ -40,6 +40,6 @@ using ReportDesigner = std::function<void(const TDesignRequest &request, QWidget
 ReportDesigner &ReportDesignerHook();
 
 // Shown by add and change while no designer is set.
-inline const QString kNoDesignerMessage = QStringLiteral("没有安装报表设计窗口,不能设计报表模版");
+inline const QString kNoDesignerMessage = QStringLiteral("没有安装报表设计窗口,不能设计报表模板");
 
 } // namespace Orb

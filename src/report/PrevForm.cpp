@@ -2,6 +2,7 @@
 #include "rights/ActionRights.h"
 
 #include "report/FixedReport.h"
+#include "report/PdfOutput.h"
 #include "report/ReportPageView.h"
 #include "report/ReportRunTime.h"
 
@@ -37,7 +38,7 @@ TPrevForm::TPrevForm(TFixedReport *report, QWidget *parent)
     QToolButton *next = button("sbtnNext", QStringLiteral("下一页"));
     QToolButton *last = button("sbtnEnd", QStringLiteral("末一页"));
     m_print = button("PrintSB", QStringLiteral("F11 打印"));
-    QToolButton *pdf = button("PdfSB", QStringLiteral("导出PDF"));
+    QToolButton *pdf = button("PdfSB", QStringLiteral("输出PDF"));
     m_excel = button("Button_Excel", QStringLiteral("导到Excel"));
     m_close = button("CloseSB", QStringLiteral("F4 关闭"));
     for (QToolButton *b : {actual, whole, first, prior, next, last, m_print, pdf, m_excel, m_close})
@@ -153,9 +154,10 @@ void TPrevForm::zoomOut()
 
 bool TPrevForm::printerReady()
 {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
+    if (PrinterInstalled())
         return true;
-    ShowWarning(QStringLiteral("未安装打印机"));
+    if (OfferPdfWithoutPrinter())
+        exportPdf();
     return false;
 }
 
@@ -177,23 +179,18 @@ void TPrevForm::print()
 
 void TPrevForm::printerSetup()
 {
-    if (!printerReady())
+    if (!PrinterInstalled()) {
+        ShowWarning(QStringLiteral("未安装打印机"));
         return;
+    }
     QPageSetupDialog dialog(&m_printer, this);
     RunModal(&dialog);
 }
 
 void TPrevForm::exportPdf()
 {
-    QFileDialog dialog(this, QStringLiteral("导出PDF"));
-    dialog.setObjectName(QStringLiteral("SavePdfDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(m_report->Title + QStringLiteral(".pdf"));
-    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    m_runTime->WritePdf(dialog.selectedFiles().first());
+    SavePdf(this, m_report->Title,
+            [this](const QString &file) { return m_runTime->WritePdf(file); });
 }
 
 void TPrevForm::exportExcel()

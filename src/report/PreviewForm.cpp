@@ -5,6 +5,8 @@
 #include "report/ReportPageView.h"
 #include "report/ReportRunTime.h"
 
+#include "report/PdfOutput.h"
+
 #include "data/DialogRunner.h"
 
 #include <QHBoxLayout>
@@ -31,11 +33,12 @@ TPreviewForm::TPreviewForm(TReportRunTime *runTime, QWidget *parent)
     QToolButton *fit = button(QStringLiteral("BestFitButton"), QStringLiteral("适合窗口"));
     QToolButton *settings = button(QStringLiteral("PrintSetupButton"), QStringLiteral("打印设置"));
     QToolButton *print = button(QStringLiteral("PrintButton"), QStringLiteral("打印"));
+    QToolButton *pdf = button(QStringLiteral("PdfButton"), QStringLiteral("输出PDF"));
     m_stop = button(QStringLiteral("StopButton"), QStringLiteral("停止打印"));
     m_stop->setEnabled(false);
     QToolButton *close = button(QStringLiteral("CloseButton"), QStringLiteral("关闭"));
     for (QToolButton *b : {m_first, m_prior, m_next, m_last, in, out, fit, settings, print,
-                           m_stop, close})
+                           pdf, m_stop, close})
         bar->addWidget(b);
     bar->addStretch();
     m_status = new QLabel;
@@ -50,6 +53,7 @@ TPreviewForm::TPreviewForm(TReportRunTime *runTime, QWidget *parent)
     connect(fit, &QToolButton::clicked, this, &TPreviewForm::bestFit);
     connect(settings, &QToolButton::clicked, this, &TPreviewForm::printSettings);
     connect(print, &QToolButton::clicked, this, &TPreviewForm::print);
+    connect(pdf, &QToolButton::clicked, this, &TPreviewForm::savePdf);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     m_view = new TReportPageView(runTime);
@@ -159,6 +163,13 @@ void TPreviewForm::print()
     m_runTime->RunPrint(true, this);
     m_stop->setEnabled(false);
     showPage(currentPage());
+}
+
+// The pages shown are the pages written: no second build.
+void TPreviewForm::savePdf()
+{
+    SavePdf(this, m_runTime->ReportTitle,
+            [this](const QString &file) { return m_runTime->WritePdf(file); });
 }
 
 } // namespace Orb

@@ -34,6 +34,7 @@ public slots:
     void bestFit();
     void printSettings();
     void print();
+    void savePdf();
 
 protected:
     // PgUp, PgDn, Home and End turn the pages as the paging buttons do.

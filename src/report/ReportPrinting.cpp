@@ -13,6 +13,8 @@
 #include "data/ReplacingFile.h"
 
 #include <QPainter>
+#include "report/PdfOutput.h"
+
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -99,12 +101,15 @@ bool TReportRunTime::WritePdf(const QString &fileName)
     return true;
 }
 
+bool TReportRunTime::RunPdf(QWidget *parent)
+{
+    return SavePdf(parent, ReportTitle, [this](const QString &file) { return PrintToPdf(file); });
+}
+
 bool TReportRunTime::RunPrint(bool withDialog, QWidget *parent)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowWarning(QStringLiteral("未安装打印机"));
-        return false;
-    }
+    if (!PrinterInstalled())
+        return OfferPdfWithoutPrinter() && RunPdf(parent);
     RunSetData();
     DisableControls();
     bool built = false;

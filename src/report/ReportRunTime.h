@@ -103,7 +103,10 @@ public:
     // Writes the built pages to a PDF file, put in place when complete.
     bool WritePdf(const QString &fileName);
     // Prints on the default printer, with the print dialog unless silent.
+    // Without a printer it says so and offers the PDF instead.
     bool RunPrint(bool withDialog = true, QWidget *parent = nullptr);
+    // Asks for a PDF file and writes the report into it.
+    bool RunPdf(QWidget *parent = nullptr);
     // Builds the pages and shows them in the preview window.
     void RunPreview(QWidget *parent = nullptr);
     // Prints the built pages from..to (1-based) on the printer.

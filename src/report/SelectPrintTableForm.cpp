@@ -1,6 +1,7 @@
 #include "report/SelectPrintTableForm.h"
 
 #include "report/DesignRequest.h"
+#include "report/PdfOutput.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportRunTime.h"
 
@@ -76,7 +77,7 @@ TSelectPrintTableForm::TSelectPrintTableForm(const TPrintTableRequest &request, 
     buildButtons();
     auto *right = new QVBoxLayout;
     for (QPushButton *b : {Button_Print, Button_Pre, button_Add, button_Edit, Button_Delete,
-                           Button_Excel, Button_Close})
+                           Button_Excel, Button_Pdf, Button_Close})
         right->addWidget(b);
     right->addStretch();
     layout->addLayout(right);
@@ -108,6 +109,8 @@ void TSelectPrintTableForm::buildButtons()
                            &TSelectPrintTableForm::deleteClick);
     Button_Excel = button("Button_Excel", QStringLiteral("导到Excel"),
                           &TSelectPrintTableForm::excelClick);
+    // Made after the commands of old: the focus chain (Tab) keeps their order.
+    Button_Pdf = button("Button_Pdf", QStringLiteral("输出PDF"), &TSelectPrintTableForm::pdfClick);
     Button_Close = new QPushButton(QStringLiteral("关闭[F12]"), this);
     Button_Close->setObjectName(QStringLiteral("Button_Close"));
     Button_Close->setAutoDefault(false);
@@ -211,37 +214,47 @@ void TSelectPrintTableForm::loadTemplate(const TemplateRow &row)
                            m_request.Chart);
 }
 
-void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, bool print)
+void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, Output output)
 {
     loadTemplate(row);
     TReportDataSet *current = m_request.DefaultDataSet;
     const int position = current ? current->RecNo() : 0;
-    if (print)
-        ReportRunTime1->RunPrint(false, this);
-    else
-        ReportRunTime1->RunPreview(this);
+    switch (output) {
+    case Output::Print: ReportRunTime1->RunPrint(false, this); break;
+    case Output::Preview: ReportRunTime1->RunPreview(this); break;
+    case Output::Pdf: ReportRunTime1->RunPdf(this); break;
+    }
     if (current)
         current->MoveTo(position);
 }
 
 void TSelectPrintTableForm::printClick()
 {
-    const TemplateRow row = chosenTemplate({QStringLiteral("没有报表模版记录,不能打印报表"),
-                                            QStringLiteral("请选择要打印的报表模版"),
-                                            QStringLiteral("没有找到报表模版,不能打印报表")});
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowWarning(QStringLiteral("未安装打印机"));
+    const TemplateRow row = chosenTemplate({QStringLiteral("没有报表模板记录,不能打印报表"),
+                                            QStringLiteral("请选择要打印的报表模板"),
+                                            QStringLiteral("没有找到报表模板,不能打印报表")});
+    if (!PrinterInstalled()) {
+        if (OfferPdfWithoutPrinter())
+            runWithTemplate(row, Output::Pdf);
         return;
     }
-    runWithTemplate(row, true);
+    runWithTemplate(row, Output::Print);
+}
+
+void TSelectPrintTableForm::pdfClick()
+{
+    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模板记录,不能输出PDF"),
+                                    QStringLiteral("请选择要输出PDF的报表模板"),
+                                    QStringLiteral("没有找到报表模板,不能输出PDF")}),
+                    Output::Pdf);
 }
 
 void TSelectPrintTableForm::previewClick()
 {
-    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模版记录,不能预览报表"),
-                                    QStringLiteral("请选择要预览的报表模版"),
-                                    QStringLiteral("没有找到报表模版,不能预览报表")}),
-                    false);
+    runWithTemplate(chosenTemplate({QStringLiteral("没有报表模板记录,不能预览报表"),
+                                    QStringLiteral("请选择要预览的报表模板"),
+                                    QStringLiteral("没有找到报表模板,不能预览报表")}),
+                    Output::Preview);
 }
 
 void TSelectPrintTableForm::addClick()
@@ -261,9 +274,9 @@ void TSelectPrintTableForm::addClick()
 void TSelectPrintTableForm::editClick()
 {
     const TemplateRow row =
-        chosenTemplate({QStringLiteral("没有报表模版记录,不能修改报表模版"),
-                        QStringLiteral("请选择要修改的报表模版"),
-                        QStringLiteral("没有找到报表模版,不能修改报表模版")});
+        chosenTemplate({QStringLiteral("没有报表模板记录,不能修改报表模板"),
+                        QStringLiteral("请选择要修改的报表模板"),
+                        QStringLiteral("没有找到报表模板,不能修改报表模板")});
     openDesigner(row.type, row.id);
 }
 
@@ -296,9 +309,9 @@ void TSelectPrintTableForm::openDesigner(const QString &kind, const QString &pri
 void TSelectPrintTableForm::deleteClick()
 {
     const TemplateRow row =
-        chosenTemplate({QStringLiteral("没有报表模版记录,不能删除报表模版"),
-                        QStringLiteral("请选择要删除的报表模版"),
-                        QStringLiteral("没有找到报表模版,不能删除报表模版")});
+        chosenTemplate({QStringLiteral("没有报表模板记录,不能删除报表模板"),
+                        QStringLiteral("请选择要删除的报表模板"),
+                        QStringLiteral("没有找到报表模板,不能删除报表模板")});
     if (!AskYesNo(QStringLiteral("请确认是否删除")))
         return;
     try {
@@ -343,7 +356,7 @@ void TSelectPrintTableForm::exportToFile()
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Excl文件 (*.XLS *.xls)"));
+    dialog.setNameFilter(QStringLiteral("Excel文件 (*.XLS *.xls)"));
     dialog.setDefaultSuffix(QStringLiteral("XLS"));
     dialog.selectFile(m_request.ExcelName);
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -29,6 +29,7 @@ public:
     QCheckBox *CheckBox_Chart;      // 打印图表, shown when the window has a chart
     QPushButton *Button_Print;
     QPushButton *Button_Pre;
+    QPushButton *Button_Pdf;
     QPushButton *button_Add;
     QPushButton *button_Edit;
     QPushButton *Button_Delete;
@@ -48,6 +49,7 @@ private:
     void buildButtons();
     void printClick();
     void previewClick();
+    void pdfClick();
     void addClick();
     void editClick();
     void deleteClick();
@@ -61,7 +63,8 @@ private:
     };
     TemplateRow chosenTemplate(const Refusals &texts) const;
     void loadTemplate(const TemplateRow &row);
-    void runWithTemplate(const TemplateRow &row, bool print);
+    enum class Output { Preview, Print, Pdf };
+    void runWithTemplate(const TemplateRow &row, Output output);
     void openDesigner(const QString &kind, const QString &printId);
     void exportToFile();
     void exportToExcel();

@@ -84,8 +84,8 @@ QString TemplateFilePath(const QString &printId)
 
 QString MissingTemplateMessage(const TemplateBody &body)
 {
-    return QStringLiteral("报表模版文件:") + body.location + QLatin1Char('\n')
-           + QStringLiteral("没有找到报表模版文件");
+    return QStringLiteral("报表模板文件:") + body.location + QLatin1Char('\n')
+           + QStringLiteral("没有找到报表模板文件");
 }
 
 // Two templates saved within one second would share the stamp, and the

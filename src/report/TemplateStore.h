@@ -43,7 +43,7 @@ std::optional<TemplateRow> LocateTemplate(const QString &groupKey, const QString
 
 // The folder file an older installation kept the body in.
 QString TemplateFilePath(const QString &printId);
-// "报表模版文件:" + location + line break + "没有找到报表模版文件".
+// "报表模板文件:" + location + line break + "没有找到报表模板文件".
 QString MissingTemplateMessage(const TemplateBody &body);
 // A new template key: "BX" + the time stamp yymmddhhnnss, a later second
 // when a template already has that key.

@@ -185,6 +185,45 @@ private slots:
         QVERIFY(err.isEmpty());
     }
 
+    // Both programs answer --help and --version on standard output with exit
+    // 0, without a display or a database link (as a package check runs them).
+    void helpAndVersionOfBothPrograms()
+    {
+        struct Case {
+            const char *program;
+            QString argument;
+            QString expected;   // contained in standard output
+        };
+        const Case cases[] = {
+            {ORB_CLI, "--help", QStringLiteral("用法: orbcashier-cli <command>")},
+            {ORB_CLI, "-h", "backup [--to DIR]"},
+            {ORB_CLI, "--version", "orbcashier-cli " ORB_VERSION},
+            {ORB_CLI, "-V", "orbcashier-cli " ORB_VERSION},
+            {ORB_GUI, "--help", QStringLiteral("用法: orbcashier [选项]")},
+            {ORB_GUI, "-h", "--server-settings"},
+            {ORB_GUI, "--version", "orbcashier " ORB_VERSION},
+        };
+        QTemporaryDir emptyConfig;
+        for (const Case &c : cases) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", emptyConfig.path());
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+            env.remove("QT_QPA_PLATFORM");
+            p.setProcessEnvironment(env);
+            p.start(QString::fromUtf8(c.program), {c.argument});
+            QVERIFY(p.waitForFinished(30000));
+            const QString out = QString::fromUtf8(p.readAllStandardOutput());
+            const QString what = QString::fromUtf8(c.program) + ' ' + c.argument;
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(what));
+            QVERIFY2(out.contains(c.expected), qPrintable(what + ": " + out));
+            QVERIFY2(p.readAllStandardError().isEmpty(), qPrintable(what));
+        }
+        // Nothing was created: no link, no settings.
+        QVERIFY(QDir(emptyConfig.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
     // Financial data and password hashes are their owner's alone, however
     // they were made.
     void filesArePrivate()

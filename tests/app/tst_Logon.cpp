@@ -79,7 +79,7 @@ private slots:
         WriteRegistryText("OrbCashierImes", "fcitx5");
         {
             TLogonForm f;
-            QCOMPARE(f.windowTitle(), QString("用户登陆窗口"));
+            QCOMPARE(f.windowTitle(), QString("用户登录窗口"));
             QCOMPARE(f.UserIDBox->count(), 2);   // the stopped user is not offered
             f.UserIDBox->setEditText(" A01 ");
             f.PasswordEdit->setText("pw1 ");
@@ -174,7 +174,7 @@ private slots:
         f.UserIDBox->setEditText("A01");
         f.PasswordEdit->setText("again wrong");
         f.ButtonOK->click();
-        QCOMPARE(sink.last(), QString("您可能是非法的用户,不能登陆系统"));
+        QCOMPARE(sink.last(), QString("您可能是非法的用户,不能登录系统"));
         QCOMPARE(sink.entries.size(), 4);
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY(!f.isVisible());

@@ -384,8 +384,6 @@ private slots:
         QCOMPARE(dialogs,
                  QStringList({"QColorDialog", "Orb::TSelectReportForm", "Orb::TAboutForm"}));
 
-        m.Item("F11")->trigger();
-        QCOMPARE(m_sink->last(), QString("找不到帮助文件：") + TMainForm::HelpFilePath());
     }
 
     void inputMethodCommand()

@@ -12,6 +12,7 @@
 #include "data/ThreadForm.h"
 #include "data/TestSupport.h"
 
+#include <QLocale>
 #include <QApplication>
 #include <QPushButton>
 #include <QFile>
@@ -64,6 +65,10 @@ private slots:
         for (auto b : {QMessageBox::Ok, QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No})
             texts << box.button(b)->text().remove(QLatin1Char('&'));
         QCOMPARE(texts, (QStringList{"确定", "取消", "是(Y)", "否(N)"}));
+        // Dates and numbers in Qt's dialogs, whatever the desktop's language.
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::LongFormat),
+                 QStringLiteral("2026年12月13日星期日"));
+        QCOMPARE(QLocale().toString(1234567.5, 'f', 2), QStringLiteral("1,234,567.50"));
     }
 
     void runTimeValuesOnAnEmptyDatabase()
@@ -158,8 +163,16 @@ private slots:
         RecordingMessageSink sink;
         TDM dm;
         QVERIFY(dm.Terminate());
-        QCOMPARE(sink.texts(), QStringList{kMissingLinkText});
-        QVERIFY(kMissingLinkText.contains(QStringLiteral("打勾,然后重新打开软件。\n\r2.如果打勾后")));
+        QCOMPARE(sink.texts().size(), 1);
+        const QString text = sink.texts().first();
+        // Says where the alias file belongs and how to create it here, in two
+        // paragraphs, and nothing about another operating system.
+        QVERIFY(text.contains(config.path() + "/ORBSOFTWARE/OrbCashierLink.ini。\n\r2."));
+        for (const char *how : {"orbcashier-cli init --data", "orbcashier-cli ensure-link --data",
+                                "orbcashier --server-settings"})
+            QVERIFY2(text.contains(QLatin1String(how)), how);
+        for (const char *foreign : {"Window", "XP", "管理员身份", "安装目录", "桌面软件图标"})
+            QVERIFY2(!text.contains(QString::fromUtf8(foreign)), foreign);
         qunsetenv("XDG_CONFIG_HOME");
     }
 

@@ -129,7 +129,7 @@ private slots:
         TSelectMoneyTypeForm form;
         QCOMPARE(form.windowTitle(), QStringLiteral("资金借贷科目选择窗口"));
         QCOMPARE(form.MoneyTypeID(), QString("G001"));
-        QCOMPARE(form.MoneyTypeName(), QStringLiteral("帐款类别"));
+        QCOMPARE(form.MoneyTypeName(), QStringLiteral("借贷科目"));
         auto *tree = form.findChild<TOrbTreeView *>("OrbTreeView");
         auto *ok = form.findChild<QPushButton *>("Button_ok");
         auto *close = form.findChild<QPushButton *>("Button_Close");
@@ -141,7 +141,7 @@ private slots:
         ScopedDialogHandler first(Steps([&](QDialog *d) {
             QCOMPARE(tree->topLevelItemCount(), 1);
             QTreeWidgetItem *root = tree->topLevelItem(0);
-            QCOMPARE(root->text(0), QStringLiteral("帐款类别"));
+            QCOMPARE(root->text(0), QStringLiteral("借贷科目"));
             QCOMPARE(tree->currentItem(), root);
             root->setExpanded(true);
             QCOMPARE(Captions(root), (QStringList{QStringLiteral("支出"),
@@ -174,7 +174,7 @@ private slots:
         ScopedDialogHandler third(Steps([&](QDialog *d) {
             tree->clearSelection();
             ok->click();
-            QCOMPARE(sink.texts(), QStringList{QStringLiteral("必须选择一个帐款类别节点")});
+            QCOMPARE(sink.texts(), QStringList{QStringLiteral("必须选择一个借贷科目节点")});
             QVERIFY(d->isVisible());
             QTreeWidgetItem *level2 = tree->currentItem();
             level2->setExpanded(true);
@@ -324,7 +324,7 @@ private slots:
     {
         QVERIFY(WriteSetting(kClosingDaySetting, "28"));
         TSetAccountDateForm form;
-        QCOMPARE(form.windowTitle(), QStringLiteral("台帐年月日期设置窗口"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("台账年月日期设置窗口"));
         TOrbComboBox *combo = form.OrbComboBox1;
         QCOMPARE(combo->count(), 33);
         QCOMPARE(combo->itemText(0), QStringLiteral("1号"));
@@ -336,9 +336,9 @@ private slots:
         for (QLabel *label : form.findChildren<QLabel *>())
             texts << label->text();
         for (const char *line : {"日期选择", "不选择或选择31号就是以帐款日期所在月为",
-                                 "台帐年月。选择28号，比如台帐年月是：2008年9月",
+                                 "台账年月。选择28号，比如台账年月是：2008年9月",
                                  "的收入和支出的帐款日期范围：大于2008年8月28日",
-                                 "并且 小于等于2008年9月28日 。"})
+                                 "并且小于等于2008年9月28日。"})
             QVERIFY2(texts.contains(QString::fromUtf8(line)), line);
 
         // Close keeps the stored day, whatever was chosen.

@@ -138,7 +138,7 @@ private slots:
              "--in", "1"},
             &code, &err);
         QCOMPARE(code, 1);
-        QCOMPARE(err, QString("必须选择帐款类别"));
+        QCOMPARE(err, QString("必须选择借贷科目"));
         run(entry + QStringList{"--in", "1", "--out", "2"}, &code);
         QCOMPARE(code, 2);
     }

@@ -78,11 +78,15 @@ Step BookEntry(const QString &amount, QStringList *ids = nullptr)
 {
     return [amount, ids](QDialog *d) {
         auto *e = Started(d);
+        // The caption names the entry: 新增 while adding, its number once saved.
+        QCOMPARE(e->windowTitle(), QStringLiteral("资金借贷记录录入编辑窗口 — 新增"));
         Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), amount);
         static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
             ->ButtonClick();
         QTest::keyClick(e, Qt::Key_F8);
         QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+        QCOMPARE(e->windowTitle(),
+                 "资金借贷记录录入编辑窗口 — " + e->EditDataSet->text("MONEY_ID"));
         if (ids)
             *ids << e->EditDataSet->text("MONEY_ID");
         Click(d, "button_close");
@@ -223,7 +227,7 @@ private slots:
             static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
                 ->ButtonClick();
             QTest::keyClick(e, Qt::Key_F8);
-            QCOMPARE(m_sink->last(), QStringLiteral("必须选择帐款类别"));
+            QCOMPARE(m_sink->last(), QStringLiteral("必须选择借贷科目"));
             QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
             Click(d, "button_cancel");
             Click(d, "button_close");
@@ -448,8 +452,8 @@ private slots:
         s.on("EditIntoOutMoneyForm", [](QDialog *d) { Click(d, "button_close"); });
         QTest::keyClick(&w, Qt::Key_F6);
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"1"});
-        QCOMPARE(m_sink->texts(), (QStringList{"状态为： “ 已审核 ”   的记录不能删除",
-                                              "状态为： “ 已审核 ”  的记录不能编辑"}));
+        QCOMPARE(m_sink->texts(), (QStringList{"状态为：“已审核”的记录不能删除",
+                                              "状态为：“已审核”的记录不能编辑"}));
         m_sink->clear();
 
         s.on("SetStatusForm", [](QDialog *d) { Click(d, "button_ok"); });

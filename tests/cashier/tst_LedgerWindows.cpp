@@ -4,6 +4,7 @@
 // row, and the statistics per child type.
 #include "LedgerFixture.h"
 #include "cashier/IntoOutMoneyAccountForm.h"
+#include "cashier/CashierWindows.h"
 #include "cashier/LedgerRowEditors.h"
 #include "cashier/MoneyCharts.h"
 #include "cashier/MoneyIntoOutQueryForm.h"
@@ -111,6 +112,34 @@ private slots:
         SetFixedNow(QDateTime());
     }
 
+    // On a 1280×800 screen (the window fitted into the main window) the
+    // closing balances, the last columns, are in sight in both modes: the
+    // chart beside the grid gives way first, down to its least width.
+    void balancesInSightAt1280x800()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        Verified(QStringLiteral("R1"));
+        Script s;
+        ShowAll(s);
+        QWidget main;
+        main.resize(1280, 800 - 60);   // less the panel and the title bar
+        TIntoOutMoneyAccountForm w;
+        FitToMainWindow(&w, &main);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto inSight = [](TOrbNDBGrid *grid, const char *field) {
+            QTableView *view = grid->view();
+            const int column = grid->columnOf(QLatin1String(field));
+            return column >= 0 && !view->isColumnHidden(column)
+                   && view->columnViewportPosition(column) + view->columnWidth(column)
+                          <= view->viewport()->width();
+        };
+        QVERIFY(inSight(w.DBGrid1, "TODAY_DAY_MONEY"));
+        QVERIFY(w.BalanceChart->isVisible() && w.BalanceChart->width() >= 160);
+        w.RadioButton4->click();
+        QVERIFY(inSight(w.DBGrid2, "TODAY_MONTH_MONEY"));
+    }
+
     // The root lists every account's rows by day, then in account order; an
     // account lists its own; each mode keeps its own find condition.
     void rootOrderAndModes()
@@ -216,10 +245,10 @@ private slots:
             Click(d, "button1_next");
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), QStringList{"R4"});
             Click(d, "button1_next");
-            QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个纪录"));
+            QCOMPARE(m_sink->last(), QStringLiteral("已到最后一个记录"));
             Click(d, "button1_first");
             Click(d, "button1_prior");
-            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个纪录"));
+            QCOMPARE(m_sink->last(), QStringLiteral("已到第一个记录"));
             QCOMPARE(Listed(list->Query, {"MONEY_ID"}), (QStringList{"R1", "R2"}));
             Click(d, "button1_last");
             Click(d, "button_close");

@@ -27,7 +27,7 @@ namespace {
 
 const QString kCash = QStringLiteral("现金");
 const QString kVerifiedRefusal =
-    QStringLiteral("台帐数据库中该年月该资金账号的台帐记录是已审核的，不能审核该项收支记录");
+    QStringLiteral("台账数据库中该年月该资金账号的台账记录是已审核的，不能审核该项收支记录");
 
 // One amount as its cents, failing on any residue the stored number carries.
 QString ExactAmount(const QVariant &value)
@@ -294,26 +294,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("verified day row, month row untouched")
             << "UPDATE ORB_MONEY_DAY_TABLE SET STATUS = '已审核'"
-            << QString("资金账号:现金\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal);
+            << QString("资金账号:现金\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal);
         QTest::newRow("verified month row")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET STATUS = '已审核'"
-            << QString("资金账号:现金\r\n台帐年月:2008年09月\r\n" + kVerifiedRefusal);
+            << QString("资金账号:现金\r\n台账年月:2008年09月\r\n" + kVerifiedRefusal);
         QTest::newRow("date in a month row of another label")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET MONEY_MONTH = '2008年08月'"
-            << QString("帐款日期:2008-09-10\n\r资金账号:现金\r\n台帐年月:2008年09月\r\n"
-                       "该帐款日期在台帐里记录包含在台帐年月 2008年08月 里\r\n"
-                       "请先修改台帐里的台帐年月");
+            << QString("帐款日期:2008-09-10\n\r资金账号:现金\r\n台账年月:2008年09月\r\n"
+                       "该帐款日期在台账里记录包含在台账年月 2008年08月 里\r\n"
+                       "请先修改台账里的台账年月");
         QTest::newRow("label with another range")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET MONEY_START_DATE = '09/15/2008'"
-            << QString("资金账号:现金\r\n台帐年月:2008年09月\r\n"
-                       "日期范围 2008-09-01 <----> 2008-09-30\r\n台帐年月:2008年09月\r\n"
+            << QString("资金账号:现金\r\n台账年月:2008年09月\r\n"
+                       "日期范围 2008-09-01 <----> 2008-09-30\r\n台账年月:2008年09月\r\n"
                        "日期范围 2008-09-15 <----> 2008-09-30\r\n"
-                       "同一台帐年月,不同的日期范围,不能审核记录,请修改台帐里面的该台帐年月的日期范围");
+                       "同一台账年月,不同的日期范围,不能审核记录,请修改台账里面的该台账年月的日期范围");
         QTest::newRow("date in two month rows")
             << "INSERT INTO ORB_MONEY_MONTH_TABLE(MONEY_ACCOUNT_ID,MONEY_MONTH,MONEY_START_DATE,"
                "MONEY_END_DATE,STATUS) VALUES('001','2008年10月','09/05/2008','10/31/2008','未审核')"
             << QString("帐款日期:2008-09-10\n\r资金账号:现金\r\n"
-                       "该日期包含在 2 个台帐记录里,请先修改这些台帐的起始和结束日期范围");
+                       "该日期包含在 2 个台账记录里,请先修改这些台账的起始和结束日期范围");
     }
     void refusals()
     {
@@ -343,7 +343,7 @@ private slots:
         RecordingMessageSink sink;
         QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
         QCOMPARE(sink.last(),
-                 QString("资金账号:O'Brien 银行\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal));
+                 QString("资金账号:O'Brien 银行\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal));
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
     }
 
@@ -366,7 +366,7 @@ private slots:
             ReadingSink sink([&] { second = VerifyEntry(other, "R2", kStatusVerified); });
             QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
             QCOMPARE(sink.texts,
-                     QStringList{"资金账号:现金\r\n台帐日期:2008-09-10\r\n" + kVerifiedRefusal});
+                     QStringList{"资金账号:现金\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal});
             QCOMPARE(second, VerifyResult::Changed);
             other.close();
         }
@@ -464,7 +464,7 @@ private slots:
         breakDayLedger();
         RecordingMessageSink sink;
         QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
-        QCOMPARE(sink.texts(), QStringList{"修改资金进出日台帐数据库时发生错误"});
+        QCOMPARE(sink.texts(), QStringList{"修改资金进出日台账数据库时发生错误"});
         QCOMPARE(sink.entries.first().kind, RecordingMessageSink::Error);
         QCOMPARE(Ledgers(), before);
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
@@ -472,7 +472,7 @@ private slots:
         // Taking an entry out fails the same way and keeps it verified.
         sink.clear();
         QCOMPARE(VerifyEntry("R2", kStatusUnverified), VerifyResult::Refused);
-        QCOMPARE(sink.texts(), QStringList{"修改资金进出日台帐数据库时发生错误"});
+        QCOMPARE(sink.texts(), QStringList{"修改资金进出日台账数据库时发生错误"});
         QCOMPARE(Ledgers(), before);
         QCOMPARE(EntryStatus("R2"), QString("已审核"));
     }

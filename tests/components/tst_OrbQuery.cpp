@@ -284,13 +284,13 @@ private slots:
         QTest::addColumn<QString>("deleteMessage");
         QTest::newRow("verified, edit list")
             << QStringLiteral("已审核") << QStringList{QStringLiteral("未审核")} << QStringList{}
-            << QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")
-            << QStringLiteral("状态为： “ 已审核 ”   的记录不能删除");
+            << QStringLiteral("状态为：“已审核”的记录不能编辑")
+            << QStringLiteral("状态为：“已审核”的记录不能删除");
         QTest::newRow("end list wins")
             << QStringLiteral("已审核") << QStringList{QStringLiteral("已审核")}
             << QStringList{QStringLiteral("已审核")}
-            << QStringLiteral("状态为： “ 已审核 ”  的记录不能编辑")
-            << QStringLiteral("状态为：  “ 已审核 ”   的记录不能删除");
+            << QStringLiteral("状态为：“已审核”的记录不能编辑")
+            << QStringLiteral("状态为：“已审核”的记录不能删除");
         QTest::newRow("blank status") << "  " << QStringList{QStringLiteral("未审核")} << QStringList{}
                                       << QString() << QString();
         QTest::newRow("allowed") << QStringLiteral("未审核") << QStringList{QStringLiteral("未审核")}
@@ -337,21 +337,21 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("remove");
         QTest::newRow("edit list") << "" << false
-                                   << QStringLiteral("主档纪录状态为： “ 已审核 ”的从档不能增加新记录")
-                                   << QStringLiteral("主档纪录状态为： “ 已审核 ”的记录不能编辑")
-                                   << QStringLiteral("主档纪录状态为： “ 已审核 ”   的记录不能删除");
+                                   << QStringLiteral("主档记录状态为：“已审核”的从档不能增加新记录")
+                                   << QStringLiteral("主档记录状态为：“已审核”的记录不能编辑")
+                                   << QStringLiteral("主档记录状态为：“已审核”的记录不能删除");
         QTest::newRow("end list") << "" << true
-                                  << QStringLiteral("主档纪录状态为：  “已审核”  的从档不能增加新记录")
-                                  << QStringLiteral("主档纪录状态为：  “已审核”  的记录不能编辑")
-                                  << QStringLiteral("主档纪录状态为： “ 已审核 ”   的记录不能删除");
+                                  << QStringLiteral("主档记录状态为：“已审核”的从档不能增加新记录")
+                                  << QStringLiteral("主档记录状态为：“已审核”的记录不能编辑")
+                                  << QStringLiteral("主档记录状态为：“已审核”的记录不能删除");
         QTest::newRow("with name") << QStringLiteral("凭证") << false
-                                   << QStringLiteral("凭证的状态是 “ 已审核 ” , 不能增加新的记录")
-                                   << QStringLiteral("凭证的状态是 “ 已审核 ” , 不能修改记录")
-                                   << QStringLiteral("凭证的状态是 “ 已审核 ” , 该记录不能删除");
+                                   << QStringLiteral("凭证的状态是“已审核”，不能增加新的记录")
+                                   << QStringLiteral("凭证的状态是“已审核”，不能修改记录")
+                                   << QStringLiteral("凭证的状态是“已审核”，该记录不能删除");
         QTest::newRow("with name, end list") << QStringLiteral("凭证") << true
-                                   << QStringLiteral("凭证的状态是 “已审核” , 不能增加新的记录")
-                                   << QStringLiteral("凭证的状态是 “已审核” , 不能修改记录")
-                                   << QStringLiteral("凭证的状态是 “ 已审核 ” , 该记录不能删除");
+                                   << QStringLiteral("凭证的状态是“已审核”，不能增加新的记录")
+                                   << QStringLiteral("凭证的状态是“已审核”，不能修改记录")
+                                   << QStringLiteral("凭证的状态是“已审核”，该记录不能删除");
     }
     void masterMessages()
     {
@@ -391,7 +391,7 @@ private slots:
         detail.OpenQuery();
         RecordingMessageSink sink;
         QVERIFY(!Guarded([&] { detail.AppendRecord(); }));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("主数据库页面没有数据纪录，从数据页面不能有新的纪录")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("主数据库页面没有数据记录，从数据页面不能有新的记录")});
     }
 
     void keyConditionByFieldType()
@@ -588,7 +588,7 @@ private slots:
         dup.BaseSQL = "SELECT MONEY_TYPE_ID FROM ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE ";
         dup.FieldName = "MONEY_TYPE_ID";
         dup.Conditions[0] = {"MONEY_TYPE_ID", "MONEY_TYPE_ID", "", "", "C"};
-        dup.Message = QStringLiteral("纪录编号重复");
+        dup.Message = QStringLiteral("记录编号重复");
         TCheckData order;
         order.BaseSQL = "SELECT ORDER_ID FROM ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE ";
         order.FieldName = "ORDER_ID";

@@ -153,7 +153,7 @@ private slots:
             << "INSERT INTO SYS_ID_TABLE(NAME_ID,AUTO_ID) VALUES('dup','1')"
             << QStringList{QStringLiteral("数据库主键重复")} << false;
         QTest::newRow("referenced row") << "DELETE FROM ORB_T_PARENT"
-                                        << QStringList{QStringLiteral("其它的数据库表中存在对该纪录的引用,纪录不能删除")}
+                                        << QStringList{QStringLiteral("其它的数据库表中存在对该记录的引用,记录不能删除")}
                                         << false;
         QTest::newRow("unknown engine error") << "SELECT NOPE FROM SYS_ID_TABLE"
                                               << QStringList{QStringLiteral("数据库操作错误")} << true;
@@ -224,10 +224,26 @@ private slots:
         QCOMPARE(GetSqlText("SELECT COUNT(*) FROM SYS_ID_TABLE"), QString("0"));
     }
 
-    // A database from before the version row is brought up to date once.
+    // A new book's pickers hold their usual values (性别: 男, 女, …).
+    void newBookHasItsPickers()
+    {
+        QCOMPARE(GetSqlText("SELECT COUNT(*) FROM ORB_EMPLOYEE_TEXT_FIELD1_TABLE WHERE "
+                            "EMPLOYEE_TEXT_FIELD1 IN ('男','女')"),
+                 QString("2"));
+        for (int field : {3, 4, 5})
+            QVERIFY(GetSqlText(QStringLiteral("SELECT COUNT(*) FROM ORB_EMPLOYEE_TEXT_FIELD%1_TABLE")
+                                   .arg(field))
+                        .toInt()
+                    > 2);
+    }
+
+    // A database from before the version row is brought up to date once; a
+    // picker list it keeps is left as it is.
     void olderSchemaIsUpgraded()
     {
         const bool pg = m_engine == SqlEngine::Postgres;
+        ExecSqlOrThrow("DELETE FROM ORB_EMPLOYEE_TEXT_FIELD1_TABLE");
+        ExecSqlOrThrow("INSERT INTO ORB_EMPLOYEE_TEXT_FIELD1_TABLE VALUES('M')");
         ExecSqlOrThrow("DROP TABLE SYS_SCHEMA_TABLE");
         ExecSqlOrThrow("DROP TABLE ORB_MONEY_DAY_TABLE");
         ExecSqlOrThrow("CREATE TABLE ORB_MONEY_DAY_TABLE (MONEY_ACCOUNT_ID VARCHAR(16), "
@@ -238,6 +254,8 @@ private slots:
         QSqlDatabase main = Database::Connection();
         QCOMPARE(SchemaVersion(main), kSchemaVersion);
         QCOMPARE(GetSqlText("SELECT TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE"), QString("0.3"));
+        QCOMPARE(GetSqlText("SELECT EMPLOYEE_TEXT_FIELD1 FROM ORB_EMPLOYEE_TEXT_FIELD1_TABLE"),
+                 QString("M"));
         if (pg)
             QCOMPARE(GetSqlText("SELECT data_type FROM information_schema.columns WHERE "
                                 "table_name = 'orb_money_day_table' AND "

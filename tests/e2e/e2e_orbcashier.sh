@@ -31,7 +31,7 @@ step=start
 shot_no=0
 keep=0
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
@@ -183,7 +183,7 @@ wait_exit
 
 say "second start: a wrong password"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 shot logon
 type_text "$user"
 key Return
@@ -194,7 +194,7 @@ wait_window 提示信息
 key Return
 wait_no_window 提示信息
 say "the id typed again, Enter, the right password, F3"
-wait_window 用户登陆窗口
+wait_window 用户登录窗口
 type_text "$user"
 key Return
 type_text "$password"
@@ -249,7 +249,7 @@ journal=$win
 key F5
 wait_window 资金借贷科目选择窗口
 key Right Down Return Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — 新增"
 shot editor-add
 key ctrl+a
 type_text E2E0001
@@ -260,7 +260,7 @@ say "Enter on the empty account field opens the account list"
 key Return
 wait_window 数据选择窗口
 key Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — 新增"
 key Tab
 type_text 1234.56
 shot editor-filled
@@ -269,10 +269,10 @@ say "verified from the editor (F3) through the status window"
 key F3
 wait_window 状态选择窗口
 key Return
-wait_window 资金借贷记录录入编辑窗口
+wait_window "资金借贷记录录入编辑窗口 — E2E0001"
 shot editor-verified
 key F12
-wait_no_window 资金借贷记录录入编辑窗口
+wait_no_window "资金借贷记录录入编辑窗口 — E2E0001"
 wait_window 资金借贷记录管理窗口
 shot journal-with-entry
 booked=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT MONEY_ID,STATUS,MONEY_INTO_NUMBER,MONEY_TEXT_FIELD1 FROM ORB_INTO_OUT_MONEY_TABLE")
@@ -367,9 +367,9 @@ preview_chart_page() {
     wait_no_window 打印报表选择窗口
 }
 
-say "资金账号台帐录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
+say "资金账号台账录入编辑: all rows, the day ledger with its chart, the month ledger, a row editor"
 choose_command 0 1
-wait_window 资金账号日台帐查找窗口
+wait_window 资金账号日台账查找窗口
 click_from_bottom 50 24
 wait_window 资金账号台账管理窗口
 shot ledger-day
@@ -431,23 +431,16 @@ wait_window 员工资料录入编辑窗口
 xdotool mousemove --window "$win" 64 61 click 1
 sleep 0.5
 key F5
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -ge 2 ] && break
-    sleep 0.2
-done
-sleep 0.5
+wait_window "员工资料编辑窗口 — 新增"
 type_text E0001
 key Tab
 type_text 李四
 shot employee-editor
 key F8
 sleep 0.5
+wait_window "员工资料编辑窗口 — 李四"
 key F12   # the editor's close
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^员工资料录入编辑窗口$' | wc -l)" -le 1 ] && break
-    sleep 0.2
-done
-sleep 0.5
+wait_no_window "员工资料编辑窗口 — 李四"
 shot employee-list
 employees=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT COMPANY_ID,EMPLOYEE_ID,EMPLOYEE_NAME FROM ORB_EMPLOYEE_TABLE")
 grep -q "^001	E0001	李四$" <<<"$employees" || fail "the employee was not saved: $employees"
@@ -484,9 +477,27 @@ done <<'COMMANDS'
 2|5|数据修复管理窗口|Escape|
 2|6|提示信息|Return|台账数据核对完毕
 2|7|编号方式设置窗口|Escape|
-3|0|提示信息|Return|找不到帮助文件
+3|0|Orb出纳记账管理系统帮助 — 目录|Escape|
 3|1|关于|Escape|
 COMMANDS
+
+say "F1 in three windows opens each one's page of the help book"
+while IFS='|' read -r menu downs caption close; do
+    choose_command "$menu" "$downs"
+    wait_window "$caption"
+    key F1
+    wait_window "Orb出纳记账管理系统帮助 — $caption"
+    shot "help-$caption"
+    key Escape
+    wait_no_window "Orb出纳记账管理系统帮助 — $caption"
+    wait_window "$caption"
+    key "$close"
+    wait_no_window "$caption"
+done <<'HELP'
+1|0|资金账号录入编辑窗口|F12
+1|1|资金借贷科目录入编辑窗口|F12
+2|1|用户口令修改窗口|F4
+HELP
 
 say "用户管理 prints its list in the preview (F11)"
 choose_command 2 0
@@ -531,13 +542,13 @@ wait_exit
 
 say "third start cancelled at the logon (F4)"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 key F4
 wait_exit
 
 say "the fourth wrong password ends the program with exit 0"
 start_program
-wait_window 用户登陆窗口 30
+wait_window 用户登录窗口 30
 for attempt in 1 2 3 4; do
     type_text "$user"
     key Return
@@ -545,9 +556,9 @@ for attempt in 1 2 3 4; do
     key F3
     wait_window 提示信息
     key Return
-    if [ $attempt -lt 4 ]; then wait_window 用户登陆窗口; fi
+    if [ $attempt -lt 4 ]; then wait_window 用户登录窗口; fi
 done
-wait_message "您可能是非法的用户,不能登陆系统"
+wait_message "您可能是非法的用户,不能登录系统"
 wait_exit
 
 echo "e2e: 1 passed, 0 failed"

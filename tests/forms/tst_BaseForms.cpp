@@ -256,8 +256,8 @@ private slots:
         w.Query->CloseQuery();
         w.Query->OpenQuery();
         w.NextClick();
-        QCOMPARE(sink.texts(), (QStringList{QStringLiteral("已到第一个纪录"),
-                                            QStringLiteral("已到最后一个纪录"),
+        QCOMPARE(sink.texts(), (QStringList{QStringLiteral("已到第一个记录"),
+                                            QStringLiteral("已到最后一个记录"),
                                             QStringLiteral("没有数据记录")}));
     }
 
@@ -304,7 +304,7 @@ private slots:
                             "WHERE MONEY_TYPE_ID = '001'"),
                  QStringLiteral("Income"));
         editor.button1_prior->click();
-        QCOMPARE(sink.last(), QStringLiteral("已到第一个纪录"));
+        QCOMPARE(sink.last(), QStringLiteral("已到第一个记录"));
         QTest::keyClick(&editor, Qt::Key_F3);
         QCOMPARE(editor.result(), int(QDialog::Accepted));
         QVERIFY(!editor.isVisible());

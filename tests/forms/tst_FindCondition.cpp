@@ -341,7 +341,7 @@ void tst_FindCondition::runFindQuery()
     const FindCondition none = BuildFindCondition(urStandard, &f, QStringLiteral("="),
                                                   Value(QStringLiteral("nobody")));
     RunFindQuery(&query, QStringLiteral("SELECT * FROM FIND_T WHERE ") + none.sql);
-    QCOMPARE(sink.texts(), (QStringList{"共找到 1 个符合条件的纪录", "没有找到符合条件的纪录"}));
+    QCOMPARE(sink.texts(), (QStringList{"共找到 1 个符合条件的记录", "没有找到符合条件的记录"}));
 }
 
 ORB_TEST_BOTH_ENGINES(tst_FindCondition)

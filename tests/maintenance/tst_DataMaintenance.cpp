@@ -276,6 +276,25 @@ private slots:
         SetFixedNow(QDateTime());
     }
 
+    // The window names this installation's data directory and backup
+    // location, not a folder of another system's install directory.
+    void repairWindowNamesTheRealDirectories()
+    {
+        const QString dataDir = Database::Link().dataDir;
+        WriteRegistryText(QStringLiteral("OrbCashierData"), QStringLiteral("/srv/backup/orb/"));
+        TDataRebuildForm form;
+        QVERIFY(form.Label1->text().contains("修复前请先将数据目录" + dataDir + "复制到其他地方备份下"));
+        QVERIFY(form.Label3->text().startsWith("到数据目录" + dataDir + ",把它复制到其他地方"));
+        QVERIFY(form.Label3->text().endsWith("数据备份保存位置：/srv/backup/orb/"));
+        WriteRegistryText(QStringLiteral("OrbCashierData"), QString());
+        TDataRebuildForm unset;
+        QVERIFY(unset.Label3->text().endsWith("还没有选择数据备份保存位置，修复前会请您选择。"));
+        for (const QLabel *label : {form.Label1, form.Label3})
+            QVERIFY2(!label->text().contains("安装目录") && !label->text().contains("data文件夹")
+                         && !label->text().contains("data目录"),
+                     qPrintable(label->text()));
+    }
+
     void cancelledPickerRepairsNothing() { DataRebuildFormRun(QString(), false); }
 
 private:

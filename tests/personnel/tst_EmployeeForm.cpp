@@ -221,6 +221,13 @@ private slots:
                 return;
             QTRY_VERIFY(e->EditDataSet->state() == DataSetState::Insert);
             title = e->Label24->text();
+            // The editor's caption names the record, apart from the list's.
+            QCOMPARE(e->windowTitle(), QStringLiteral("员工资料编辑窗口 — 新增"));
+            // Centred on the list it came from, within the screen (the test
+            // screen is narrower than the editor): not at the top-left corner.
+            const QPoint list = e->parentWidget()->window()->frameGeometry().center();
+            QVERIFY(qAbs(e->frameGeometry().center().y() - list.y()) <= 4);
+            QVERIFY(e->y() > 200);
             numberCaptions << e->Labels[0]->text() << e->Labels[2]->text();
             QVERIFY(!e->Control("OrbDBEdit_EMPLOYEE_TEXT_FIELD1")->isVisible());
             QVERIFY(e->Control("OrbDBComboEdit_EMPLOYEE_TEXT_FIELD1")->isVisible());
@@ -230,6 +237,7 @@ private slots:
             OrbTest::Type(e->BoundControl("EMPLOYEE_NAME"), QStringLiteral("丁"));
             e->button_save->click();
             QCOMPARE(e->EditDataSet->state(), DataSetState::Browse);
+            QCOMPARE(e->windowTitle(), QStringLiteral("员工资料编辑窗口 — 丁"));
             e->button_close->click();
         };
         ScopedDialogHandler h(s.handler());

@@ -621,8 +621,8 @@ private slots:
         auto form = designer();
         form->TemplateKey = QStringLiteral("BX000000000001");
         form->Prepare();
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("报表模版文件:") + DataBaseDir
-                                           + QStringLiteral("/BX000000000001\n没有找到报表模版文件")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("报表模板文件:") + DataBaseDir
+                                           + QStringLiteral("/BX000000000001\n没有找到报表模板文件")});
         QVERIFY(form->ReportControl1->document().lines.isEmpty());
     }
 

@@ -183,8 +183,9 @@ private slots:
                      (QStringList{QStringLiteral("用户编号|用户姓名|用户状态|注册日期|备注"),
                                   QStringLiteral("共:1页|第:1页|打印日期:2026-03-05")}));
             if (QPrinterInfo::availablePrinters().isEmpty()) {
+                sink.answers = {false};   // no PDF instead
                 QTest::keyClick(dialog, Qt::Key_F11);
-                QCOMPARE(sink.texts(), QStringList{QStringLiteral("未安装打印机")});
+                QCOMPARE(sink.texts(), QStringList{QStringLiteral("未安装打印机，是否输出PDF文件？ ?")});
             }
             QTest::keyClick(dialog, Qt::Key_F4);
             QVERIFY(!dialog->isVisible());
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(shown, 1);
     }
 
-    // "导出PDF" writes every page; pdftotext reads the rows back.
+    // "输出PDF" writes every page; pdftotext reads the rows back.
     void pdfExport()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -207,6 +208,8 @@ private slots:
         report.LineNumbers = true;
         const QString pdf = m_db->dir() + QStringLiteral("/users.pdf");
         int pages = 0;
+        RecordingMessageSink sink;
+        sink.defaultAnswer = false;   // not opened in a viewer
         ScopedDialogHandler handler([&](QDialog *dialog) -> int {
             if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
                 files->selectFile(pdf);
@@ -220,6 +223,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVERIFY(ShowFixedReport(report));
+        QCOMPARE(sink.texts(), QStringList{"PDF文件已保存到：" + pdf + "\n是否现在打开？ ?"});
         QVERIFY(Test::ToolOutput(QStringLiteral("pdfinfo"), {pdf}).contains(
             QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
         const QString last = QString::number(pages);

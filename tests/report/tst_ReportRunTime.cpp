@@ -410,9 +410,10 @@ private slots:
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed here");
         RecordingMessageSink sink;
+        sink.defaultAnswer = false;   // no PDF instead
         auto rt = runTime(Template(), {1});
         QVERIFY(!rt->RunPrint(false));
-        QCOMPARE(sink.texts(), QStringList{QStringLiteral("未安装打印机")});
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("未安装打印机，是否输出PDF文件？ ?")});
     }
 
     // The preview shows the pages with the data sets' controls detached; on

@@ -28,12 +28,14 @@
 #include <QPainter>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QToolButton>
 
 using namespace Orb;
 
@@ -90,7 +92,7 @@ class TestSelectPrintTableForm : public QObject {
     TPrintTableRequest employees(const QString &group = kEmployees) const
     {
         TPrintTableRequest r;
-        r.Caption = QStringLiteral("设置员工资料报表(报表模版)");
+        r.Caption = QStringLiteral("设置员工资料报表(报表模板)");
         r.GroupKey = group;
         r.MasterFields = {{"EMPLOYEE_ID", "员工编号", "M", true, true},
                           {"EMPLOYEE_NAME", "员工姓名", "M", true, true}};
@@ -212,6 +214,67 @@ private slots:
         QCOMPARE(m_query->RecNo(), 1);
     }
 
+    // Without a printer a report still leaves as a PDF: 打印 says so and
+    // offers it, 输出PDF asks for the file at once, and the preview's 输出PDF
+    // writes the pages shown. The file is named after the template, written
+    // whole, read back by pdftotext, and the offer to open it is answered no.
+    void pdfWithoutPrinter_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("questions");
+        const QString saved = "PDF文件已保存到：%1\n是否现在打开？ ?";   // questions end " ?"
+        QTest::newRow("打印") << "print" << QStringList{"未安装打印机，是否输出PDF文件？ ?", saved};
+        QTest::newRow("输出PDF") << "pdf" << QStringList{saved};
+        QTest::newRow("预览 输出PDF") << "preview" << QStringList{saved};
+    }
+
+    void pdfWithoutPrinter()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, questions);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        if (path == "print" && !QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is installed here");
+        const QString pdf = m_db->dir() + QStringLiteral("/out/员工资料.pdf");
+        QVERIFY(QDir().mkpath(m_db->dir() + "/out"));
+        m_sink->answers = path == "print" ? QList<bool>{true, false} : QList<bool>{false};
+        QString suggested;
+        const auto saveDialog = [&](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            if (!files || files->objectName() != "SavePdfDialog")
+                return false;
+            suggested = files->selectedFiles().value(0).section('/', -1);
+            files->setDirectory(m_db->dir() + "/out");
+            files->selectFile(pdf);
+            files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Save)
+                ->click();
+            return true;
+        };
+        RunPrintTable(
+            employees(),
+            [&](TSelectPrintTableForm *form) {
+                QPushButton *button = path == "print" ? form->Button_Print
+                                      : path == "pdf" ? form->Button_Pdf
+                                                      : form->Button_Pre;
+                button->click();
+            },
+            [&](QDialog *dialog) -> int {
+                if (saveDialog(dialog))
+                    return dialog->result();
+                if (auto *preview = qobject_cast<TPreviewForm *>(dialog))
+                    preview->findChild<QToolButton *>("PdfButton")->click();
+                return int(QDialog::Rejected);
+            });
+        QCOMPARE(suggested, QStringLiteral("员工资料.pdf"));
+        questions.last() = questions.last().arg(pdf);
+        QCOMPARE(m_sink->texts(), questions);
+        const QString text = PdfText(pdf);
+        for (const char *name : {"张三", "李四", "王五"})
+            QVERIFY2(text.contains(QString::fromUtf8(name)), qPrintable(text));
+    }
+
     // Every field a built-in template prints is a column its window's list
     // reads (a misspelt one would print blank cells).
     void builtInTemplatesNameRealColumns()
@@ -308,8 +371,8 @@ private slots:
             form->Button_Pre->click();
         });
         QCOMPARE(m_sink->texts(),
-                 QStringList{"报表模版文件:" + m_db->link().dataDir
-                             + "/200700000010\n没有找到报表模版文件"});
+                 QStringList{"报表模板文件:" + m_db->link().dataDir
+                             + "/200700000010\n没有找到报表模板文件"});
     }
 
     // The tick is stored as it is clicked, starts the next window, and
@@ -410,27 +473,29 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
-        const QString noPrinter = QStringLiteral("未安装打印机");
+        const QString noPrinter = QStringLiteral("未安装打印机，是否输出PDF文件？ ?");
         QTest::newRow("print, no rows") << "empty" << "Button_Print"
-                                        << "没有报表模版记录,不能打印报表";
+                                        << "没有报表模板记录,不能打印报表";
         QTest::newRow("preview, no rows") << "empty" << "Button_Pre"
-                                          << "没有报表模版记录,不能预览报表";
+                                          << "没有报表模板记录,不能预览报表";
         QTest::newRow("change, no rows") << "empty" << "button_Edit"
-                                         << "没有报表模版记录,不能修改报表模版";
+                                         << "没有报表模板记录,不能修改报表模板";
         QTest::newRow("delete, no rows") << "empty" << "Button_Delete"
-                                         << "没有报表模版记录,不能删除报表模版";
+                                         << "没有报表模板记录,不能删除报表模板";
         QTest::newRow("print, deleted") << "deleted" << "Button_Print"
-                                        << "没有找到报表模版,不能打印报表";
+                                        << "没有找到报表模板,不能打印报表";
         QTest::newRow("preview, deleted") << "deleted" << "Button_Pre"
-                                          << "没有找到报表模版,不能预览报表";
+                                          << "没有找到报表模板,不能预览报表";
         QTest::newRow("change, deleted") << "deleted" << "button_Edit"
-                                         << "没有找到报表模版,不能修改报表模版";
+                                         << "没有找到报表模板,不能修改报表模板";
         QTest::newRow("delete, deleted") << "deleted" << "Button_Delete"
-                                         << "没有找到报表模版,不能删除报表模版";
+                                         << "没有找到报表模板,不能删除报表模板";
         QTest::newRow("unknown kind") << "kind" << "Button_Pre" << "没有打印字段列表";
         QTest::newRow("no designer") << "builtin" << "button_Edit" << kNoDesignerMessage;
         QTest::newRow("no group") << "nogroup" << "button_Add" << "没有GPRINT_INDEX";
-        QTest::newRow("no printer") << "builtin" << "Button_Print" << noPrinter;
+        QTest::newRow("no printer, no PDF") << "builtin" << "Button_Print" << noPrinter;
+        QTest::newRow("PDF, no rows") << "empty" << "Button_Pdf" << "没有报表模板记录,不能输出PDF";
+        QTest::newRow("PDF, deleted") << "deleted" << "Button_Pdf" << "没有找到报表模板,不能输出PDF";
     }
 
     void refusals()
@@ -438,8 +503,9 @@ private slots:
         QFETCH(QString, situation);
         QFETCH(QString, button);
         QFETCH(QString, message);
-        if (message == QStringLiteral("未安装打印机") && !QPrinterInfo::availablePrinters().isEmpty())
+        if (message.startsWith(QStringLiteral("未安装打印机")) && !QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed here");
+        m_sink->defaultAnswer = false;   // no PDF instead
         TPrintTableRequest request = employees(situation == "builtin" ? kEmployees : "G");
         if (situation == "nogroup")
             request.GroupKey.clear();

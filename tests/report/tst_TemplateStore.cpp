@@ -111,7 +111,7 @@ private slots:
         const TemplateBody body = ReadTemplateBody(QStringLiteral("200700000010"));
         QVERIFY(!body.found);
         QCOMPARE(MissingTemplateMessage(body),
-                 "报表模版文件:" + m_db->link().dataDir + "/200700000010\n没有找到报表模版文件");
+                 "报表模板文件:" + m_db->link().dataDir + "/200700000010\n没有找到报表模板文件");
     }
 
     // A body an older installation kept beside the database is read and
