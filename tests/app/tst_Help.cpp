@@ -40,6 +40,7 @@ const Command kCommands[] = {
     {"N13", "MoneyIntoOutForm", "journal.html"},
     {"N17", "IntoOutMoneyAccountForm", "account-ledger.html"},
     {"N102", "MoneyIntoOutQueryForm", "statistics.html"},
+    {"N103", "ChequeRegisterForm", "cheques.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},
     {"N14", "MoneyIntoOutTypeForm", "money-types.html"},
     {"N26", "DeptForm", "departments.html"},
@@ -146,7 +147,7 @@ private slots:
         QVERIFY(m_book.Index().contains(qMakePair(QStringLiteral("输出PDF"),
                                                   QStringLiteral("print-table.html"))));
         QCOMPARE(m_book.Search(QStringLiteral("未安装打印机 PDF")),
-                 QStringList{"print-table.html"});
+                 (QStringList{"cheques.html", "print-table.html"}));
         QVERIFY(m_book.Search(QStringLiteral("没有这样的词")).isEmpty());
     }
 
