@@ -65,4 +65,7 @@ export XDG_CONFIG_HOME=$work/config
 "$bin/orbcashier-cli" init --data "$work/Data" >/dev/null
 [ "$("$bin/orbcashier-cli" sql "SELECT COUNT(*) FROM SYS_USER_TABLE")" = 0 ] || fail "new book from the installed tool"
 "$bin/orbcashier-cli" check >/dev/null || fail "check of the new book"
+echo "== the installed desktop program's first start (link window, demo company, logon)"
+ORB_E2E_SMOKE=1 "$(dirname "$0")/../tests/e2e/e2e_orbcashier.sh" "$bin/orbcashier" "$bin/orbcashier-cli" \
+    || fail "the installed program's first start"
 echo "package check passed"

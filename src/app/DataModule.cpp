@@ -1,5 +1,7 @@
 #include "app/DataModule.h"
 
+#include "app/SetLinkForm.h"
+#include "data/DialogRunner.h"
 #include "data/Messages.h"
 
 namespace Orb {
@@ -19,10 +21,14 @@ QString MissingLinkText()
 
 TDM::TDM()
 {
-    if (!ReadLink(&m_link)) {
-        ShowWarning(MissingLinkText());
-        m_terminate = true;
-    }
+    if (ReadLink(&m_link))
+        return;
+    // A first start: the user sets the link up here, or learns how to later.
+    TSetLinkForm form;
+    if (RunModal(&form) == QDialog::Accepted && ReadLink(&m_link))
+        return;
+    ShowWarning(MissingLinkText());
+    m_terminate = true;
 }
 
 TDM::~TDM()

@@ -12,8 +12,9 @@ QString MissingLinkText();
 
 class TDM {
 public:
-    // Reads the link; when it is missing shows the installation help text
-    // and sets the terminate flag.
+    // Reads the link; when it is missing offers the link window, and when the
+    // user leaves it without a link shows the installation help text and
+    // sets the terminate flag.
     TDM();
     ~TDM();
     bool Terminate() const { return m_terminate; }

@@ -28,6 +28,9 @@ StartupResult RunStartup()
     QApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(QStringLiteral("Orb出纳记账管理系统"));
 
+    // Without a link the link window comes first; the splash would cover it.
+    if (LinkConfig link; !ReadLink(&link))
+        splash->hide();
     result.dm = std::make_unique<TDM>();
     if (result.dm->Terminate())
         return result;
@@ -35,7 +38,8 @@ StartupResult RunStartup()
     result.dm->Connect();
     InitAfterConnect(result.dm->Link().dataDir);
 
-    splash->WaitForTimer();
+    if (splash->isVisible())
+        splash->WaitForTimer();
     splash.reset();
 
     result.terminate = false;

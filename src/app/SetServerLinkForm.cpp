@@ -87,7 +87,8 @@ void TSetServerLinkForm::okClick()
         ShowWarning(error);
         return;
     }
-    ShowWarning(QStringLiteral("服务器数据库联结参数已经保存，重新启动软件后生效"));
+    ShowWarning(TakesEffectNow ? QStringLiteral("服务器数据库联结参数已经保存")
+                               : QStringLiteral("服务器数据库联结参数已经保存，重新启动软件后生效"));
     accept();
 }
 

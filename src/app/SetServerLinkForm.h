@@ -19,6 +19,9 @@ public:
     QLineEdit *OrbEdit2;   // password
     QPushButton *Button_ok;
     QPushButton *Button_Close;
+    // Set where the program goes on with the saved link at once (its first
+    // start), not after a restart.
+    bool TakesEffectNow = false;
 
 private:
     void okClick();

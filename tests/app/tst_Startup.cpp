@@ -1,5 +1,6 @@
 // The start-up sequence up to the user count, and the command-line tool.
 #include "app/DataModule.h"
+#include "app/SetLinkForm.h"
 #include "app/Enrolment.h"
 #include "app/ShowForm.h"
 #include "app/Translations.h"
@@ -7,6 +8,7 @@
 #include "common/TestDb.h"
 #include "data/ErrorTranslation.h"
 #include "data/DbError.h"
+#include "data/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/OrbThread.h"
 #include "data/ThreadForm.h"
@@ -16,10 +18,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 #include <ctime>
+#include <sys/stat.h>
 
 using namespace Orb;
 
@@ -161,8 +166,16 @@ private slots:
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
         RecordingMessageSink sink;
+        QStringList shown;
+        // The user leaves the link window without a link.
+        ScopedDialogHandler leave([&](QDialog *d) {
+            shown << d->windowTitle();
+            d->findChild<QPushButton *>(QStringLiteral("Button_Close"))->click();
+            return int(QDialog::Rejected);
+        });
         TDM dm;
         QVERIFY(dm.Terminate());
+        QCOMPARE(shown, QStringList{QStringLiteral("数据库联结设置窗口")});
         QCOMPARE(sink.texts().size(), 1);
         const QString text = sink.texts().first();
         // Says where the alias file belongs and how to create it here, in two
@@ -173,6 +186,62 @@ private slots:
             QVERIFY2(text.contains(QLatin1String(how)), how);
         for (const char *foreign : {"Window", "XP", "管理员身份", "安装目录", "桌面软件图标"})
             QVERIFY2(!text.contains(QString::fromUtf8(foreign)), foreign);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A first start from the desktop menu: the data directory chosen in the
+    // link window becomes the link, private, and the start goes on.
+    void linkWindowSetsUpTheBooksDirectory()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        const QString data = config.filePath(QStringLiteral("我的账套/Data"));
+        RecordingMessageSink sink;
+        int opened = 0;
+        ScopedDialogHandler choose([&](QDialog *d) {
+            ++opened;
+            auto *dir = d->findChild<QLineEdit *>(QStringLiteral("OrbEditDataDir"));
+            auto *ok = d->findChild<QPushButton *>(QStringLiteral("Button_ok"));
+            dir->setText(QStringLiteral("   "));
+            ok->click();   // refused: the window stays
+            dir->setText(data);
+            ok->click();
+            return int(QDialog::Accepted);
+        });
+        TDM dm;
+        QVERIFY(!dm.Terminate());
+        QCOMPARE(opened, 1);
+        QCOMPARE(sink.texts(), QStringList{QStringLiteral("必须输入数据目录")});
+        QCOMPARE(dm.Link().dataDir, data);
+        QCOMPARE(dm.Link().driver, QStringLiteral("QSQLITE"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The demo company: made once by the generator beside the program, in a
+    // configuration of its own, which this process then uses.
+    void demoCompanyHasItsOwnLink()
+    {
+        QTemporaryDir home;
+        const QByteArray ownConfig = home.filePath(QStringLiteral("own")).toLocal8Bit();
+        qputenv("XDG_CONFIG_HOME", ownConfig);
+        const QString demo = home.filePath(QStringLiteral("Demo"));
+        QCOMPARE(OpenDemoCompany(demo, home.filePath(QStringLiteral("no-such-program"))),
+                 QStringLiteral("演示账套建立失败：找不到演示账套生成程序：")
+                     + home.filePath(QStringLiteral("no-such-program")));
+        QCOMPARE(qgetenv("XDG_CONFIG_HOME"), ownConfig);
+        QCOMPARE(OpenDemoCompany(demo, QStringLiteral(ORB_CLI)), QString());
+        QCOMPARE(qgetenv("XDG_CONFIG_HOME"), QFile::encodeName(demo + QStringLiteral("/config")));
+        LinkConfig link;
+        QVERIFY(ReadLink(&link));
+        QCOMPARE(link.dataDir, demo + QStringLiteral("/Data"));
+        QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(ownConfig) + "/ORBSOFTWARE/OrbCashierLink.ini"));
+        // Made once: the second opening uses the same book.
+        const QDateTime made = QFileInfo(demo + QStringLiteral("/Data")).lastModified();
+        QCOMPARE(OpenDemoCompany(demo, QStringLiteral("/nonexistent")), QString());
+        QCOMPARE(QFileInfo(demo + QStringLiteral("/Data")).lastModified(), made);
         qunsetenv("XDG_CONFIG_HOME");
     }
 

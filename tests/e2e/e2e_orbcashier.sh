@@ -12,7 +12,7 @@
 set -u
 gui=$1
 cli=$2
-for tool in Xvfb openbox xdotool xclip import; do
+for tool in Xvfb openbox xdotool xclip import pdftotext; do
     command -v $tool >/dev/null || { echo "e2e: $tool is not installed"; exit 1; }
 done
 
@@ -150,6 +150,41 @@ choose_command() {
     for _ in $(seq "$2"); do key Down; done
     key Return
 }
+
+# A first start without a link, as from the desktop menu: the link window
+# makes the demo company in a directory of its own, which then logs on.
+first_start_demo() {
+    say "a first start without a link: the link window makes the demo company, which logs on"
+    XDG_CONFIG_HOME=$work/cfg-first start_program
+    wait_window 数据库联结设置窗口 30
+    shot link-window
+    key Tab Tab Tab   # the data directory, 浏览…, 网络版, 演示账套
+    key space
+    wait_message "演示账套（演示贸易有限公司）：登录用户 admin，密码 demo"
+    wait_window 提示信息 60
+    key Return
+    wait_window 用户登录窗口 30
+    type_text admin
+    key Return
+    type_text demo
+    key F3
+    wait_window "演示贸易有限公司Orb出纳记账管理系统" 30
+    wait_message "是否备份数据"
+    wait_window 提示信息
+    key Escape
+    wait_no_window 提示信息
+    shot demo-main
+    [ -f "$work/cfg-first/ORBSOFTWARE/OrbCashierLink.ini" ] && fail "the demo wrote the user's own link"
+    key alt+F4
+    wait_exit
+}
+
+# ORB_E2E_SMOKE=1: only the first start (the installed files' smoke run).
+if [ "${ORB_E2E_SMOKE:-0}" = 1 ]; then
+    first_start_demo
+    echo "e2e smoke: 1 passed, 0 failed"
+    exit 0
+fi
 
 company=东方贸易公司
 user=A01
@@ -399,6 +434,30 @@ shot statistics
 say "the statistics print with their chart: the tick is remembered, the chart page previewed (End)"
 preview_chart_page statistics
 wait_window 资金借贷数据统计报表窗口
+say "without a printer, 打印 offers the PDF: the statistics saved and read back"
+key F11
+wait_window 打印报表选择窗口
+key F11
+wait_message "未安装打印机，是否输出PDF文件？"
+wait_window 提示信息
+key Return
+wait_window 输出PDF
+type_text "$work/statistics.pdf"
+key Return
+wait_message "PDF文件已保存到："
+wait_window 提示信息
+shot statistics-pdf-saved
+key Escape
+wait_no_window 提示信息
+wait_window 打印报表选择窗口
+key F12
+wait_no_window 打印报表选择窗口
+# Read as a user searching the PDF would: 金, 方, 支 and 入 as themselves.
+pdf_text=$(pdftotext -layout "$work/statistics.pdf" - 2>/dev/null)
+for words in 资金借贷数据统计报表 东方贸易公司 "收入 .*48,634.56" "支出 .*19,440.00" "合计 .*29,194.56"; do
+    grep -q "$words" <<<"$pdf_text" || fail "the saved PDF does not read \"$words\": $pdf_text"
+done
+wait_window 资金借贷数据统计报表窗口
 key F12
 wait_no_window 资金借贷数据统计报表窗口
 
@@ -560,5 +619,7 @@ for attempt in 1 2 3 4; do
 done
 wait_message "您可能是非法的用户,不能登录系统"
 wait_exit
+
+first_start_demo
 
 echo "e2e: 1 passed, 0 failed"
