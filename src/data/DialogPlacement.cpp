@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@ namespace Orb {
 namespace {
 
 const char kUserSize[] = "orbUserSize";
+const char kUserPlace[] = "orbUserPlace";
 const QString kWatchName = QStringLiteral("orbPlacementWatch");
 
 // Only the program's own windows keep a size: Qt's dialogs (files, colours,
@@ -28,6 +30,20 @@ bool KeepsItsSize(const QDialog *dialog)
 QString SizeKey(const QDialog *dialog)
 {
     return QStringLiteral("WindowSize_") + dialog->objectName();
+}
+
+QString PlaceKey(const QDialog *dialog)
+{
+    return QStringLiteral("WindowPlace_") + dialog->objectName();
+}
+
+// Where the user put the window last: its centre's offset from the centre of
+// the window it came from, so it follows that window when it moves.
+QPoint RememberedOffset(const QDialog *dialog)
+{
+    static const QRegularExpression form(QStringLiteral("^(-?\\d+),(-?\\d+)$"));
+    const auto m = form.match(ReadRegistryText(PlaceKey(dialog)));
+    return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint();
 }
 
 QSize RememberedSize(const QDialog *dialog)
@@ -48,10 +64,10 @@ QWidget *Origin(const QDialog *dialog)
     return origin == dialog || (origin && !origin->isVisible()) ? nullptr : origin;
 }
 
-void CentreOn(QDialog *dialog, const QWidget *origin)
+void CentreOn(QDialog *dialog, const QWidget *origin, QPoint offset)
 {
     QRect place(QPoint(), dialog->size());
-    place.moveCenter(origin->frameGeometry().center());
+    place.moveCenter(origin->frameGeometry().center() + offset);
     if (const QScreen *screen = origin->screen()) {
         // The frame is not known before the window is shown: room for a title
         // bar and borders.
@@ -69,8 +85,8 @@ void CentreOn(QDialog *dialog, const QWidget *origin)
 // system afterwards is the user's, kept for the next time.
 class PlacementWatch final : public QObject {
 public:
-    PlacementWatch(QDialog *dialog, QWidget *origin)
-        : QObject(dialog), m_dialog(dialog), m_origin(origin)
+    PlacementWatch(QDialog *dialog, QWidget *origin, QPoint offset)
+        : QObject(dialog), m_dialog(dialog), m_origin(origin), m_offset(offset)
     {
         setObjectName(kWatchName);   // found by name: the class has no meta-object of its own
         dialog->installEventFilter(this);
@@ -84,11 +100,21 @@ protected:
             if (event->spontaneous() && m_dialog->isVisible() && !m_opening)
                 m_dialog->setProperty(kUserSize, m_dialog->size());
             else if (m_opening && m_origin)
-                CentreOn(m_dialog, m_origin);
+                CentreOn(m_dialog, m_origin, m_offset);
+            break;
+        case QEvent::Move:
+            if (event->spontaneous() && m_dialog->isVisible() && !m_opening && m_origin
+                && IsUsersMove())
+                m_dialog->setProperty(kUserPlace, m_dialog->frameGeometry().center()
+                                                      - m_origin->frameGeometry().center());
             break;
         case QEvent::Show:
             // Once the first show has settled, the place is the user's.
-            QTimer::singleShot(0, this, [this] { m_opening = false; });
+            QTimer::singleShot(0, this, [this] {
+                m_opening = false;
+                m_shown.start();
+                m_openedAt = m_dialog->frameGeometry().center();
+            });
             break;
         default:
             break;
@@ -97,8 +123,20 @@ protected:
     }
 
 private:
+    // The window manager settles a new window's frame by a few pixels soon
+    // after it appears; kept, such moves would make the window creep. A
+    // user's drag comes later and goes further.
+    bool IsUsersMove() const
+    {
+        return m_shown.isValid() && m_shown.elapsed() > 400
+               && (m_dialog->frameGeometry().center() - m_openedAt).manhattanLength() > 40;
+    }
+
     QDialog *m_dialog;
+    QElapsedTimer m_shown;
+    QPoint m_openedAt;
     QPointer<QWidget> m_origin;
+    QPoint m_offset;
     bool m_opening = true;
 };
 
@@ -114,12 +152,13 @@ void PlaceDialog(QDialog *dialog)
         if (const QSize size = RememberedSize(dialog); size.isValid())
             dialog->resize(size);
     QWidget *origin = Origin(dialog);
-    new PlacementWatch(dialog, origin);
+    const QPoint offset = KeepsItsSize(dialog) ? RememberedOffset(dialog) : QPoint();
+    new PlacementWatch(dialog, origin, offset);
     if (!origin)
         return;
     if (!dialog->testAttribute(Qt::WA_Resized))
         dialog->adjustSize();
-    CentreOn(dialog, origin);
+    CentreOn(dialog, origin, offset);
 }
 
 void RememberDialogSize(QDialog *dialog)
@@ -129,8 +168,15 @@ void RememberDialogSize(QDialog *dialog)
         delete watch;
         dialog->setAttribute(Qt::WA_Moved, false);
     }
+    if (!KeepsItsSize(dialog))
+        return;
+    if (const QVariant place = dialog->property(kUserPlace); place.isValid()) {
+        const QPoint offset = place.toPoint();
+        WriteRegistryText(PlaceKey(dialog), QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y()));
+        dialog->setProperty(kUserPlace, QVariant());
+    }
     const QSize size = dialog->property(kUserSize).toSize();
-    if (!size.isValid() || !KeepsItsSize(dialog))
+    if (!size.isValid())
         return;
     WriteRegistryText(SizeKey(dialog),
                       QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));

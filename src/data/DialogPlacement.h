@@ -1,7 +1,8 @@
 #pragma once
 // Where a modal window opens: centred on the window it came from (its parent's
-// window, else the window active when it was asked for), in the size the user
-// last gave a window of the same name, inside the screen.
+// window, else the window active when it was asked for), or where the user last
+// put a window of the same name relative to that window, in the size the user
+// last gave it, inside the screen.
 
 class QDialog;
 
@@ -10,8 +11,9 @@ namespace Orb {
 // Before exec(): sizes and places the dialog and watches for the user's resize.
 void PlaceDialog(QDialog *dialog);
 
-// After exec(): lets the next opening centre afresh, and keeps the size the user gave it (the program's own windows,
-// by objectName, in the workstation settings) for the next time.
+// After exec(): keeps the place and size the user gave it (the program's own
+// windows, by objectName, in the workstation settings) for the next time; a
+// place the program set is not kept.
 void RememberDialogSize(QDialog *dialog);
 
 } // namespace Orb

@@ -71,6 +71,46 @@ private slots:
         QVERIFY(centred(OpenedAt(&child)));
     }
 
+    // Where the user drags a window is where it opens next time, relative to
+    // the window it came from, which it follows when that one moves.
+    void keepsThePlaceTheUserGives()
+    {
+        WriteRegistryText(QStringLiteral("WindowPlace_PlacedTestForm"), QString());
+        QWidget list;
+        list.setGeometry(300, 200, 500, 360);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        TPlacedTestForm child(&list);
+        QPoint offset;
+        // The window manager's settling right after the opening is not kept.
+        OpenedAt(&child, [&](QDialog *d) {
+            const QPoint to = d->frameGeometry().topLeft() + QPoint(0, 12);
+            d->windowHandle()->setFramePosition(to);
+            QTRY_COMPARE(d->frameGeometry().topLeft(), to);
+            QTest::qWait(500);
+        });
+        QCOMPARE(ReadRegistryText(QStringLiteral("WindowPlace_PlacedTestForm")), QString());
+        OpenedAt(&child, [&](QDialog *d) {
+            QTest::qWait(500);   // the user takes a moment before dragging
+            const QPoint to = d->frameGeometry().topLeft() + QPoint(-120, 60);
+            d->windowHandle()->setFramePosition(to);   // through the window system
+            QTRY_COMPARE(d->frameGeometry().topLeft(), to);
+            offset = d->frameGeometry().center() - list.frameGeometry().center();
+        });
+        QCOMPARE(ReadRegistryText(QStringLiteral("WindowPlace_PlacedTestForm")),
+                 QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y()));
+        const auto atOffset = [&](const QRect &shown) {
+            return (shown.center() - list.frameGeometry().center() - offset).manhattanLength() <= 4;
+        };
+        TPlacedTestForm again(&list);
+        QVERIFY(atOffset(OpenedAt(&again)));
+        const QPoint before = list.frameGeometry().center();
+        list.windowHandle()->setFramePosition(list.frameGeometry().topLeft() + QPoint(40, 30));
+        QTRY_COMPARE(list.frameGeometry().center(), before + QPoint(40, 30));
+        QVERIFY(atOffset(OpenedAt(&again)));
+        WriteRegistryText(QStringLiteral("WindowPlace_PlacedTestForm"), QString());
+    }
+
     void keptInsideTheScreen()
     {
         const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
