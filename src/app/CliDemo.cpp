@@ -274,13 +274,13 @@ struct Account {
 
 QList<Account> BookAccounts(int count)
 {
-    QList<Account> accounts{{QStringLiteral("现金"), QStringLiteral("现金"), 865000}};
+    QList<Account> accounts{{QStringLiteral("现金"), QStringLiteral("现金账"), 865000}};
     for (int i = 1; i < count; ++i) {
         const QString bank = QString::fromUtf8(kBanks[(i - 1) % std::size(kBanks)]);
         const QString use = QString::fromUtf8(kBankUses[(i - 1) / std::size(kBanks) % std::size(kBankUses)]);
         // Round six- and seven-figure balances with a few odd cents, as banks carry.
         const qint64 opening = 12345678 * qint64(i % 7 + 1) + qint64(i) * 10001;
-        accounts.append({bank + use, QStringLiteral("银行存款"), opening});
+        accounts.append({bank + use, QStringLiteral("银行账"), opening});
     }
     return accounts;
 }

@@ -103,9 +103,11 @@ TChequeRegisterForm::TChequeRegisterForm(QWidget *owner) : TOrbAppForm(owner)
     DBGrid1->verticalHeader()->hide();
     main->addWidget(DBGrid1, 1);
 
+    // A cash account has no cheques: only the other accounts are offered.
     QSqlQuery q = Database::Exec(QStringLiteral("SELECT MONEY_ACCOUNT_ID, MONEY_ACCOUNT_NAME FROM "
-                                                "ORB_MONEY_ACCOUNT_TABLE ORDER BY ORDER_ID, "
-                                                "MONEY_ACCOUNT_ID"));
+                                                "ORB_MONEY_ACCOUNT_TABLE WHERE "
+                                                "COALESCE(MONEY_ACCOUNT_TYPE,'') <> '现金账' "
+                                                "ORDER BY ORDER_ID, MONEY_ACCOUNT_ID"));
     while (q.next())
         ComboBoxAccount->addItem(q.value(1).toString(), q.value(0).toString());
 

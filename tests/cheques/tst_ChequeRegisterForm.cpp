@@ -65,8 +65,11 @@ private slots:
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(SqlEngine::Sqlite);
         QVERIFY(m_db->ok());
-        AddAccount("002", QStringLiteral("工行基本户"));
+        AddAccount("001", QStringLiteral("现金"));
+        AddAccount("002", QStringLiteral("工行基本户"), 2);
         QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT = 10000"));
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET MONEY_ACCOUNT_TYPE = '现金账' "
+                        "WHERE MONEY_ACCOUNT_ID = '001'"));
         OrbTest::LogOnCashier({QStringLiteral("支票登记簿")});
     }
     void cleanup()
@@ -80,6 +83,9 @@ private slots:
         RecordingMessageSink sink;
         TChequeRegisterForm w;
         w.show();
+        // The cash account has no cheques to register.
+        QCOMPARE(w.ComboBoxAccount->count(), 1);
+        QCOMPARE(w.ComboBoxAccount->currentText(), QStringLiteral("工行基本户"));
         Script s;
         RegisterBook(s, "00012301", 3);
         Click(&w, "button_add");
