@@ -1,6 +1,6 @@
 // orbcashier-cli backup|restore|check: the menu's backup and restore and a
 // check of the database, for scripts and cron.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "data/Database.h"
 #include "data/OrbFun.h"

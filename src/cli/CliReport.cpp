@@ -1,8 +1,8 @@
 // The report commands: a template filled from queries into a PDF, and a
 // template printed as JSON.
-#include "app/CliReport.h"
+#include "cli/CliReport.h"
 
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "components/OrbQueryUnit.h"

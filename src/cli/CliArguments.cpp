@@ -1,6 +1,6 @@
-#include "app/CliArguments.h"
+#include "cli/CliArguments.h"
 
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <unistd.h>
 

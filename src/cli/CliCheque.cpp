@@ -1,8 +1,8 @@
 // capital-date and cheque: dates in capitals, issuing, voiding and printing
 // cheques from the register.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "app/CliArguments.h"
+#include "cli/CliArguments.h"
 
 #include "cheques/ChequeFigures.h"
 #include "cheques/ChequePrint.h"

@@ -1,6 +1,6 @@
 // entry add: one journal entry through the editor's record rules, for
 // scripts and imports.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "cashier/JournalEntryAdd.h"
 #include "cashier/JournalRules.h"

@@ -1,7 +1,7 @@
 // orbcashier-cli users and password: the users with their rights, and a new
 // password for a user who cannot log on, set by the administrator.
-#include "app/CliCommands.h"
-#include "app/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliArguments.h"
 
 #include "data/OrbFun.h"
 #include "rights/LogonGuard.h"

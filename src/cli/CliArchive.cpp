@@ -1,5 +1,5 @@
 // orbcashier-cli archive create|extract|list: the backup archive from a shell.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/OrbBackupFile.h"

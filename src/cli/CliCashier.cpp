@@ -1,5 +1,5 @@
 // The cashier's commands: post (the journal's verify step) and check-ledgers.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "cashier/LedgerCheck.h"
 #include "cashier/Posting.h"

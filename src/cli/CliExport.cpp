@@ -1,5 +1,5 @@
 // orbcashier-cli export: the rows of a SELECT into a worksheet file.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"

@@ -1,7 +1,7 @@
 // The foundation's commands: init, ensure-link, sql, capital, round.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "app/CliArguments.h"
+#include "cli/CliArguments.h"
 
 #include "app/Enrolment.h"
 #include "app/Startup.h"

@@ -2,7 +2,7 @@
 // tree, a cash account and bank accounts with their opening balances, departments and
 // employees, and a journal over several years whose verified entries are already in the
 // day and month ledgers.
-#include "app/CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include "cashier/Posting.h"
 #include "data/Database.h"

@@ -1,7 +1,7 @@
 // orbcashier-cli: the administrators' and scripts' entry on the same libraries.
-#include "app/CliArguments.h"
-#include "app/CliCommands.h"
-#include "app/CliReport.h"
+#include "cli/CliArguments.h"
+#include "cli/CliCommands.h"
+#include "cli/CliReport.h"
 #include "app/ProgramInfo.h"
 
 #include "data/ErrorTranslation.h"
