@@ -235,6 +235,12 @@ private slots:
         day->CancelRecord();
         QCOMPARE(Refusal([&] { day->SetRecordStatus(kStatusUnverified); }),
                  "台账日期2026-03-10该日已日结，不能修改台账记录" + kClosedTo);
+        // A month row holding closed days keeps its figures.
+        auto month = Guarded("ORB_MONEY_MONTH_TABLE", "SELECT * FROM ORB_MONEY_MONTH_TABLE",
+                             [](TOrbQuery *q) { GuardLedgerWrites(q, LedgerMode::Month); });
+        QCOMPARE(Refusal([&] { edit(month.get(), "INTO_MONTH_MONEY", "1"); }),
+                 "台账日期2026-03-01该日已日结，不能修改台账记录" + kClosedTo);
+        month->CancelRecord();
         QCOMPARE(Book(), before);
 
         // The open day still takes its entry.
