@@ -58,6 +58,17 @@ void LockAccounts(QSqlDatabase db, QStringList accounts)
         LockAccountLedgers(db, account);
 }
 
+// The stored entry first, then its accounts: the order the verify step
+// takes them in, so that an edit and a verification of one entry never wait
+// on each other.
+void LockEntry(QSqlDatabase db, const QString &recordId)
+{
+    if (db.driverName() == QLatin1String("QPSQL") && !recordId.isEmpty())
+        Database::Exec(db, QStringLiteral("SELECT MONEY_RECORD_ID FROM ORB_INTO_OUT_MONEY_TABLE "
+                                          "WHERE MONEY_RECORD_ID = ")
+                               + QuotedStr(recordId) + QStringLiteral(" FOR UPDATE"));
+}
+
 struct StoredRow {
     const TOrbQuery *query;
     const QList<QVariant> &values;
@@ -160,6 +171,8 @@ void GuardJournalWrites(TOrbQuery *query)
         const QString account = FieldText(q->value(QStringLiteral("MONEY_ACCOUNT_ID")));
         const QString oldAccount =
             isNew ? QString() : FieldText(stored.value(QStringLiteral("MONEY_ACCOUNT_ID")));
+        if (!isNew)
+            LockEntry(db, FieldText(stored.value(QStringLiteral("MONEY_RECORD_ID"))));
         LockAccounts(db, {account, oldAccount});
         if (!isNew)
             RefuseClosed(db, oldAccount, FieldDate(stored.value(QStringLiteral("MONEY_DATE"))),
@@ -170,6 +183,7 @@ void GuardJournalWrites(TOrbQuery *query)
     query->WithinDelete = [](TOrbQuery *q) {
         QSqlDatabase db = Database::Connection();
         const QString account = q->text(QStringLiteral("MONEY_ACCOUNT_ID"));
+        LockEntry(db, q->text(QStringLiteral("MONEY_RECORD_ID")));
         LockAccounts(db, {account});
         RefuseClosed(db, account, FieldDate(q->value(QStringLiteral("MONEY_DATE"))),
                      EntryChange::Delete);
