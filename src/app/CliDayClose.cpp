@@ -51,8 +51,8 @@ int Reopen(const QStringList &args, const QDate &date)
         CliErr(kUsage);
         return 2;
     }
-    const QString refusal =
-        ReopenDay(Database::Connection(), account, date, CliOption(args, QStringLiteral("--reason")));
+    const QString reason = CliOption(args, QStringLiteral("--reason"));
+    const QString refusal = ReopenDay(Database::Connection(), account, date, reason);
     if (!refusal.isEmpty()) {
         ShowWarning(refusal);
         return 1;

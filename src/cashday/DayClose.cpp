@@ -71,8 +71,8 @@ public:
         QSqlQuery q = exec(QStringLiteral("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE "
                                           "WHERE MONEY_ACCOUNT_ID = ")
                            + m_a + QStringLiteral(" AND MONEY_DATE = ") + DateLiteral(day)
-                           + QStringLiteral(" AND STATUS ") + (verified ? "= " : "<> ")
-                           + QuotedStr(kStatusVerified));
+                           + QStringLiteral(" AND COALESCE(STATUS,'') ")
+                           + (verified ? "= " : "<> ") + QuotedStr(kStatusVerified));
         return q.next() ? q.value(0).toLongLong() : 0;
     }
 

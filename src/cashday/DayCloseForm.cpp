@@ -178,8 +178,8 @@ TDayCloseForm::TDayCloseForm(QWidget *owner) : TOrbAppForm(owner)
 QString TDayCloseForm::CurrentAccount() const
 {
     const int row = DBGrid1->currentRow();
-    return row < 0 || !DBGrid1->item(row, 0) ? QString()
-                                              : DBGrid1->item(row, 0)->data(Qt::UserRole).toString();
+    const QTableWidgetItem *item = row < 0 ? nullptr : DBGrid1->item(row, 0);
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
 void TDayCloseForm::Reload()

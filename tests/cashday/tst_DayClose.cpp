@@ -114,6 +114,9 @@ private slots:
         AddEntry("R2", "001", Day(10), 0, 30);
         AddEntry("R3", "001", Day(10), 0, 5);
         Verified("R1");
+        // An entry without a status is not verified either.
+        QVERIFY(ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET STATUS = NULL "
+                        "WHERE MONEY_RECORD_ID = 'R3'"));
         const QStringList before = Book();
         const DayCloseResult r = CloseDays(Database::Connection(), "001", Day(10));
         QCOMPARE(r.closed, QList<QDate>{});
