@@ -2,6 +2,7 @@
 
 #include "app/OrbMain.h"
 #include "app/UserForm.h"
+#include "cashday/DayCloseForm.h"
 #include "cashier/CashierWindows.h"
 #include "cheques/ChequeRegisterForm.h"
 #include "maintenance/MaintenanceWindows.h"
@@ -31,6 +32,7 @@ void RegisterAllWindows()
     RegisterRightsWindows();
     RegisterCashierWindows();
     RegisterChequeWindows();
+    RegisterDayCloseWindows();
     RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),

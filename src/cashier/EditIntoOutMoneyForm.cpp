@@ -1,6 +1,7 @@
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "forms/RecordCaption.h"
 
+#include "cashier/ClosedDays.h"
 #include "cashier/SlotEdits.h"
 #include "cashier/JournalSteps.h"
 #include "cashier/MoneyTypes.h"
@@ -430,6 +431,17 @@ void TEditIntoOutMoneyForm::SaveClick()
         QDate::fromString(EditDataSet->text(QStringLiteral("MONEY_DATE")), Qt::ISODate));
     if (!early.isEmpty()) {
         ShowWarning(early);
+        Control(QStringLiteral("OrbDBComboEdit_MONEY_DATE"))->setFocus();
+        Abort();
+    }
+    // Asked again under the account's lock as the entry is written; asked
+    // here so that the box holds no lock while it is read.
+    const QString closed = ClosedDayRefusal(
+        Database::Connection(), EditDataSet->text(QStringLiteral("MONEY_ACCOUNT_ID")),
+        QDate::fromString(EditDataSet->text(QStringLiteral("MONEY_DATE")), Qt::ISODate),
+        EditDataSet->state() == DataSetState::Insert ? EntryChange::Add : EntryChange::Edit);
+    if (!closed.isEmpty()) {
+        ShowWarning(closed);
         Control(QStringLiteral("OrbDBComboEdit_MONEY_DATE"))->setFocus();
         Abort();
     }

@@ -2,6 +2,7 @@
 
 #include "cashier/CashierPrint.h"
 #include "cashier/CashierWindows.h"
+#include "cashier/ClosedDays.h"
 #include "cashier/CodeTree.h"
 #include "cashier/JournalRules.h"
 #include "cashier/JournalSteps.h"
@@ -198,6 +199,7 @@ void TIntoOutMoneyAccountForm::prepareQuery(TOrbQuery *query, TOrbNDBGrid *grid,
     query->setTableName(LedgerColumnsOf(mode).table);
     query->SetFieldsData(m_layouts[Index(mode)].fields);
     query->BeforePost = [mode](TOrbQuery *q) { NormaliseLedgerAmounts(q, mode); };
+    GuardLedgerWrites(query, mode);
     grid->setDataSource(source);
     grid->SetFieldsData(m_layouts[Index(mode)].fields);
     const LedgerColumns columns = LedgerColumnsOf(mode);

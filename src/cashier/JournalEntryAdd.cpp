@@ -1,5 +1,6 @@
 #include "cashier/JournalEntryAdd.h"
 
+#include "cashier/ClosedDays.h"
 #include "cashier/JournalRules.h"
 #include "cashier/MoneyFieldLayout.h"
 #include "cashier/MoneyTypes.h"
@@ -69,6 +70,7 @@ std::optional<AddedJournalEntry> AddOnce(const NewJournalEntry &a)
     q.SetCheckData(JournalChecks(numbering.scope));
     q.SetInsertData(JournalInsertData(numbering.automatic));
     q.SetEditData(JournalEditData());
+    GuardJournalWrites(&q);
     if (!ApplyNumberingScope(&q, numbering.scope, a.typeId))
         return std::nullopt;
     q.OpenQuery();
@@ -105,6 +107,11 @@ std::optional<AddedJournalEntry> AddOnce(const NewJournalEntry &a)
     if (const QString early = EntryDateRefusal(Database::Connection(), a.accountId, a.date);
         !early.isEmpty())
         return Refuse(early);
+    LockAccountLedgers(Database::Connection(), a.accountId);
+    if (const QString closed =
+            ClosedDayRefusal(Database::Connection(), a.accountId, a.date, EntryChange::Add);
+        !closed.isEmpty())
+        return Refuse(closed);
     // The captions of the layout name the fields in the save's refusals.
     q.SetFieldsData(layout.fields);
     q.SaveRecord();

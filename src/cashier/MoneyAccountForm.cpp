@@ -1,6 +1,8 @@
 #include "cashier/MoneyAccountForm.h"
 
+#include "cashier/ClosedDays.h"
 #include "cashier/OpeningBalance.h"
+#include "cashier/Posting.h"
 
 #include "components/OrbComboBoxes.h"
 #include "components/OrbComboEdits.h"
@@ -162,8 +164,17 @@ void TMoneyAccountForm::installOpeningRules()
         const QVariant before = stored.value(opening);
         const Cents difference = ParseCents(q->text(kOpening)).value_or(0)
                                  - (before.isNull() ? 0 : CentsOf(before.toDouble()));
-        CarryOpeningChange(Database::Connection(), q->text(QStringLiteral("MONEY_ACCOUNT_ID")),
-                           difference);
+        const QString account = q->text(QStringLiteral("MONEY_ACCOUNT_ID"));
+        // The opening balance runs through every day row, closed days' too.
+        LockAccountLedgers(Database::Connection(), account);
+        const QDate closed = LatestClosedDay(Database::Connection(), account);
+        if (difference != 0 && closed.isValid()) {
+            ShowWarning(QStringLiteral("资金账号“%1”已日结至%2，不能修改启动期初余额")
+                            .arg(q->text(QStringLiteral("MONEY_ACCOUNT_NAME")),
+                                 closed.toString(Qt::ISODate)));
+            Abort();
+        }
+        CarryOpeningChange(Database::Connection(), account, difference);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "cashier/MoneyIntoOutForm.h"
 
 #include "cashier/CashierWindows.h"
+#include "cashier/ClosedDays.h"
 #include "cashier/CodeTree.h"
 #include "cashier/EditIntoOutMoneyForm.h"
 #include "cashier/JournalSteps.h"
@@ -125,6 +126,7 @@ void TMoneyIntoOutForm::installRecordRules()
     Query->SetCheckData(JournalChecks(m_numbering.scope));
     Query->SetInsertData(JournalInsertData(m_numbering.automatic));
     Query->SetEditData(JournalEditData());
+    GuardJournalWrites(Query);
     // 余额 is computed by the list's statement, not stored: a saved row
     // shows its own at once instead of the figure it had before.
     Query->BeforePost = [](TOrbQuery *q) {

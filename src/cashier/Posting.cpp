@@ -1,6 +1,7 @@
 #include "cashier/Posting.h"
 
 #include "cashier/AccountPeriod.h"
+#include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
 #include "cashier/OpeningBalance.h"
 #include "data/Database.h"
@@ -42,7 +43,7 @@ public:
     Posting(QSqlDatabase db, const QDate &date, const QString &account, const QString &name,
             double into, double out)
         : m_db(db), m_d(DateLiteral(date)), m_dText(date.toString(kShortDateFormat)),
-          m_a(QuotedStr(account)), m_name(name), m_inCents(CentsOf(into)),
+          m_a(QuotedStr(account)), m_accountId(account), m_name(name), m_inCents(CentsOf(into)),
           m_outCents(CentsOf(out)), m_in(CentsText(m_inCents)), m_out(CentsText(m_outCents)),
           m_k(CentsText(m_inCents - m_outCents)),
           m_period(AccountPeriod(date, ReadClosingDay(db))),
@@ -50,7 +51,7 @@ public:
     {
     }
 
-    bool checks();
+    bool checks(bool apply);
     bool applyMonth();
     void removeMonth();
     void applyDay();
@@ -86,6 +87,7 @@ private:
     QString m_d;       // 'MM/DD/YYYY' with its quotes
     QString m_dText;   // YYYY-MM-DD for the messages
     QString m_a;       // the account id, quoted
+    QString m_accountId;
     QString m_name;
     Cents m_inCents;   // in and out are posted to the cent
     Cents m_outCents;
@@ -99,11 +101,19 @@ private:
     bool m_dayFound = false;
 };
 
-bool Posting::checks()
+bool Posting::checks(bool apply)
 {
     const QString early = EntryDateRefusal(m_opening, m_date);
     if (!early.isEmpty()) {
         ShowWarning(early);
+        return false;
+    }
+    // A closed day takes nothing in or out, nor does any day before it: the
+    // change would carry into the closed day's balances.
+    const QString closed = ClosedDayRefusal(m_db, m_accountId, m_date,
+                                            apply ? EntryChange::Verify : EntryChange::Unverify);
+    if (!closed.isEmpty()) {
+        ShowWarning(closed);
         return false;
     }
     const QString covering = QStringLiteral(" FROM ORB_MONEY_MONTH_TABLE "
@@ -306,7 +316,7 @@ bool PostMovement(QSqlDatabase db, const QDate &date, const QString &accountId,
             Transaction transaction(db, TransactionMode::Immediate);
             LockAccountLedgers(db, accountId);
             Posting posting(db, date, accountId, accountName, into, out);
-            if (!posting.checks() || (apply && !posting.applyMonth())) {
+            if (!posting.checks(apply) || (apply && !posting.applyMonth())) {
                 transaction.commit();   // nothing was written
                 return false;
             }

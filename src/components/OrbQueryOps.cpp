@@ -657,7 +657,9 @@ void TOrbQuery::DeleteRecord()
     } else if ((standard || OwnSQL) && !m_tableName.isEmpty() && !LSQLEND.isEmpty()) {
         // The detail rows and the row go together or not at all.
         try {
-            Transaction t;
+            Transaction t(Database::Connection(), TransactionMode::Immediate);
+            if (WithinDelete)
+                WithinDelete(this);
             deleteDetailRows(masterKey);
             ExecSqlOrThrow(QStringLiteral("DELETE FROM ") + m_tableName + QStringLiteral("  WHERE ")
                            + LSQLEND);

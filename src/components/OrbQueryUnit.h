@@ -98,6 +98,9 @@ public:
     // written: what it changes is kept only with the row. `stored` holds the
     // row as stored (by field), empty for a new row.
     std::function<void(TOrbQuery *, const QList<QVariant> &stored)> WithinWrite;
+    // Runs inside the transaction of the query's own delete, on the row about
+    // to go: it may refuse (abort) before anything is deleted.
+    std::function<void(TOrbQuery *)> WithinDelete;
 
     // --- record rules -------------------------------------------------------------
     void SetFieldsData(TFieldsDataArray a) { m_fieldsData = std::move(a); }

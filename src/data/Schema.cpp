@@ -286,6 +286,22 @@ QList<TableDef> BuildTables()
                   {},
                   {}};
 
+    // Closed days: what each closed day of an account showed when it was
+    // closed, and who reopened which day, when and why (never edited).
+    t << TableDef{"ORB_DAY_CLOSE_TABLE",
+                  {T("MONEY_ACCOUNT_ID", 16), D("CLOSE_DATE"), A("PRIOR_DAY_MONEY"),
+                   A("INTO_DAY_MONEY"), A("OUT_DAY_MONEY"), A("TODAY_DAY_MONEY"),
+                   I("ENTRY_COUNT"), T("CLOSE_NAME", 20), T("CLOSE_TIME", 20)},
+                  {"MONEY_ACCOUNT_ID", "CLOSE_DATE"},
+                  {},
+                  {}};
+    t << TableDef{"ORB_DAY_REOPEN_TABLE",
+                  {T("MONEY_ACCOUNT_ID", 16), D("CLOSE_DATE"), T("REOPEN_NAME", 20),
+                   T("REOPEN_TIME", 20), T("REASON", 160)},
+                  {},
+                  {},
+                  {{"MONEY_ACCOUNT_ID", "CLOSE_DATE"}}};
+
     // Per-user grid layouts.
     for (const char *name :
          {"SYS_MONEY_INTO_OUT_TABLE", "SYS_MONEY_INTO_OUT_QUERY_TABLE",
@@ -407,6 +423,9 @@ QList<ProgramDef> ShippedPrograms()
         {1, 2, QStringLiteral("资金账号台账录入编辑"), true, true, true, true},
         {1, 3, QStringLiteral("资金借贷数据统计报表"), false, true, true, false},
         {1, 4, QStringLiteral("支票登记簿"), true, true, true, false},
+        // Closing verifies the day's ledger rows; reopening is a right of its own.
+        {1, 6, QStringLiteral("日结"), false, true, true, true},
+        {1, 7, QStringLiteral("反日结"), false, true, false, true},
         {2, 1, QStringLiteral("资金账号录入编辑"), true, true, true, false},
         {2, 2, QStringLiteral("资金借贷科目录入编辑"), true, true, true, false},
         {2, 3, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
@@ -641,6 +660,38 @@ bool ShipChequeRegister(QSqlDatabase &db, QString *note, QString *error)
     return true;
 }
 
+// Books seeded before version 11 have no program rows for closing and
+// reopening the day.
+bool ShipDayClose(QSqlDatabase &db, QString *note, QString *error)
+{
+    QStringList shipped;
+    for (const ProgramDef &p : ShippedPrograms()) {
+        if (p.composeId != 1 || (p.programId != 6 && p.programId != 7))
+            continue;
+        QSqlQuery count(db);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE "
+                                       "COMPOSE_ID = 1 AND PROGRAM_ID = %1")
+                            .arg(p.programId))
+            || !count.next())
+            return Run(db, count.lastQuery(), error);
+        if (count.value(0).toInt() > 0)
+            continue;
+        count.finish();
+        if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,"
+                                    "PROGRAM_NAME,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
+                                    "VERIFY_RIGHT) VALUES(%1,1,'%2',%3,%4,%5,%6)")
+                         .arg(p.programId)
+                         .arg(p.name, YesNo(p.add), YesNo(p.browse), YesNo(p.print),
+                              YesNo(p.verify)),
+                 error))
+            return false;
+        shipped << p.name;
+    }
+    if (!shipped.isEmpty())
+        *note = QStringLiteral("新增程序：") + shipped.join(QStringLiteral("、"));
+    return true;
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -652,6 +703,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {5, BringOpeningBalancesForward},
     {7, GrantableDeletion},
     {9, ShipChequeRegister},
+    {11, ShipDayClose},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -41,6 +41,7 @@ const Command kCommands[] = {
     {"N17", "IntoOutMoneyAccountForm", "account-ledger.html"},
     {"N102", "MoneyIntoOutQueryForm", "statistics.html"},
     {"N103", "ChequeRegisterForm", "cheques.html"},
+    {"N105", "DayCloseForm", "day-close.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},
     {"N14", "MoneyIntoOutTypeForm", "money-types.html"},
     {"N26", "DeptForm", "departments.html"},

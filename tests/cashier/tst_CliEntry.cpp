@@ -194,8 +194,8 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             r = run(entry("2008-09-25") + QStringList{"--in", "20", "--verify"});
             QCOMPARE(r.code, 1);
-            QVERIFY2(r.err.contains("不能审核该项收支记录"), qPrintable(r.err));
-            QVERIFY2(r.err.endsWith("资金借贷记录没有保存，账套保持原样"), qPrintable(r.err));
+            QVERIFY2(r.err.contains("账款日期2008-09-25该日已日结，不能新增资金借贷记录"),
+                     qPrintable(r.err));
             QCOMPARE(bookState(), before);
         }
         QCOMPARE(sql("SELECT SUM(MONEY_INTO_NUMBER) FROM ORB_INTO_OUT_MONEY_TABLE"), QString("10"));

@@ -356,6 +356,24 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F9);
         QCOMPARE(Rows("SELECT START_MONEY_ACCOUNT_DATE FROM ORB_MONEY_ACCOUNT_TABLE"),
                  QStringList{"2026-03-01"});
+
+        // A closed day keeps the balance it was closed with.
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET STATUS = '已审核' "
+                        "WHERE MONEY_DAY_DATE = '03/05/2026'"));
+        m_sink->clear();
+        QTest::keyClick(&w, Qt::Key_F6);
+        w.OrbDBEdit1->setFocus();
+        w.OrbDBEdit1->selectAll();
+        QTest::keyClicks(w.OrbDBEdit1, "1");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(m_sink->texts(),
+                 QStringList{"资金账号“现金”已日结至2026-03-05，不能修改启动期初余额"});
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(Rows("SELECT MONEY_DAY_DATE, PRIOR_DAY_MONEY, TODAY_DAY_MONEY "
+                      "FROM ORB_MONEY_DAY_TABLE ORDER BY MONEY_DAY_DATE"),
+                 (QStringList{"2026-03-05 80000.5 80100.5", "2026-04-02 80100.5 80080.25"}));
+        QCOMPARE(Rows("SELECT START_MONEY_ACCOUNT FROM ORB_MONEY_ACCOUNT_TABLE"),
+                 QStringList{"80000.5"});
     }
 
     void accountsInUseStay()

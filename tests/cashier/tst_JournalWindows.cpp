@@ -276,6 +276,34 @@ private slots:
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
     }
 
+    // The editor saves no entry into a closed day of its account.
+    void closedDayRefusesTheEditor()
+    {
+        QVERIFY(ExecSql("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,STATUS,"
+                        "PRIOR_DAY_MONEY,INTO_DAY_MONEY,OUT_DAY_MONEY,TODAY_DAY_MONEY) "
+                        "VALUES('001','03/15/2026','已审核',0,0,0,0)"));
+        Script s;
+        s.on("OrbFindForm", [](QDialog *d) { Click(d, "button_all"); });
+        TMoneyIntoOutForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        PickFirstAccount(s);
+        s.on("EditIntoOutMoneyForm", [this](QDialog *d) {
+            auto *e = Started(d);
+            Type(e->Control("OrbDBEdit_MONEY_INTO_NUMBER"), "10");
+            static_cast<TOrbDBComboEdit *>(e->Control("OrbDBComboEdit_MONEY_ACCOUNT_NAME"))
+                ->ButtonClick();
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(m_sink->last(), QStringLiteral("账款日期2026-03-15该日已日结，不能新增资金借贷"
+                                                    "记录（资金账号“现金”已日结至2026-03-15）"));
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE"), QStringList{"0"});
+    }
+
     // Amounts typed into the editor: stored exactly and listed as money, or
     // refused at the save with the field and the rule (the texts and reasons
     // of orbcashier-cli entry add); a key that is never money is refused on

@@ -288,6 +288,45 @@ private slots:
         QCOMPARE(OrbTest::DayRows(), QStringList{"2026-03-02 20.5 100 0.75 119.75 未审核"});
     }
 
+    // A day row's status is its day's close: the ledger window leaves it to
+    // closing the day, and a day on or before a closed one takes no new row.
+    void dayRowStatusIsTheClose()
+    {
+        AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
+        AddEntry("R2", "001", QDate(2026, 3, 9), 5, 0);
+        Verified("R1");
+        Verified("R2");
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET STATUS = '已审核' "
+                        "WHERE MONEY_DAY_DATE = '03/02/2026'"));
+        const QStringList before = OrbTest::DayRows();
+        Script s;
+        ShowAll(s);
+        TIntoOutMoneyAccountForm w;
+        w.show();
+        w.OrbTreeView->setCurrentItem(Node(w.OrbTreeView, "001"));
+        w.Query->Last();
+        s.on("SetStatusForm", [](QDialog *d) { Click(d, "button_ok"); });
+        m_sink->clear();
+        w.button_check->click();
+        QCOMPARE(m_sink->texts(),
+                 QStringList{"日台账记录审核就是日结，请在日结窗口日结或反日结"});
+        s.on("EditIntoOutMoneyDayForm", [](QDialog *d) {
+            auto *e = static_cast<TEditIntoOutMoneyDayForm *>(d);
+            (void)QTest::qWaitFor([e] { return e->EditDataSet->isEditing(); }, 2000);
+            e->EditDataSet->setText("MONEY_DAY_DATE", "2026-03-01");
+            QTest::keyClick(e, Qt::Key_F8);
+            QCOMPARE(e->EditDataSet->state(), DataSetState::Insert);
+            Click(d, "button_cancel");
+            Click(d, "button_close");
+        });
+        m_sink->clear();
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(m_sink->texts(),
+                 QStringList{"台账日期2026-03-01该日已日结，不能修改台账记录"
+                             "（资金账号“现金”已日结至2026-03-02）"});
+        QCOMPARE(OrbTest::DayRows(), before);
+    }
+
     // Adding under the root asks for the account: none chosen cancels the
     // add; a second row for the same account and day is refused.
     void addDayRow()

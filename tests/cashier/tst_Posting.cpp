@@ -28,6 +28,9 @@ namespace {
 const QString kCash = QStringLiteral("现金");
 const QString kVerifiedRefusal =
     QStringLiteral("台账数据库中该年月该资金账号的台账记录是已审核的，不能审核该项收支记录");
+// A verified day row is a closed day: %1 names the account, %2 the change.
+const QString kClosedRefusal =
+    QStringLiteral("账款日期2008-09-10该日已日结，不能%2（资金账号“%1”已日结至2008-09-10）");
 
 // One amount as its cents, failing on any residue the stored number carries.
 QString ExactAmount(const QVariant &value)
@@ -294,7 +297,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("verified day row, month row untouched")
             << "UPDATE ORB_MONEY_DAY_TABLE SET STATUS = '已审核'"
-            << QString("资金账号:现金\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal);
+            << kClosedRefusal.arg(kCash);
         QTest::newRow("verified month row")
             << "UPDATE ORB_MONEY_MONTH_TABLE SET STATUS = '已审核'"
             << QString("资金账号:现金\r\n台账年月:2008年09月\r\n" + kVerifiedRefusal);
@@ -328,7 +331,10 @@ private slots:
             if (!apply && QTest::currentDataTag() == QLatin1String("label with another range"))
                 continue;
             QVERIFY(!Post(QDate(2008, 9, 10), 1, 0, apply));
-            QCOMPARE(sink.texts(), QStringList{message});
+            QCOMPARE(sink.texts(),
+                     QStringList{message.contains("%2")
+                                     ? message.arg(apply ? "审核该项收支记录" : "取消审核该项收支记录")
+                                     : message});
             QCOMPARE(sink.entries.first().kind, RecordingMessageSink::Warning);
             QCOMPARE(Ledgers(), before);
         }
@@ -343,7 +349,7 @@ private slots:
         RecordingMessageSink sink;
         QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
         QCOMPARE(sink.last(),
-                 QString("资金账号:O'Brien 银行\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal));
+                 kClosedRefusal.arg("O'Brien 银行", "审核该项收支记录"));
         QCOMPARE(EntryStatus("R1"), QString("未审核"));
     }
 
@@ -366,7 +372,7 @@ private slots:
             ReadingSink sink([&] { second = VerifyEntry(other, "R2", kStatusVerified); });
             QCOMPARE(VerifyEntry("R1", kStatusVerified), VerifyResult::Refused);
             QCOMPARE(sink.texts,
-                     QStringList{"资金账号:现金\r\n台账日期:2008-09-10\r\n" + kVerifiedRefusal});
+                     QStringList{kClosedRefusal.arg(kCash, "审核该项收支记录")});
             QCOMPARE(second, VerifyResult::Changed);
             other.close();
         }
