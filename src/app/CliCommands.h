@@ -28,6 +28,8 @@ int RunDemoCommand(const QStringList &args);
 int RunUsersCommand(const QStringList &args);
 int RunPasswordCommand(const QStringList &args);
 int RunEntryCommand(const QStringList &args);
+int RunDayCommand(const QStringList &args);
+extern const char kDayOptions[];
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.

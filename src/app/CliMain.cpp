@@ -56,6 +56,10 @@ const Entry kCommands[] = {
      "entry add --type ID --account ID --date YYYY-MM-DD (--in AMOUNT | --out AMOUNT) "
      "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]",
      "--type= --account= --date= --in= --out= --id= --dept= --person= --text= --name= --verify", 1, 1},
+    {"day", Orb::RunDayCommand,
+     "day report --date YYYY-MM-DD [--to YYYY-MM-DD] [--all-entries] "
+     "[--pdf OUT | --xlsx OUT | --csv]",
+     Orb::kDayOptions, 1, 1},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
      "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT",
