@@ -102,16 +102,20 @@ QHash<QString, Cents> BalancesBefore(QSqlDatabase db, const QList<Account> &acco
             balance[FieldText(ledger.value(0))] = CentsValue(ledger.value(1));
     if (verifiedOnly)
         return balance;
+    // Per account, so that each sum walks the status index from its account
+    // and status to the day, over the unverified entries only.
     QSqlQuery open = Database::Exec(
-        db, QStringLiteral("SELECT MONEY_ACCOUNT_ID,%1,%2 FROM ORB_INTO_OUT_MONEY_TABLE "
-                           "WHERE STATUS = %3 AND MONEY_DATE < %4 GROUP BY MONEY_ACCOUNT_ID")
-                .arg(SumCentsSql(QStringLiteral("MONEY_INTO_NUMBER")),
-                     SumCentsSql(QStringLiteral("MONEY_OUT_NUMBER")),
+        db, QStringLiteral("SELECT a.MONEY_ACCOUNT_ID,(SELECT CAST(SUM(%1 - %2) AS BIGINT) FROM "
+                           "ORB_INTO_OUT_MONEY_TABLE e WHERE e.STATUS = %3 AND "
+                           "e.MONEY_ACCOUNT_ID = a.MONEY_ACCOUNT_ID AND e.MONEY_DATE < %4) "
+                           "FROM ORB_MONEY_ACCOUNT_TABLE a")
+                .arg(CentsOfColumn(QStringLiteral("e.MONEY_INTO_NUMBER")),
+                     CentsOfColumn(QStringLiteral("e.MONEY_OUT_NUMBER")),
                      QuotedStr(kStatusUnverified), DateLiteral(day)));
     while (open.next()) {
         const QString id = FieldText(open.value(0));
         if (balance.contains(id))
-            balance[id] += CentsValue(open.value(1)) - CentsValue(open.value(2));
+            balance[id] += CentsValue(open.value(1));
     }
     return balance;
 }
@@ -128,9 +132,11 @@ QHash<QString, QVector<DaySums>> SumsPerDay(QSqlDatabase db, const QDate &first,
                            : QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END),"
                                             "SUM(CASE WHEN %1 THEN %3 ELSE 0 END)")
                                  .arg(transfer, in, out);
+    // Wrapped so that the planner walks the date index of the range rather
+    // than the status index, which holds every verified entry of the book.
     const QString status = verifiedOnly
-                               ? QStringLiteral("STATUS = ") + QuotedStr(kStatusVerified)
-                               : QStringLiteral("STATUS IN (%1,%2)")
+                               ? QStringLiteral("COALESCE(STATUS,'') = ") + QuotedStr(kStatusVerified)
+                               : QStringLiteral("COALESCE(STATUS,'') IN (%1,%2)")
                                      .arg(QuotedStr(kStatusVerified), QuotedStr(kStatusUnverified));
     QSqlQuery q = Database::Exec(
         db, QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*),%3 "

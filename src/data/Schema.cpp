@@ -212,7 +212,10 @@ QList<TableDef> BuildTables()
                       {{"MONEY_TYPE_ID", "MONEY_DATE"},
                        {"MONEY_ACCOUNT_ID", "MONEY_DATE"},
                        {"MONEY_DATE"},
-                       {"MONEY_ID"}}};
+                       {"MONEY_ID"},
+                       // The unverified entries before a day, which the daily
+                       // fund report adds to the verified ledger's balance.
+                       {"STATUS", "MONEY_ACCOUNT_ID", "MONEY_DATE"}}};
     }
     t << TableDef{"ORB_MONEY_DAY_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), D("MONEY_DAY_DATE"), T("STATUS", 10),
