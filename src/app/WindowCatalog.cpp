@@ -3,6 +3,7 @@
 #include "app/OrbMain.h"
 #include "app/UserForm.h"
 #include "cashier/CashierWindows.h"
+#include "cashday/DayReportForm.h"
 #include "cheques/ChequeRegisterForm.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "report/designer/ReportDesigner.h"
@@ -31,6 +32,7 @@ void RegisterAllWindows()
     RegisterRightsWindows();
     RegisterCashierWindows();
     RegisterChequeWindows();
+    RegisterDayReportWindows();
     RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),

@@ -40,6 +40,7 @@ const Command kCommands[] = {
     {"N13", "MoneyIntoOutForm", "journal.html"},
     {"N17", "IntoOutMoneyAccountForm", "account-ledger.html"},
     {"N102", "MoneyIntoOutQueryForm", "statistics.html"},
+    {"N104", "DayReportForm", "day-report.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},
     {"N14", "MoneyIntoOutTypeForm", "money-types.html"},
     {"N26", "DeptForm", "departments.html"},
