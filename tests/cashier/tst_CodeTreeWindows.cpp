@@ -297,9 +297,10 @@ private slots:
         QTest::keyClicks(w.OrbDBEdit7, "5000.5");
         QTest::keyClick(&w, Qt::Key_F8);
         QCOMPARE(w.Query->state(), DataSetState::Browse);
-        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_NAME, CASH_HOLD_LIMIT FROM ORB_MONEY_ACCOUNT_TABLE "
-                      "ORDER BY MONEY_ACCOUNT_ID"),
-                 (QStringList{"工行 ", "现金 5000.5"}));
+        // No limit: blank, or 0 as the server keeps it.
+        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_NAME, COALESCE(CASH_HOLD_LIMIT, 0) FROM "
+                      "ORB_MONEY_ACCOUNT_TABLE ORDER BY MONEY_ACCOUNT_ID"),
+                 (QStringList{"工行 0", "现金 5000.5"}));
     }
 
     void accountNamesAreUnique()
