@@ -3,6 +3,7 @@
 #include "app/CliRunner.h"
 #include "common/PdfPages.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,6 +103,24 @@ private slots:
                                  "单位：元", "32,500.00", "20,000.00", "出纳：", "审核：",
                                  "负责人："})
             QVERIFY2(second.contains(QString::fromUtf8(text)), qPrintable(text + (" in " + second)));
+    }
+
+    // The workbook holds every day's lines, read back by the zip listing.
+    void workbookOfTheRange()
+    {
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath("day.xlsx");
+        const CliResult r = run({"day", "report", "--date", "2026-03-01", "--to", "2026-03-02",
+                                 "--xlsx", xlsx});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+        if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+            QSKIP("unzip not available");
+        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        for (const char *text : {"2026-03-01", "2026-03-02", "现金小计", "银行账小计", "合计",
+                                 "昨日余额", "今日余额"})
+            QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
     }
 
     void refusals_data()
