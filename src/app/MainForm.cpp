@@ -51,6 +51,7 @@ const MenuWindowCommand kWindowCommands[] = {
     {"N17", "IntoOutMoneyAccountForm", "出纳记账管理", "资金账号台账录入编辑"},
     {"N102", "MoneyIntoOutQueryForm", "出纳记账管理", "资金借贷数据统计报表"},
     {"N103", "ChequeRegisterForm", "出纳记账管理", "支票登记簿"},
+    {"N104", "DayReportForm", "出纳记账管理", "资金日报表"},
     {"N105", "DayCloseForm", "出纳记账管理", "日结"},
     {"N27", "MoneyAccountForm", "基本数据录入编辑", "资金账号录入编辑"},
     {"N14", "MoneyIntoOutTypeForm", "基本数据录入编辑", "资金借贷科目录入编辑"},
@@ -177,6 +178,7 @@ void TMainForm::buildMenu()
     addItem(n23, "N17", "资金账号台账录入编辑");
     addItem(n23, "N102", "资金借贷数据统计报表");
     addItem(n23, "N103", "支票登记簿");
+    addItem(n23, "N104", "资金日报表");
     addItem(n23, "N105", "日结");
     n23->addSeparator();
     addItem(n23, "N29", "应付账款管理")->setEnabled(false);

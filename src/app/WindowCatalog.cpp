@@ -4,6 +4,7 @@
 #include "app/UserForm.h"
 #include "cashday/DayCloseForm.h"
 #include "cashier/CashierWindows.h"
+#include "cashday/DayReportForm.h"
 #include "cheques/ChequeRegisterForm.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "report/designer/ReportDesigner.h"
@@ -32,6 +33,7 @@ void RegisterAllWindows()
     RegisterRightsWindows();
     RegisterCashierWindows();
     RegisterChequeWindows();
+    RegisterDayReportWindows();
     RegisterDayCloseWindows();
     RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.

@@ -68,6 +68,9 @@ TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSett
     };
     OrbDBEdit3 = BoundEdit("OrbDBEdit3", "ORDER_ID", etInteger);
     OrbDBEdit6 = BoundEdit("OrbDBEdit6", "NOTE");
+    // Optional: the daily fund report marks a cash account holding more.
+    OrbDBEdit7 = BoundEdit("OrbDBEdit7", "CASH_HOLD_LIMIT", etFloat);
+    OrbDBEdit7->setMaxLength(16);
 
     AddRow(QStringLiteral("账号名称"), OrbDBEdit5);
     AddRow(QStringLiteral("账号类别"), OrbDBComboBox1);
@@ -75,6 +78,7 @@ TMoneyAccountForm::TMoneyAccountForm(QWidget *owner) : TCodeTreeForm(AccountSett
     AddRow(QStringLiteral("期初借方累计"), OrbDBEdit2);
     AddRow(QStringLiteral("期初贷方累计"), OrbDBEdit4);
     AddRow(QStringLiteral("启用日期"), OrbDBComboEdit1);
+    AddRow(QStringLiteral("库存限额"), OrbDBEdit7);
     AddRow(QStringLiteral("序号"), OrbDBEdit3);
     AddRow(QStringLiteral("备注"), OrbDBEdit6);
     AddStampStrip();
@@ -141,6 +145,8 @@ void TMoneyAccountForm::installOpeningRules()
                              OrbDBComboBox1));
     fields->append(Described("START_MONEY_ACCOUNT_DATE", QStringLiteral("启用日期"), "D", true,
                              OrbDBComboEdit1));
+    fields->append(Described("CASH_HOLD_LIMIT", QStringLiteral("库存限额"), "N", false,
+                             OrbDBEdit7));
     Query->SetFieldsData(fields);
     Query->BeforePost = [](TOrbQuery *q) {
         for (const QString &figure : kOpeningFigures)

@@ -23,6 +23,7 @@ public:
     TOrbDBComboEdit *OrbDBComboEdit1; // START_MONEY_ACCOUNT_DATE
     TOrbDBEdit *OrbDBEdit3;           // ORDER_ID
     TOrbDBEdit *OrbDBEdit6;           // NOTE
+    TOrbDBEdit *OrbDBEdit7;           // CASH_HOLD_LIMIT
 
 protected:
     void AddClick() override;

@@ -67,10 +67,17 @@ TMoneyIntoOutTypeForm::TMoneyIntoOutTypeForm(QWidget *owner)
     OrbDBComboBox1->setObjectName(QStringLiteral("OrbDBComboBox1"));
     OrbDBComboBox1->addItems(CashFlowItems());
     OrbDBComboBox1->setDataSource(DS, QStringLiteral("CASH_FLOWS"));
+    // Money moved between the company's own accounts: the daily fund report
+    // can show it apart from what came in and went out.
+    OrbDBComboBox2 = new TOrbDBComboBox(RecordPanel);
+    OrbDBComboBox2->setObjectName(QStringLiteral("OrbDBComboBox2"));
+    OrbDBComboBox2->addItems({QStringLiteral("否"), QStringLiteral("是")});
+    OrbDBComboBox2->setDataSource(DS, QStringLiteral("INTERNAL_TRANSFER"));
     AddRow(QStringLiteral("借贷科目"), OrbDBEdit1);
     AddRow(QStringLiteral("备注"), OrbDBEdit2);
     AddRow(QStringLiteral("序号"), OrbDBEdit3);
     AddRow(QStringLiteral("现金流量表项目"), OrbDBComboBox1);
+    AddRow(QStringLiteral("内部转账"), OrbDBComboBox2);
     AddStampStrip();
     NameEdit = OrbDBEdit1;
     Query->ActiveControl = QStringLiteral("OrbDBEdit1");

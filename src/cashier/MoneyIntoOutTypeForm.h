@@ -23,6 +23,7 @@ public:
     TOrbDBEdit *OrbDBEdit2;        // NOTE
     TOrbDBEdit *OrbDBEdit3;        // ORDER_ID
     TOrbDBComboBox *OrbDBComboBox1;   // CASH_FLOWS
+    TOrbDBComboBox *OrbDBComboBox2;   // INTERNAL_TRANSFER
 };
 
 } // namespace Orb

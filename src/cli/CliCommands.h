@@ -29,6 +29,9 @@ int RunUsersCommand(const QStringList &args);
 int RunPasswordCommand(const QStringList &args);
 int RunEntryCommand(const QStringList &args);
 int RunDayCommand(const QStringList &args);
+// day close and day reopen (day dispatches them).
+int RunDayCloseCommand(const QStringList &args);
+extern const char kDayOptions[];
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.

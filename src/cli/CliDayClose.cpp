@@ -63,7 +63,7 @@ int Reopen(const QStringList &args, const QDate &date)
 
 } // namespace
 
-int RunDayCommand(const QStringList &args)
+int RunDayCloseCommand(const QStringList &args)
 {
     const QString what = args.value(0);
     const QString dateText = CliOption(args, QStringLiteral("--date"));

@@ -57,9 +57,11 @@ const Entry kCommands[] = {
      "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]",
      "--type= --account= --date= --in= --out= --id= --dept= --person= --text= --name= --verify", 1, 1},
     {"day", Orb::RunDayCommand,
+     "day report --date YYYY-MM-DD [--to YYYY-MM-DD] [--all-entries] "
+     "[--pdf OUT | --xlsx OUT | --csv] | "
      "day close --date YYYY-MM-DD [--account ID] [--name NAME] | "
      "day reopen --date YYYY-MM-DD --account ID --reason TEXT [--name NAME]",
-     "--date= --account= --reason= --name=", 1, 1},
+     Orb::kDayOptions, 1, 1},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
      "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT",

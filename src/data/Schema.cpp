@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <tuple>
 
 namespace Orb {
@@ -176,7 +177,7 @@ QList<TableDef> BuildTables()
     t << TableDef{"ORB_MONEY_INTO_OUT_TYPE_TABLE",
                   QList<ColumnDef>{T("MONEY_TYPE_ID", 16), T("PRIOR_ID", 16),
                                    T("MONEY_TYPE_NAME", 20), I("ORDER_ID"), T("CASH_FLOWS", 50),
-                                   T("NOTE", 40)}
+                                   T("NOTE", 40), T("INTERNAL_TRANSFER", 2)}
                       + Stamps(10),
                   {"MONEY_TYPE_ID"},
                   {{"PRIOR_ID", "ORDER_ID"}},
@@ -186,7 +187,8 @@ QList<TableDef> BuildTables()
                                    T("MONEY_ACCOUNT_NAME", 20), I("ORDER_ID"),
                                    T("MONEY_ACCOUNT_TYPE", 20), A("START_MONEY_ACCOUNT"),
                                    A("START_MONEY_ACCOUNT_INTO"), A("START_MONEY_ACCOUNT_OUT"),
-                                   D("START_MONEY_ACCOUNT_DATE"), T("NOTE", 120)}
+                                   D("START_MONEY_ACCOUNT_DATE"), T("NOTE", 120),
+                                   A("CASH_HOLD_LIMIT")}
                       + Stamps(10),
                   {"MONEY_ACCOUNT_ID"},
                   {{"MONEY_ACCOUNT_NAME"}, {"PRIOR_ID", "ORDER_ID"}},
@@ -210,7 +212,10 @@ QList<TableDef> BuildTables()
                       {{"MONEY_TYPE_ID", "MONEY_DATE"},
                        {"MONEY_ACCOUNT_ID", "MONEY_DATE"},
                        {"MONEY_DATE"},
-                       {"MONEY_ID"}}};
+                       {"MONEY_ID"},
+                       // The unverified entries before a day, which the daily
+                       // fund report adds to the verified ledger's balance.
+                       {"STATUS", "MONEY_ACCOUNT_ID", "MONEY_DATE"}}};
     }
     t << TableDef{"ORB_MONEY_DAY_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), D("MONEY_DAY_DATE"), T("STATUS", 10),
@@ -423,6 +428,7 @@ QList<ProgramDef> ShippedPrograms()
         {1, 2, QStringLiteral("资金账号台账录入编辑"), true, true, true, true},
         {1, 3, QStringLiteral("资金借贷数据统计报表"), false, true, true, false},
         {1, 4, QStringLiteral("支票登记簿"), true, true, true, false},
+        {1, 5, QStringLiteral("资金日报表"), false, true, true, false},
         // Closing verifies the day's ledger rows; reopening is a right of its own.
         {1, 6, QStringLiteral("日结"), false, true, true, true},
         {1, 7, QStringLiteral("反日结"), false, true, false, true},
@@ -660,6 +666,48 @@ bool ShipChequeRegister(QSqlDatabase &db, QString *note, QString *error)
     return true;
 }
 
+// A column that a later version added to a table an older book already has;
+// a new book's table was created with it.
+bool AddMissingColumn(QSqlDatabase &db, const QString &table, const QString &column,
+                      QString *error)
+{
+    // The server keeps unquoted names in lower case.
+    const bool postgres = db.driverName() == QLatin1String("QPSQL");
+    if (db.record(postgres ? table.toLower() : table).contains(column))
+        return true;
+    return Run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                       .arg(table, ColumnSql(*FindTable(table)->column(column), postgres)),
+               error);
+}
+
+// Version 10: money types may be marked as internal transfers (内部转账), fund
+// accounts keep an optional cash holding limit (库存限额), and books seeded
+// before it get the program row of the daily fund report.
+bool ShipDayReport(QSqlDatabase &db, QString *note, QString *error)
+{
+    if (!AddMissingColumn(db, QStringLiteral("ORB_MONEY_INTO_OUT_TYPE_TABLE"),
+                          QStringLiteral("INTERNAL_TRANSFER"), error)
+        || !AddMissingColumn(db, QStringLiteral("ORB_MONEY_ACCOUNT_TABLE"),
+                             QStringLiteral("CASH_HOLD_LIMIT"), error))
+        return false;
+    QSqlQuery count(db);
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE "
+                                   "WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 5"))
+        || !count.next())
+        return Run(db, count.lastQuery(), error);
+    const bool present = count.value(0).toInt() > 0;
+    count.finish();
+    if (present)
+        return true;
+    if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,PROGRAM_NAME,"
+                                "ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
+                                "VALUES(5,1,'资金日报表','否','是','是','否')"),
+             error))
+        return false;
+    *note = QStringLiteral("新增程序：资金日报表");
+    return true;
+}
+
 // Books seeded before version 11 have no program rows for closing and
 // reopening the day.
 bool ShipDayClose(QSqlDatabase &db, QString *note, QString *error)
@@ -703,6 +751,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {5, BringOpeningBalancesForward},
     {7, GrantableDeletion},
     {9, ShipChequeRegister},
+    {10, ShipDayReport},
     {11, ShipDayClose},
 };
 

@@ -40,6 +40,7 @@ const Command kCommands[] = {
     {"N13", "MoneyIntoOutForm", "journal.html"},
     {"N17", "IntoOutMoneyAccountForm", "account-ledger.html"},
     {"N102", "MoneyIntoOutQueryForm", "statistics.html"},
+    {"N104", "DayReportForm", "day-report.html"},
     {"N103", "ChequeRegisterForm", "cheques.html"},
     {"N105", "DayCloseForm", "day-close.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},

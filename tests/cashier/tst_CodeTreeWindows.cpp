@@ -267,6 +267,42 @@ private slots:
         QCOMPARE(Rows("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE"), QStringList{"0"});
     }
 
+    // What the daily fund report reads: a type marked 内部转账, a cash box
+    // with its holding limit (optional; a negative one is refused).
+    void transferMarkAndHoldingLimit()
+    {
+        {
+            TMoneyIntoOutTypeForm w;
+            Show(w);
+            QTest::keyClick(&w, Qt::Key_F5);
+            Type(w.OrbDBEdit1, QStringLiteral("存现"));
+            w.OrbDBComboBox2->setCurrentIndex(1);
+            QTest::keyClick(w.OrbDBEdit1, Qt::Key_F8);
+            QCOMPARE(w.Query->state(), DataSetState::Browse);
+        }
+        QCOMPARE(Rows("SELECT MONEY_TYPE_NAME, INTERNAL_TRANSFER FROM ORB_MONEY_INTO_OUT_TYPE_TABLE"),
+                 QStringList{"存现 是"});
+        TMoneyAccountForm w;
+        Show(w);
+        AddNamed(w, w.OrbDBEdit5, QStringLiteral("工行"), w.OrbDBComboBox1);
+        QTest::keyClick(&w, Qt::Key_F5);
+        Type(w.OrbDBEdit5, QStringLiteral("现金"));
+        w.OrbDBComboBox1->setCurrentIndex(0);
+        w.OrbDBEdit7->setFocus();
+        QTest::keyClicks(w.OrbDBEdit7, "-5");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(w.Query->state(), DataSetState::Insert);
+        QCOMPARE(m_sink->texts(), QStringList{"库存限额“-5”不是正确的金额：不能为负数"});
+        w.OrbDBEdit7->selectAll();
+        QTest::keyClicks(w.OrbDBEdit7, "5000.5");
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(w.Query->state(), DataSetState::Browse);
+        // No limit: blank, or 0 as the server keeps it.
+        QCOMPARE(Rows("SELECT MONEY_ACCOUNT_NAME, COALESCE(CASH_HOLD_LIMIT, 0) FROM "
+                      "ORB_MONEY_ACCOUNT_TABLE ORDER BY MONEY_ACCOUNT_ID"),
+                 (QStringList{"工行 0", "现金 5000.5"}));
+    }
+
     void accountNamesAreUnique()
     {
         TMoneyAccountForm w;

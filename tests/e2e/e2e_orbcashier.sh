@@ -526,7 +526,8 @@ while IFS='|' read -r menu downs caption close message first; do
     wait_no_window "$caption"
 done <<'COMMANDS'
 0|3|支票登记簿窗口|F12|
-0|4|日结窗口|F12|
+0|4|资金日报表窗口|F12|
+0|5|日结窗口|F12|
 1|0|资金账号录入编辑窗口|F12|
 1|1|资金借贷科目录入编辑窗口|F12|
 1|2|公司部门资料录入编辑窗口|F12|
