@@ -149,7 +149,15 @@ void TBalanceChart::fill(QChart *chart) const
     x->setFormat(first.isValid() && first.daysTo(last) <= 92 ? QStringLiteral("yyyy-MM-dd")
                                                               : QStringLiteral("yyyy-MM"));
     if (first.isValid()) {
-        x->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
+        // As many ticks as there are days, up to four: more would repeat a
+        // date; a single day stands between its neighbours.
+        const qint64 days = first.daysTo(last);
+        x->setTickCount(days == 0 ? 3 : int(std::min<qint64>(days + 1, 4)));
+        if (days == 0)
+            x->setRange(QDateTime(first.addDays(-1), QTime(12, 0)),
+                        QDateTime(last.addDays(1), QTime(12, 0)));
+        else
+            x->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
         y->setRange(low, high > low ? high : low + 1);
         y->applyNiceNumbers();
     }

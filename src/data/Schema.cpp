@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <tuple>
 
 namespace Orb {
@@ -644,26 +645,51 @@ bool GrantableDeletion(QSqlDatabase &db, QString *note, QString *error)
     return true;
 }
 
+// The shipped program rows of group 1 with these ids that an older book lacks,
+// added with their shipped rights; the names go to the upgrade's note.
+bool ShipMissingPrograms(QSqlDatabase &db, std::initializer_list<int> ids, QString *note,
+                         QString *error)
+{
+    QStringList shipped;
+    for (const ProgramDef &p : ShippedPrograms()) {
+        if (p.composeId != 1 || std::find(ids.begin(), ids.end(), p.programId) == ids.end())
+            continue;
+        QSqlQuery count(db);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE "
+                                       "COMPOSE_ID = 1 AND PROGRAM_ID = %1")
+                            .arg(p.programId))
+            || !count.next())
+            return Run(db, count.lastQuery(), error);
+        if (count.value(0).toInt() > 0)
+            continue;
+        count.finish();
+        if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,"
+                                    "PROGRAM_NAME,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
+                                    "VERIFY_RIGHT) VALUES(%1,1,'%2',%3,%4,%5,%6)")
+                         .arg(p.programId)
+                         .arg(p.name, YesNo(p.add), YesNo(p.browse), YesNo(p.print),
+                              YesNo(p.verify)),
+                 error))
+            return false;
+        shipped << p.name;
+    }
+    if (!shipped.isEmpty())
+        *note = QStringLiteral("新增程序：") + shipped.join(QStringLiteral("、"));
+    return true;
+}
+
+// Books seeded before version 11 have no program rows for closing and
+// reopening the day.
+bool ShipDayClose(QSqlDatabase &db, QString *note, QString *error)
+{
+    return ShipMissingPrograms(db, {6, 7}, note, error);
+}
+
 // Books seeded before version 9 have no program row for the cheque register
 // (its tables come with every upgrade's table creation).
 bool ShipChequeRegister(QSqlDatabase &db, QString *note, QString *error)
 {
-    QSqlQuery count(db);
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE "
-                                   "WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 4"))
-        || !count.next())
-        return Run(db, count.lastQuery(), error);
-    const bool present = count.value(0).toInt() > 0;
-    count.finish();
-    if (present)
-        return true;
-    if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,PROGRAM_NAME,"
-                                "ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-                                "VALUES(4,1,'支票登记簿','是','是','是','否')"),
-             error))
-        return false;
-    *note = QStringLiteral("新增程序：支票登记簿");
-    return true;
+    return ShipMissingPrograms(db, {4}, note, error);
 }
 
 // A column that a later version added to a table an older book already has;
@@ -690,54 +716,7 @@ bool ShipDayReport(QSqlDatabase &db, QString *note, QString *error)
         || !AddMissingColumn(db, QStringLiteral("ORB_MONEY_ACCOUNT_TABLE"),
                              QStringLiteral("CASH_HOLD_LIMIT"), error))
         return false;
-    QSqlQuery count(db);
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE "
-                                   "WHERE COMPOSE_ID = 1 AND PROGRAM_ID = 5"))
-        || !count.next())
-        return Run(db, count.lastQuery(), error);
-    const bool present = count.value(0).toInt() > 0;
-    count.finish();
-    if (present)
-        return true;
-    if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,PROGRAM_NAME,"
-                                "ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,VERIFY_RIGHT) "
-                                "VALUES(5,1,'资金日报表','否','是','是','否')"),
-             error))
-        return false;
-    *note = QStringLiteral("新增程序：资金日报表");
-    return true;
-}
-
-// Books seeded before version 11 have no program rows for closing and
-// reopening the day.
-bool ShipDayClose(QSqlDatabase &db, QString *note, QString *error)
-{
-    QStringList shipped;
-    for (const ProgramDef &p : ShippedPrograms()) {
-        if (p.composeId != 1 || (p.programId != 6 && p.programId != 7))
-            continue;
-        QSqlQuery count(db);
-        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM SYS_PROGRAM_TABLE WHERE "
-                                       "COMPOSE_ID = 1 AND PROGRAM_ID = %1")
-                            .arg(p.programId))
-            || !count.next())
-            return Run(db, count.lastQuery(), error);
-        if (count.value(0).toInt() > 0)
-            continue;
-        count.finish();
-        if (!Run(db, QStringLiteral("INSERT INTO SYS_PROGRAM_TABLE(PROGRAM_ID,COMPOSE_ID,"
-                                    "PROGRAM_NAME,ADD_RIGHT,BROWSE_RIGHT,PRINT_RIGHT,"
-                                    "VERIFY_RIGHT) VALUES(%1,1,'%2',%3,%4,%5,%6)")
-                         .arg(p.programId)
-                         .arg(p.name, YesNo(p.add), YesNo(p.browse), YesNo(p.print),
-                              YesNo(p.verify)),
-                 error))
-            return false;
-        shipped << p.name;
-    }
-    if (!shipped.isEmpty())
-        *note = QStringLiteral("新增程序：") + shipped.join(QStringLiteral("、"));
-    return true;
+    return ShipMissingPrograms(db, {5}, note, error);
 }
 
 // A step that changes stored data, run once when a book older than its
