@@ -102,6 +102,9 @@ TDayReportForm::TDayReportForm(QWidget *owner) : TOrbAppForm(owner)
     Chart1->setObjectName(QStringLiteral("Chart1"));
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    // Room for the chart's dates side by side; the grid's columns fit in the rest.
+    Chart1->setMinimumWidth(360);
+    split->setSizes({3000, 2000});
     main->addWidget(split, 1);
 
     ConnectStep(button_print, this, &TDayReportForm::printReport);
