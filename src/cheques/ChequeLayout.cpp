@@ -11,21 +11,9 @@ namespace Orb {
 
 namespace {
 
-QSqlQuery Run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        Database::ThrowError(q, sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Database::ThrowError(q, sql);
-    return q;
-}
-
 bool ReadStored(QSqlDatabase db, const QString &bank, const QString &type, ChequeLayout *layout)
 {
-    QSqlQuery head = Run(db, QStringLiteral("SELECT PAGE_WIDTH, PAGE_HEIGHT, OFFSET_X, OFFSET_Y, "
+    QSqlQuery head = Database::ExecBound(db, QStringLiteral("SELECT PAGE_WIDTH, PAGE_HEIGHT, OFFSET_X, OFFSET_Y, "
                                             "ZERO_MONTHS, BACKGROUND_FILE FROM "
                                             "ORB_CHEQUE_LAYOUT_TABLE WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
                          {bank, type});
@@ -40,7 +28,7 @@ bool ReadStored(QSqlDatabase db, const QString &bank, const QString &type, Chequ
     layout->offsetY = head.value(3).toDouble();
     layout->zeroMonths = head.value(4).toString() == QStringLiteral("是");
     layout->background = head.value(5).toString();
-    QSqlQuery items = Run(db, QStringLiteral("SELECT ITEM_NAME, ITEM_X, ITEM_Y, ITEM_WIDTH, "
+    QSqlQuery items = Database::ExecBound(db, QStringLiteral("SELECT ITEM_NAME, ITEM_X, ITEM_Y, ITEM_WIDTH, "
                                              "ITEM_HEIGHT, FONT_SIZE FROM "
                                              "ORB_CHEQUE_LAYOUT_ITEM_TABLE WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?"),
                           {bank, type});
@@ -114,17 +102,17 @@ void SaveChequeLayout(QSqlDatabase db, const ChequeLayout &layout, const QString
     const QString now = Now().toString(QStringLiteral("yyyy-MM-dd"));
     Transaction transaction(db, TransactionMode::Immediate);
     for (const char *table : {"ORB_CHEQUE_LAYOUT_TABLE", "ORB_CHEQUE_LAYOUT_ITEM_TABLE"})
-        Run(db, QStringLiteral("DELETE FROM %1 WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?")
+        Database::ExecBound(db, QStringLiteral("DELETE FROM %1 WHERE BANK_NAME = ? AND CHEQUE_TYPE = ?")
                     .arg(QLatin1String(table)),
             {layout.bank, layout.type});
-    Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_LAYOUT_TABLE(BANK_NAME,CHEQUE_TYPE,PAGE_WIDTH,"
+    Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_CHEQUE_LAYOUT_TABLE(BANK_NAME,CHEQUE_TYPE,PAGE_WIDTH,"
                            "PAGE_HEIGHT,OFFSET_X,OFFSET_Y,ZERO_MONTHS,BACKGROUND_FILE,EDIT_NAME,"
                            "EDIT_DATE) VALUES(?,?,?,?,?,?,?,?,?,?)"),
         {layout.bank, layout.type, layout.pageWidth, layout.pageHeight, layout.offsetX,
          layout.offsetY, layout.zeroMonths ? QStringLiteral("是") : QStringLiteral("否"),
          layout.background, user, now});
     for (const ChequeLayoutItem &i : layout.items)
-        Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_LAYOUT_ITEM_TABLE(BANK_NAME,CHEQUE_TYPE,"
+        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_CHEQUE_LAYOUT_ITEM_TABLE(BANK_NAME,CHEQUE_TYPE,"
                                "ITEM_NAME,ITEM_X,ITEM_Y,ITEM_WIDTH,ITEM_HEIGHT,FONT_SIZE) "
                                "VALUES(?,?,?,?,?,?,?,?)"),
             {layout.bank, layout.type, i.name, i.x, i.y, i.width, i.height, i.fontSize});

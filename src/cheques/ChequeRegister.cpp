@@ -26,19 +26,6 @@ QVariant DateValue(const QDate &date)
 
 QString Stamp() { return Now().toString(QStringLiteral("yyyy-MM-dd")); }
 
-// A statement with its values bound in order; throws the engine's error.
-QSqlQuery Run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        Database::ThrowError(q, sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        Database::ThrowError(q, sql);
-    return q;
-}
-
 QString Refuse(const QString &text)
 {
     ShowWarning(text);
@@ -47,7 +34,7 @@ QString Refuse(const QString &text)
 
 QString Status(QSqlDatabase db, const QString &accountId, const QString &number)
 {
-    QSqlQuery q = Run(db, QStringLiteral("SELECT STATUS FROM ORB_CHEQUE_TABLE WHERE "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT STATUS FROM ORB_CHEQUE_TABLE WHERE "
                                          "MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?"),
                       {accountId, number});
     return q.next() ? q.value(0).toString() : QString();
@@ -56,7 +43,7 @@ QString Status(QSqlDatabase db, const QString &accountId, const QString &number)
 // The unused leaves of the leaf's own book numbered below it.
 QStringList SkippedLeaves(QSqlDatabase db, const QString &accountId, const QString &number)
 {
-    QSqlQuery q = Run(db, QStringLiteral(
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral(
                               "SELECT CHEQUE_NUMBER FROM ORB_CHEQUE_TABLE WHERE "
                               "MONEY_ACCOUNT_ID = ? AND STATUS = ? AND CHEQUE_NUMBER < ? AND "
                               "BOOK_ID = (SELECT BOOK_ID FROM ORB_CHEQUE_TABLE WHERE "
@@ -86,7 +73,7 @@ QString ChangeStatus(QSqlDatabase db, const QString &accountId, const QString &n
     QVariantList values{to};
     values += extraValues;
     values << user << Stamp() << accountId << number;
-    Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?") + extraSet
+    Database::ExecBound(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?") + extraSet
                 + QStringLiteral(", EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? "
                                  "AND CHEQUE_NUMBER = ?"),
         values);
@@ -132,7 +119,7 @@ QString RegisterChequeBook(QSqlDatabase db, ChequeBook *book, const QString &use
 
     Transaction transaction(db, TransactionMode::Immediate);
     LockKeyClaims(db, QStringLiteral("ORB_CHEQUE_BOOK_TABLE"));
-    QSqlQuery taken = Run(db, QStringLiteral("SELECT MIN(CHEQUE_NUMBER) FROM ORB_CHEQUE_TABLE "
+    QSqlQuery taken = Database::ExecBound(db, QStringLiteral("SELECT MIN(CHEQUE_NUMBER) FROM ORB_CHEQUE_TABLE "
                                              "WHERE MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER >= ? "
                                              "AND CHEQUE_NUMBER <= ?"),
                           {book->accountId, book->firstNumber, last});
@@ -144,14 +131,14 @@ QString RegisterChequeBook(QSqlDatabase db, ChequeBook *book, const QString &use
                                  Now().toString(QStringLiteral("yyMMddhhmmss")), 16);
     if (!book->bookDate.isValid())
         book->bookDate = Today();
-    Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_BOOK_TABLE(BOOK_ID,MONEY_ACCOUNT_ID,CHEQUE_TYPE,"
+    Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_CHEQUE_BOOK_TABLE(BOOK_ID,MONEY_ACCOUNT_ID,CHEQUE_TYPE,"
                            "BANK_NAME,BANK_ACCOUNT_NUMBER,FIRST_NUMBER,LEAF_COUNT,BOOK_DATE,NOTE,"
                            "CREATE_NAME,CREATE_DATE) VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
         {book->bookId, book->accountId, book->type, book->bank, book->accountNumber,
          book->firstNumber, book->leafCount,
          DateValue(book->bookDate), book->note, user, Stamp()});
     for (int i = 0; i < book->leafCount; ++i)
-        Run(db, QStringLiteral("INSERT INTO ORB_CHEQUE_TABLE(MONEY_ACCOUNT_ID,CHEQUE_NUMBER,"
+        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_CHEQUE_TABLE(MONEY_ACCOUNT_ID,CHEQUE_NUMBER,"
                                "BOOK_ID,CHEQUE_TYPE,STATUS,CREATE_NAME,CREATE_DATE) "
                                "VALUES(?,?,?,?,?,?,?)"),
             {book->accountId, numberAt(i), book->bookId, book->type, kLeafUnused, user, Stamp()});
@@ -161,7 +148,7 @@ QString RegisterChequeBook(QSqlDatabase db, ChequeBook *book, const QString &use
 
 QString NextChequeNumber(QSqlDatabase db, const QString &accountId, const QString &type)
 {
-    QSqlQuery q = Run(db, QStringLiteral("SELECT MIN(CHEQUE_NUMBER) FROM ORB_CHEQUE_TABLE WHERE "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MIN(CHEQUE_NUMBER) FROM ORB_CHEQUE_TABLE WHERE "
                                          "MONEY_ACCOUNT_ID = ? AND CHEQUE_TYPE = ? AND STATUS = ?"),
                       {accountId, type, kLeafUnused});
     return q.next() ? q.value(0).toString() : QString();
@@ -169,7 +156,7 @@ QString NextChequeNumber(QSqlDatabase db, const QString &accountId, const QStrin
 
 QString ChequeLeafType(QSqlDatabase db, const QString &accountId, const QString &number)
 {
-    QSqlQuery q = Run(db, QStringLiteral("SELECT CHEQUE_TYPE FROM ORB_CHEQUE_TABLE WHERE "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT CHEQUE_TYPE FROM ORB_CHEQUE_TABLE WHERE "
                                          "MONEY_ACCOUNT_ID = ? AND CHEQUE_NUMBER = ?"),
                       {accountId, number});
     return q.next() ? q.value(0).toString() : QString();
@@ -178,7 +165,7 @@ QString ChequeLeafType(QSqlDatabase db, const QString &accountId, const QString 
 Cents AccountBookBalance(QSqlDatabase db, const QString &accountId)
 {
     const AccountOpening opening = ReadAccountOpening(db, accountId);
-    QSqlQuery q = Run(db, QStringLiteral("SELECT %1, %2 FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT %1, %2 FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
                                          "MONEY_ACCOUNT_ID = ?")
                               .arg(SumCentsSql(QStringLiteral("MONEY_INTO_NUMBER")),
                                    SumCentsSql(QStringLiteral("MONEY_OUT_NUMBER"))),
@@ -190,7 +177,7 @@ Cents AccountBookBalance(QSqlDatabase db, const QString &accountId)
 
 QStringList AccountsOfCheque(QSqlDatabase db, const QString &number)
 {
-    QSqlQuery q = Run(db, QStringLiteral("SELECT MONEY_ACCOUNT_ID FROM ORB_CHEQUE_TABLE WHERE "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MONEY_ACCOUNT_ID FROM ORB_CHEQUE_TABLE WHERE "
                                          "CHEQUE_NUMBER = ? ORDER BY MONEY_ACCOUNT_ID"),
                       {number});
     QStringList accounts;
@@ -238,12 +225,12 @@ IssueResult IssueCheque(QSqlDatabase db, const ChequeIssue &issue, const QString
         return {QString(), Refuse(QStringLiteral("支票号码%1已被其他工作站使用").arg(number))};
     }
     for (const QString &leaf : skipped)
-        Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, VOID_REASON = ?, "
+        Database::ExecBound(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, VOID_REASON = ?, "
                                "EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? AND "
                                "CHEQUE_NUMBER = ? AND STATUS = ?"),
             {kLeafVoid, kSkippedReason, user, Stamp(), issue.accountId, leaf, kLeafUnused});
     const QDate chequeDate = issue.chequeDate.isValid() ? issue.chequeDate : issue.issueDate;
-    QSqlQuery q = Run(
+    QSqlQuery q = Database::ExecBound(
         db,
         QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, ISSUE_DATE = ?, CHEQUE_DATE = ?, "
                        "EMPLOYEE_NAME = ?, DEPT_NAME = ?, PAYEE_NAME = ?, CHEQUE_AMOUNT = ?, "
@@ -290,7 +277,7 @@ bool MarkChequeCashed(QSqlDatabase db, const QString &accountId, const QString &
 {
     Transaction transaction(db, TransactionMode::Immediate);
     LockKeyClaims(db, kLeaves);
-    QSqlQuery q = Run(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, CASHED_DATE = ?, "
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("UPDATE ORB_CHEQUE_TABLE SET STATUS = ?, CASHED_DATE = ?, "
                                          "EDIT_NAME = ?, EDIT_DATE = ? WHERE MONEY_ACCOUNT_ID = ? "
                                          "AND CHEQUE_NUMBER = ? AND STATUS IN (?, ?)"),
                       {kLeafCashed, DateValue(date), user, Stamp(), accountId, number, kLeafIssued,

@@ -251,6 +251,18 @@ QSqlQuery Database::Exec(QSqlDatabase db, const QString &sql)
     return q;
 }
 
+QSqlQuery Database::ExecBound(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        ThrowError(q, sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        ThrowError(q, sql);
+    return q;
+}
+
 QSqlQuery Database::Prepare(const QString &sql)
 {
     QSqlDatabase db = Connection();

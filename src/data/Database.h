@@ -53,6 +53,10 @@ public:
     // Runs a statement of the standard dialect; throws EDBEngineError.
     static QSqlQuery Exec(const QString &sql);
     static QSqlQuery Exec(QSqlDatabase db, const QString &sql);
+    // Runs a statement both engines read as written, with its ? values bound
+    // in order; throws EDBEngineError.
+    static QSqlQuery ExecBound(QSqlDatabase db, const QString &sql,
+                               const QVariantList &values = {});
     // Prepares a translated statement with :NAME parameters for binding.
     static QSqlQuery Prepare(const QString &sql);
     static void ExecPrepared(QSqlQuery &query);
