@@ -505,8 +505,10 @@ bool TOrbQuery::ownWrite(bool isNew)
             claimGeneratedKeys();
             LSQLEND = BuildLSQLEND();
         }
+        // The row a new record's key found before the claim moved the key on
+        // is another record's: the new one has no stored state.
         if (WithinWrite)
-            WithinWrite(this, exists ? stored : QList<QVariant>());
+            WithinWrite(this, exists && !isNew ? stored : QList<QVariant>());
         if (insert)
             execTemplate(templateFor(QStringLiteral("insert")), m_editBuffer, m_oldValues);
         else

@@ -108,6 +108,29 @@ private slots:
     }
     void cleanup() { m_db.reset(); }
 
+    // Entries added within one second claim one stamp and its next suffixes;
+    // the entry already holding the stamp is not the one being added.
+    void addingTheDayAfterAClosedDayWithinOneSecond()
+    {
+        NewJournalEntry add;
+        add.typeId = "001";
+        add.accountId = "001";
+        add.date = Day(10);
+        add.amount = 500;
+        add.isIn = true;
+        add.moneyId = "N1";
+        add.verify = true;
+        RecordingMessageSink sink;
+        QVERIFY(AddJournalEntry(add));
+        QVERIFY(CloseDays(Database::Connection(), "001", Day(10)).ok());
+        add.date = Day(11);
+        add.moneyId = "N2";
+        QVERIFY2(AddJournalEntry(add), qPrintable(sink.texts().join('|')));
+        QCOMPARE(Rows("SELECT MONEY_ID,MONEY_DATE,STATUS FROM ORB_INTO_OUT_MONEY_TABLE "
+                      "ORDER BY MONEY_ID"),
+                 (QStringList{"N1 2026-03-10 已审核", "N2 2026-03-11 已审核"}));
+    }
+
     void refusedWhileAnEntryIsUnverified()
     {
         AddEntry("R1", "001", Day(10), 100, 0);
