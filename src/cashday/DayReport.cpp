@@ -4,6 +4,7 @@
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "data/Database.h"
+#include "data/Money.h"
 #include "data/OrbFun.h"
 
 #include <QHash>
@@ -218,6 +219,75 @@ QList<DayReportRow> AccountRows(const Account &a, Cents balance, const QVector<D
     return rows;
 }
 
+// The report's statements read one state of the book, so another
+// workstation's posting between two of them cannot show in one figure and
+// be missing from the next. A caller's own transaction is that state already.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(QSqlDatabase db) : m_db(db), m_own(!Transaction::IsOpen(db))
+    {
+        if (m_own)
+            Database::Exec(m_db, db.driverName() == QLatin1String("QPSQL")
+                                     ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ "
+                                                      "READ ONLY")
+                                     : QStringLiteral("BEGIN"));
+    }
+    ~ReadSnapshot()
+    {
+        if (m_own)
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_own;
+};
+
+// A closed day shows the figures stored when it was closed: a reprint is
+// the page that was signed that evening.
+void ShowClosedDaysAsClosed(QSqlDatabase db, const QList<Account> &accounts, const QDate &from,
+                            const QDate &to, QList<DayReportRow> &rows)
+{
+    QSqlQuery q = Database::Exec(
+        db, QStringLiteral("SELECT MONEY_ACCOUNT_ID,CLOSE_DATE,PRIOR_DAY_MONEY,INTO_DAY_MONEY,"
+                           "OUT_DAY_MONEY,TODAY_DAY_MONEY,ENTRY_COUNT FROM ORB_DAY_CLOSE_TABLE "
+                           "WHERE CLOSE_DATE >= ")
+                + DateLiteral(from) + QStringLiteral(" AND CLOSE_DATE <= ") + DateLiteral(to));
+    QHash<QString, QList<QVariant>> closed;
+    while (q.next())
+        closed.insert(FieldText(q.value(0)) + QLatin1Char('|')
+                          + FieldDate(q.value(1)).toString(Qt::ISODate),
+                      {q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+    if (closed.isEmpty())
+        return;
+    QHash<QString, const Account *> byId;
+    for (const Account &a : accounts)
+        byId.insert(a.id, &a);
+    auto cents = [](const QVariant &v) {
+        const std::optional<Cents> c = ParseCents(FieldText(v));
+        return c ? *c : CentsOf(v.toDouble());
+    };
+    for (DayReportRow &r : rows) {
+        const auto it = closed.constFind(r.accountId + QLatin1Char('|')
+                                         + r.date.toString(Qt::ISODate));
+        if (it == closed.constEnd())
+            continue;
+        const Cents into = cents(it->at(1));
+        const Cents out = cents(it->at(2));
+        r.monthInto += into - r.into;
+        r.monthOut += out - r.out;
+        r.prior = cents(it->at(0));
+        r.into = into;
+        r.out = out;
+        r.today = cents(it->at(3));
+        r.count = it->at(4).toLongLong();
+        if (const Account *a = byId.value(r.accountId))
+            r.warning = OutsideLimit(*a, r.today);
+    }
+}
+
 } // namespace
 
 QList<DayReportRow> ComputeDayReport(QSqlDatabase db, const DayReportOptions &options)
@@ -225,6 +295,7 @@ QList<DayReportRow> ComputeDayReport(QSqlDatabase db, const DayReportOptions &op
     const QDate to = options.to.isValid() ? options.to : options.from;
     if (!options.from.isValid() || to < options.from)
         return {};
+    ReadSnapshot snapshot(db);
     const int closingDay = ReadClosingDay(db);
     const QDate first = std::min(options.from, AccountPeriod(options.from, closingDay).first);
     QStringList monthLabels;
@@ -243,6 +314,8 @@ QList<DayReportRow> ComputeDayReport(QSqlDatabase db, const DayReportOptions &op
             for (const DayReportRow &r : account)
                 if (r.date == day)
                     rows << r;
+    if (options.verifiedOnly && !options.transfersApart)
+        ShowClosedDaysAsClosed(db, accounts, options.from, to, rows);
     return rows;
 }
 
