@@ -2,6 +2,7 @@
 
 #include "app/OrbMain.h"
 #include "app/UserForm.h"
+#include "cashday/CashCountForm.h"
 #include "cashday/DayCloseForm.h"
 #include "cashier/CashierWindows.h"
 #include "cashday/DayReportForm.h"
@@ -35,6 +36,7 @@ void RegisterAllWindows()
     RegisterChequeWindows();
     RegisterDayReportWindows();
     RegisterDayCloseWindows();
+    RegisterCashCountWindows();
     RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),

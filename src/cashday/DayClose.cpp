@@ -1,5 +1,6 @@
 #include "cashday/DayClose.h"
 
+#include "cashday/CashCount.h"
 #include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
 #include "cashier/OpeningBalance.h"
@@ -41,6 +42,7 @@ public:
 
     const AccountOpening &opening() const { return m_opening; }
     QString name() const { return m_opening.name; }
+    QString id() const { return m_id; }
 
     // The days after the latest closed one up to `last` that hold entries or
     // an unverified day row, and `last` itself, in order.
@@ -157,11 +159,13 @@ private:
     AccountOpening m_opening;
 };
 
-QString CloseRefusal(AccountDays &days, const QDate &day, const QString &name)
+// A day closes when all its entries are verified and, for a cash account,
+// its latest cash count agrees with the verified book.
+QString CloseRefusal(QSqlDatabase db, AccountDays &days, const QDate &day, const QString &name)
 {
     const qint64 unverified = days.count(day, false);
     if (unverified == 0)
-        return QString();
+        return CashCountCloseRefusal(db, days.id(), day);
     return QStringLiteral("资金账号“%1”%2有%3条未审核的资金借贷记录，该日不能日结")
         .arg(name, Iso(day))
         .arg(unverified);
@@ -192,7 +196,7 @@ DayCloseResult CloseOnce(QSqlDatabase db, const QString &accountId, const QDate 
     if (latest.isValid() && date <= latest)
         return result;   // closed already
     for (const QDate &day : days.openDays(latest, date)) {
-        result.refusal = CloseRefusal(days, day, name);
+        result.refusal = CloseRefusal(db, days, day, name);
         if (!result.refusal.isEmpty())
             break;
         days.close(day);

@@ -31,6 +31,8 @@ int RunEntryCommand(const QStringList &args);
 int RunDayCommand(const QStringList &args);
 // day close and day reopen (day dispatches them).
 int RunDayCloseCommand(const QStringList &args);
+// day count: a cash count typed as denomination=quantity pairs.
+int RunCashCountCommand(const QStringList &args);
 extern const char kDayOptions[];
 
 // Opens the database of the link file; prints the reason and returns false

@@ -18,7 +18,8 @@
 namespace Orb {
 
 const char kDayOptions[] =
-    "--date= --to= --all-entries --pdf= --xlsx= --csv --account= --reason= --name=";
+    "--date= --to= --all-entries --transfers-apart --pdf= --xlsx= --csv --account= --reason= "
+    "--name= --notes= --counter= --supervisor= --parent= --note=";
 
 namespace {
 
@@ -42,14 +43,14 @@ void PrintTable(const QList<DayReportRow> &rows, const DayReportOptions &options
                .arg(options.from.toString(Qt::ISODate),
                     range ? QStringLiteral(" 至 ") + options.to.toString(Qt::ISODate) : QString(),
                     DayReportEntriesText(options.verifiedOnly)));
-    CliOut(DayReportCaptions(false, range).join(QLatin1Char('\t')));
+    CliOut(DayReportCaptions(options.transfersApart, range).join(QLatin1Char('\t')));
     for (const DayReportLine &line : DayReportLines(range ? SummariseRange(rows) : rows))
-        CliOut(DayReportCells(line, false).join(QLatin1Char('\t')));
+        CliOut(DayReportCells(line, options.transfersApart).join(QLatin1Char('\t')));
 }
 
-int Export(const QList<DayReportRow> &rows, const QString &file)
+int Export(const QList<DayReportRow> &rows, const QString &file, bool transfersApart)
 {
-    TExportRows data = DayReportExportRows(rows, false);
+    TExportRows data = DayReportExportRows(rows, transfersApart);
     TExcelFieldArray fields;
     for (int i = 0; i < data.FieldCount(); ++i)
         fields << TExcelFieldName{data.FieldName(i), data.FieldName(i)};
@@ -69,6 +70,7 @@ int RunDayReport(const QStringList &args)
     const QString to = CliOption(args, QStringLiteral("--to"));
     options.to = to.isEmpty() ? options.from : StrictDate(to);
     options.verifiedOnly = !CliHasFlag(args, QStringLiteral("--all-entries"));
+    options.transfersApart = CliHasFlag(args, QStringLiteral("--transfers-apart"));
     if (!options.from.isValid() || !options.to.isValid())
         return BadArgument(QStringLiteral("日期必须是YYYY-MM-DD形式的真实日期"));
     if (options.to < options.from)
@@ -87,7 +89,7 @@ int RunDayReport(const QStringList &args)
         return 0;
     }
     if (!xlsx.isEmpty())
-        return Export(rows, xlsx);
+        return Export(rows, xlsx, options.transfersApart);
     if (!pdf.isEmpty()) {
         if (!PrintDayReportPdf(rows, options, pdf))
             return 1;
@@ -107,6 +109,8 @@ int RunDayCommand(const QStringList &args)
         return RunDayReport(args);
     if (words.value(0) == QLatin1String("close") || words.value(0) == QLatin1String("reopen"))
         return RunDayCloseCommand(args);
+    if (words.value(0) == QLatin1String("count"))
+        return RunCashCountCommand(args);
     return BadArgument(QStringLiteral("不认识的日报操作：") + words.value(0));
 }
 

@@ -57,10 +57,12 @@ const Entry kCommands[] = {
      "[--id MONEY_ID] [--dept …] [--person …] [--text …] [--name NAME] [--verify]",
      "--type= --account= --date= --in= --out= --id= --dept= --person= --text= --name= --verify", 1, 1},
     {"day", Orb::RunDayCommand,
-     "day report --date YYYY-MM-DD [--to YYYY-MM-DD] [--all-entries] "
+     "day report --date YYYY-MM-DD [--to YYYY-MM-DD] [--all-entries] [--transfers-apart] "
      "[--pdf OUT | --xlsx OUT | --csv] | "
      "day close --date YYYY-MM-DD [--account ID] [--name NAME] | "
-     "day reopen --date YYYY-MM-DD --account ID --reason TEXT [--name NAME]",
+     "day reopen --date YYYY-MM-DD --account ID --reason TEXT [--name NAME] | "
+     "day count --account ID --date YYYY-MM-DD --notes \"100=12,50=3,…\" --counter NAME "
+     "[--supervisor NAME] [--parent TYPE] [--note TEXT] [--pdf OUT] [--name NAME]",
      Orb::kDayOptions, 1, 1},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "

@@ -308,6 +308,30 @@ QList<TableDef> BuildTables()
                   {},
                   {{"MONEY_ACCOUNT_ID", "CLOSE_DATE"}}};
 
+    // Cash counts (现金盘点): the denominations a cash box is counted in (an
+    // editable list), each count with the book balances it was compared with
+    // and the entry that booked its difference, and the quantities counted.
+    t << TableDef{"ORB_CASH_DENOMINATION_TABLE",
+                  {I("DENOMINATION_ID"), T("DENOMINATION_NAME", 20), I("FACE_CENTS")},
+                  {"DENOMINATION_ID"},
+                  {},
+                  {}};
+    t << TableDef{"ORB_CASH_COUNT_TABLE",
+                  {I("COUNT_ID"), T("MONEY_ACCOUNT_ID", 16), D("COUNT_DATE"),
+                   T("COUNT_TIME", 20), A("COUNTED_MONEY"), A("BOOK_MONEY"),
+                   A("BOOK_ALL_MONEY"), A("DIFFERENCE_MONEY"), T("MONEY_RECORD_ID", 16),
+                   T("MONEY_ID", 20), T("COUNTER_NAME", 20), T("SUPERVISOR_NAME", 20),
+                   T("CREATE_NAME", 20), T("NOTE", 160)},
+                  {"COUNT_ID"},
+                  {},
+                  {{"MONEY_ACCOUNT_ID", "COUNT_DATE"}}};
+    t << TableDef{"ORB_CASH_COUNT_ITEM_TABLE",
+                  {I("COUNT_ID"), I("DENOMINATION_ID"), T("DENOMINATION_NAME", 20),
+                   I("FACE_CENTS"), I("QUANTITY"), A("ITEM_MONEY")},
+                  {"COUNT_ID", "DENOMINATION_ID"},
+                  {},
+                  {}};
+
     // Per-user grid layouts.
     for (const char *name :
          {"SYS_MONEY_INTO_OUT_TABLE", "SYS_MONEY_INTO_OUT_QUERY_TABLE",
@@ -433,6 +457,8 @@ QList<ProgramDef> ShippedPrograms()
         // Closing verifies the day's ledger rows; reopening is a right of its own.
         {1, 6, QStringLiteral("日结"), false, true, true, true},
         {1, 7, QStringLiteral("反日结"), false, true, false, true},
+        // Confirming a count books its difference: the add right.
+        {1, 8, QStringLiteral("现金盘点"), true, true, true, false},
         {2, 1, QStringLiteral("资金账号录入编辑"), true, true, true, false},
         {2, 2, QStringLiteral("资金借贷科目录入编辑"), true, true, true, false},
         {2, 3, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
@@ -719,6 +745,32 @@ bool ShipDayReport(QSqlDatabase &db, QString *note, QString *error)
     return ShipMissingPrograms(db, {5}, note, error);
 }
 
+// Version 12: the cash count's program row for older books, and the usual
+// denominations of a cash box in a book that has none.
+bool ShipCashCount(QSqlDatabase &db, QString *note, QString *error)
+{
+    QSqlQuery count(db);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ORB_CASH_DENOMINATION_TABLE");
+    if (!count.exec(sql) || !count.next())
+        return Run(db, sql, error);
+    if (count.value(0).toInt() == 0) {
+        const std::pair<const char *, int> notes[] = {
+            {"100元纸币", 10000}, {"50元纸币", 5000}, {"20元纸币", 2000}, {"10元纸币", 1000},
+            {"5元纸币", 500},     {"1元纸币", 100},   {"1元硬币", 100},   {"5角纸币", 50},
+            {"5角硬币", 50},      {"1角纸币", 10},    {"1角硬币", 10}};
+        int id = 0;
+        for (const auto &[name, cents] : notes)
+            if (!Run(db, QStringLiteral("INSERT INTO ORB_CASH_DENOMINATION_TABLE(DENOMINATION_ID,"
+                                        "DENOMINATION_NAME,FACE_CENTS) VALUES(%1,'%2',%3)")
+                             .arg(++id)
+                             .arg(QString::fromUtf8(name))
+                             .arg(cents),
+                     error))
+                return false;
+    }
+    return ShipMissingPrograms(db, {8}, note, error);
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -732,6 +784,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {9, ShipChequeRegister},
     {10, ShipDayReport},
     {11, ShipDayClose},
+    {12, ShipCashCount},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -1,6 +1,7 @@
 // 日结窗口 driven as a user drives it: closing all accounts up to a date,
 // the refusal of a day with an unverified entry, reopening through the
 // reason dialog, and the reopen right asked where the action happens.
+#include "cashday/CashCount.h"
 #include "cashday/DayCloseForm.h"
 #include "cashier/LedgerFixture.h"
 #include "cashier/Posting.h"
@@ -59,6 +60,15 @@ private slots:
         AddEntry("R1", "001", QDate(2026, 3, 2), 1234.5, 0);
         AddEntry("R2", "002", QDate(2026, 3, 3), 0, 10);
         QCOMPARE(int(VerifyEntry("R1", kStatusVerified)), int(VerifyResult::Changed));
+        // The cash box counted on both days it is closed: 1,234.50 as booked.
+        QString refusal;
+        const auto lines = ParseCountNotes(ReadDenominations(Database::Connection()),
+                                           QStringLiteral("100=12,10=3,1=4,0.5=1"), &refusal);
+        QVERIFY2(lines, qPrintable(refusal));
+        for (int day : {2, 10})
+            QVERIFY(ConfirmCashCount({"001", QDate(2026, 3, day), *lines, QStringLiteral("张三"),
+                                      QString(), QString()},
+                                     QString()));
     }
     void cleanup()
     {
