@@ -151,9 +151,23 @@ TMainForm::TMainForm(const QString &instanceKey, QWidget *parent) : QMainWindow(
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+
+    // A window opens another through its menu command: the same rights,
+    // the same single instance.
+    SetWindowOpener([this](const QString &name) -> QWidget * {
+        for (const MenuWindowCommand &c : MenuWindowCommands())
+            if (name == QLatin1String(c.window)) {
+                openBusinessWindow(QString::fromLatin1(c.item));
+                return OrbMain->ChildWindow(name);
+            }
+        return nullptr;
+    });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    SetWindowOpener({});
+}
 
 QAction *TMainForm::addItem(QMenu *menu, const char *name, const char *caption)
 {

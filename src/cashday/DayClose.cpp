@@ -197,8 +197,11 @@ DayCloseResult CloseOnce(QSqlDatabase db, const QString &accountId, const QDate 
         return result;   // closed already
     for (const QDate &day : days.openDays(latest, date)) {
         result.refusal = CloseRefusal(db, days, day, name);
-        if (!result.refusal.isEmpty())
+        if (!result.refusal.isEmpty()) {
+            if (days.count(day, false) > 0)
+                result.unverifiedDay = day;
             break;
+        }
         days.close(day);
         result.closed << day;
     }

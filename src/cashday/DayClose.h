@@ -16,6 +16,7 @@ namespace Orb {
 struct DayCloseResult {
     QList<QDate> closed;   // the days closed now, in order
     QString refusal;       // why the next day was not closed; empty when all were
+    QDate unverifiedDay;   // the day refused for its unverified entries
     bool ok() const { return refusal.isEmpty(); }
 };
 

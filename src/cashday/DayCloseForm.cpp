@@ -3,6 +3,8 @@
 #include "cashday/DayClose.h"
 #include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
+#include "cashier/MoneyIntoOutForm.h"
+#include "cashier/Posting.h"
 #include "data/Database.h"
 #include "data/DialogRunner.h"
 #include "data/Messages.h"
@@ -235,17 +237,43 @@ void TDayCloseForm::closeDays()
     QSqlDatabase db = Database::Connection();
     const QDate date = DateEditClose->date();
     const QString account = ComboBoxAccount->currentData().toString();
+    QList<AccountDayClose> results;
+    if (account.isEmpty())
+        results = CloseDaysOfAllAccounts(db, date);
+    else
+        results << AccountDayClose{account, ComboBoxAccount->currentText(),
+                                   CloseDays(db, account, date)};
     QStringList lines;
-    if (account.isEmpty()) {
-        for (const AccountDayClose &a : CloseDaysOfAllAccounts(db, date))
-            lines << CloseLine(a.accountName, a.result);
-    } else {
-        lines << CloseLine(ComboBoxAccount->currentText(), CloseDays(db, account, date));
-    }
+    for (const AccountDayClose &a : results)
+        lines << CloseLine(a.accountName, a.result);
     Reload();
     if (lines.isEmpty())
         lines << QStringLiteral("没有需要日结的资金账号");
     ShowWarning(lines.join(QLatin1Char('\n')));
+    for (const AccountDayClose &a : results)
+        if (a.result.unverifiedDay.isValid()) {
+            offerUnverified(a.accountId, a.accountName, a.result.unverifiedDay);
+            break;
+        }
+}
+
+void TDayCloseForm::offerUnverified(const QString &accountId, const QString &name,
+                                    const QDate &day)
+{
+    const QString what = QStringLiteral("资金账号“%1”%2未审核的记录").arg(name, Iso(day));
+    if (!AskYesNo(QStringLiteral("是否打开资金借贷记录录入编辑窗口查看") + what
+                  + QStringLiteral("？")))
+        return;
+    const QString condition = QStringLiteral("MONEY_ACCOUNT_ID = ") + QuotedStr(accountId)
+                              + QStringLiteral(" AND MONEY_DATE = ") + DateLiteral(day)
+                              + QStringLiteral(" AND COALESCE(STATUS,'') <> ")
+                              + QuotedStr(kStatusVerified);
+    TMoneyIntoOutForm::PresetFind(condition, what);
+    QWidget *opened = OpenMenuWindow(QStringLiteral("MoneyIntoOutForm"));
+    if (auto *journal = qobject_cast<TMoneyIntoOutForm *>(opened))
+        journal->ShowFound(condition, what);
+    else
+        TMoneyIntoOutForm::PresetFind(QString(), QString());
 }
 
 void TDayCloseForm::reopenDay()

@@ -43,6 +43,8 @@ public:
 private:
     void closeDays();
     void reopenDay();
+    // Opens the journal on the day's unverified entries when the user wants.
+    void offerUnverified(const QString &accountId, const QString &name, const QDate &day);
 };
 
 void RegisterDayCloseWindows();

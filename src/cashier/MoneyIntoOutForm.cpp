@@ -29,6 +29,7 @@
 #include <QStackedLayout>
 #include <QTableView>
 #include <QToolButton>
+#include <optional>
 
 namespace Orb {
 
@@ -152,10 +153,46 @@ void TMoneyIntoOutForm::FirstShow()
     Guarded([this] { readList(); }, this);
 }
 
+namespace {
+
+struct FoundPreset {
+    QString condition;
+    QString caption;
+};
+std::optional<FoundPreset> &Preset()
+{
+    static std::optional<FoundPreset> preset;
+    return preset;
+}
+
+} // namespace
+
+void TMoneyIntoOutForm::PresetFind(const QString &condition, const QString &caption)
+{
+    if (condition.isEmpty())
+        Preset().reset();
+    else
+        Preset() = FoundPreset{condition, caption};
+}
+
+void TMoneyIntoOutForm::ShowFound(const QString &condition, const QString &caption)
+{
+    m_find = condition;
+    m_order = kOrderByDate;
+    Orb3DLabel1->setCaption(kFindTitle + caption);
+    m_loaded.clear();
+    readList();
+}
+
 void TMoneyIntoOutForm::runFind(bool atShowing)
 {
     QString label;
-    if (RunFind(FindFormDialog, this, m_find, label)) {
+    if (atShowing && Preset()) {
+        m_find = Preset()->condition;
+        m_order = kOrderByDate;
+        Orb3DLabel1->setCaption(kFindTitle + Preset()->caption);
+        Preset().reset();
+    } else if (RunFind(FindFormDialog, this, m_find, label)) {
         Orb3DLabel1->setCaption(label);
         if (!atShowing)
             m_order.clear();

@@ -39,6 +39,13 @@ public:
     QString FindCondition() const { return m_find; }
     const JournalLayout &Layout() const { return m_layout; }
 
+    // Shows the entries `condition` selects (a WHERE condition of the
+    // journal), titled `caption`, in place of the find window's choice. A
+    // window not shown yet takes it at its first showing instead of asking;
+    // an empty condition forgets what was preset.
+    static void PresetFind(const QString &condition, const QString &caption);
+    void ShowFound(const QString &condition, const QString &caption);
+
     void AddClick() override;
     void EditClick() override;
     void FindClick() override;

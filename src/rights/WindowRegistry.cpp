@@ -18,7 +18,23 @@ QHash<QString, ProcedureFn> &Procedures()
     return procedures;
 }
 
+WindowOpener &Opener()
+{
+    static WindowOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void SetWindowOpener(WindowOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+QWidget *OpenMenuWindow(const QString &name)
+{
+    return Opener() ? Opener()(name) : nullptr;
+}
 
 void RegisterWindow(const WindowEntry &entry)
 {

@@ -29,6 +29,14 @@ ProcedureFn FindProcedure(const QString &name);
 // Forgets everything (tests).
 void ClearWindowRegistry();
 
+// How one window opens another window of the menu (the journal filtered to
+// what a refusal names): the main window opens it as its command does, with
+// the user's rights asked; nothing when there is no main window or the user
+// may not open it.
+using WindowOpener = std::function<QWidget *(const QString &name)>;
+void SetWindowOpener(WindowOpener opener);
+QWidget *OpenMenuWindow(const QString &name);
+
 // Registers the windows of this library (the password change window).
 void RegisterRightsWindows();
 

@@ -4,6 +4,11 @@
 #include "cashday/CashCount.h"
 #include "cashday/DayCloseForm.h"
 #include "cashier/LedgerFixture.h"
+#include "cashier/MoneyIntoOutForm.h"
+#include "components/OrbNDBGrid.h"
+#include "forms/Orb3DLabel.h"
+#include "rights/WindowRegistry.h"
+#include <QTableView>
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "common/TestDb.h"
@@ -86,8 +91,10 @@ private slots:
         QCOMPARE(w.ComboBoxAccount->currentText(), QStringLiteral("全部资金账号"));
         Click(&w, "button_check");
         QCOMPARE(sink.texts(),
-                 QStringList{"现金：已日结2026-03-02、2026-03-10\n工行基本户："
-                             "资金账号“工行基本户”2026-03-03有1条未审核的资金借贷记录，该日不能日结"});
+                 (QStringList{"现金：已日结2026-03-02、2026-03-10\n工行基本户："
+                              "资金账号“工行基本户”2026-03-03有1条未审核的资金借贷记录，该日不能日结",
+                              "是否打开资金借贷记录录入编辑窗口查看资金账号“工行基本户”2026-03-03"
+                              "未审核的记录？ ?"}));
         QCOMPARE(Grid(w.DBGrid1, {0, 1, 2, 3, 4}),
                  (QStringList{"现金|现金账|2026-03-10|1,234.50|张三", "工行基本户||||"}));
 
@@ -108,6 +115,33 @@ private slots:
         QCOMPARE(Grid(w.DBGrid1, {2}), (QStringList{"2026-03-02", ""}));
         QCOMPARE(Grid(w.DBGrid2, {0, 1, 2, 3, 4}),
                  QStringList{"现金|2026-03-10|张三|2026-03-15 09:00:00|漏记"});
+    }
+
+    // A day refused for its unverified entries offers them in the journal.
+    void unverifiedEntriesOpenInTheJournal()
+    {
+        RecordingMessageSink sink;
+        std::unique_ptr<TMoneyIntoOutForm> journal;
+        SetWindowOpener([&](const QString &name) -> QWidget * {
+            if (name != QLatin1String("MoneyIntoOutForm"))
+                return nullptr;
+            journal = std::make_unique<TMoneyIntoOutForm>();
+            journal->show();
+            return journal.get();
+        });
+        TDayCloseForm w;
+        w.show();
+        w.DateEditClose->setDate(QDate(2026, 3, 10));
+        Click(&w, "button_check");
+        SetWindowOpener({});
+        QCOMPARE(sink.texts().value(1),
+                 QStringLiteral("是否打开资金借贷记录录入编辑窗口查看资金账号“工行基本户”"
+                                "2026-03-03未审核的记录？ ?"));
+        QVERIFY(journal);
+        QCOMPARE(journal->Orb3DLabel1->text(),
+                 QStringLiteral("查找条件：资金账号“工行基本户”2026-03-03未审核的记录"));
+        QCOMPARE(journal->DBGrid1->view()->model()->rowCount(), 1);
+        QCOMPARE(sink.texts().size(), 2);   // no find window, no other message
     }
 
     void reopenNeedsItsOwnRight()
