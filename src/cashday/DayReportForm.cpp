@@ -192,21 +192,7 @@ void TDayReportForm::printReport()
         ShowWarning(NoActionRightText(TAction::Print));
         Abort();
     }
-    const DayReportOptions o = Options();
-    if (!PrinterInstalled()) {
-        if (OfferPdfWithoutPrinter())
-            SavePdf(this, QStringLiteral("资金日报表"), [this, o](const QString &file) {
-                return PrintDayReportPdf(m_rows, o, file);
-            });
-        return;
-    }
-    QPrinter printer;
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&printer) || !PaintDayReportPages(printer, painter, m_rows, o)
-        || !painter.end())
-        ShowWarning(QStringLiteral("打印资金日报表时发生错误"));
+    PrintDayReport(m_rows, Options(), this);
 }
 
 void TDayReportForm::exportReport()

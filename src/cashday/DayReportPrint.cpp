@@ -1,127 +1,229 @@
 #include "cashday/DayReportPrint.h"
 
 #include "cashday/DayReportTable.h"
-#include "data/Messages.h"
-#include "data/ReplacingFile.h"
 #include "data/RunTime.h"
+#include "report/PrintTable.h"
+#include "report/ReportDataSet.h"
+#include "report/ReportDocument.h"
+#include "report/ReportRunTime.h"
+#include "report/ReportStream.h"
+#include "report/TemplateStore.h"
 
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
+#include <memory>
 
 namespace Orb {
 
 namespace {
 
-// Column widths in parts of the page width: account, description, amounts,
-// count, month totals, mark.
-QList<double> ColumnShares(int columns)
+const QString kTitle = QStringLiteral("资金日报表");
+const QString kTransfersTitle = QStringLiteral("资金日报表（内部转账单列）");
+const QString kPlainId = QStringLiteral("200700000032");
+const QString kTransfersId = QStringLiteral("200700000033");
+const QString kDateVariable = QStringLiteral("报表日期");
+
+// The fields of a printed line, in the order of the captions with 日期 first.
+const QStringList kFields{
+    QStringLiteral("REPORT_DATE"), QStringLiteral("ACCOUNT_NAME"),
+    QStringLiteral("DESCRIPTION"), QStringLiteral("PRIOR_MONEY"),
+    QStringLiteral("INTO_MONEY"),  QStringLiteral("OUT_MONEY"),
+    QStringLiteral("TRANSFER_MONEY"), QStringLiteral("TODAY_MONEY"),
+    QStringLiteral("ENTRY_COUNT"), QStringLiteral("MONTH_INTO_MONEY"),
+    QStringLiteral("MONTH_OUT_MONEY"), QStringLiteral("WARNING_MARK")};
+
+QString DayText(const QDate &day)
 {
-    QList<double> shares{1.3, 1.5};
-    while (shares.size() < columns - 1)
-        shares << 1.0;
-    shares << 0.35;
-    shares[columns - 5] = 0.45;   // 笔数
-    return shares;
+    return QStringLiteral("日期：") + day.toString(QStringLiteral("yyyy年MM月dd日"));
 }
 
-void PaintPage(QPainter &painter, const QRectF &page, const QDate &day,
-               const QList<DayReportRow> &rows, const DayReportOptions &options)
+QString RangeText(const DayReportOptions &o)
 {
-    const double unit = page.height() / 60.0;   // one text line
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(qRound(unit * 2));
-    painter.setFont(font);
-    double y = page.top();
-    painter.drawText(QRectF(page.left(), y, page.width(), unit * 3), Qt::AlignCenter,
-                     QStringLiteral("资金日报表"));
-    y += unit * 3.5;
-    font.setPixelSize(qRound(unit * 0.95));
-    painter.setFont(font);
-    const QRectF info(page.left(), y, page.width(), unit * 1.4);
-    painter.drawText(info, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("单位名称：") + CompanyTitle);
-    painter.drawText(info, Qt::AlignCenter,
-                     QStringLiteral("日期：") + day.toString(QStringLiteral("yyyy年MM月dd日")));
-    painter.drawText(info, Qt::AlignRight | Qt::AlignVCenter,
-                     DayReportEntriesText(options.verifiedOnly) + QStringLiteral("    单位：元"));
-    y += unit * 1.8;
+    const QDate to = o.to.isValid() ? o.to : o.from;
+    return to > o.from ? DayText(o.from) + QStringLiteral("至")
+                             + to.toString(QStringLiteral("yyyy年MM月dd日"))
+                       : DayText(o.from);
+}
 
-    const QStringList captions = DayReportCaptions(options.transfersApart, false);
-    const QList<double> shares = ColumnShares(int(captions.size()));
-    double total = 0;
-    for (double s : shares)
-        total += s;
-    QList<double> widths;
-    for (double s : shares)
-        widths << page.width() * s / total;
-    const auto paintRow = [&](const QStringList &cells, bool bold) {
-        QFont f = font;
-        f.setBold(bold);
-        painter.setFont(f);
-        double x = page.left();
-        for (int i = 0; i < cells.size(); ++i) {
-            const QRectF cell(x, y, widths[i], unit * 1.6);
-            painter.drawRect(cell);
-            const Qt::Alignment align = i < 2 ? Qt::AlignLeft | Qt::AlignVCenter
-                                              : Qt::AlignRight | Qt::AlignVCenter;
-            painter.drawText(cell.adjusted(unit * 0.3, 0, -unit * 0.3, 0), align, cells[i]);
-            x += widths[i];
-        }
-        y += unit * 1.6;
-    };
-    paintRow(captions, true);
-    for (const DayReportLine &line : DayReportLines(RowsOfDay(rows, day)))
-        paintRow(DayReportCells(line, options.transfersApart),
-                 line.kind != DayReportLineKind::Account);
-    painter.setFont(font);
-    y += unit * 2;
-    const double third = page.width() / 3;
-    const QStringList signers{QStringLiteral("出纳："), QStringLiteral("审核："),
-                              QStringLiteral("负责人：")};
-    for (int i = 0; i < signers.size(); ++i)
-        painter.drawText(QRectF(page.left() + third * i, y, third, unit * 1.4),
-                         Qt::AlignLeft | Qt::AlignVCenter, signers[i]);
+TReportLine *AddLine(TReportDocument &doc, int height)
+{
+    TReportLine *line = doc.appendLine();
+    line->userHeight = height;
+    return line;
+}
+
+TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align, bool bold)
+{
+    TReportCell *cell = line->addCell();
+    cell->setWidth(width);
+    cell->text = text;
+    cell->hAlign = align;
+    cell->font.height = kBodyFontHeight;
+    if (bold)
+        cell->font.weight = 700;
+    return cell;
+}
+
+// Field positions a template prints, and their widths on a landscape page.
+QList<std::pair<int, int>> Columns(bool transfersApart)
+{
+    if (transfersApart)
+        return {{0, 82}, {1, 120}, {2, 78}, {3, 78}, {4, 78}, {5, 78}, {6, 78},
+                {7, 80}, {8, 40}, {9, 86}, {10, 86}, {11, 36}};
+    return {{0, 84}, {1, 120}, {2, 104}, {3, 88}, {4, 88}, {5, 88},
+            {7, 88}, {8, 40}, {9, 92}, {10, 92}, {11, 36}};
 }
 
 } // namespace
 
-bool PaintDayReportPages(QPagedPaintDevice &device, QPainter &painter,
-                         const QList<DayReportRow> &rows, const DayReportOptions &options)
+QByteArray DayReportTemplateBody(bool transfersApart)
 {
-    const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const QRectF area(0, 0, page.width(), page.height());
-    bool first = true;
+    TReportDocument doc;
+    doc.header.paperSize = 9;   // A4
+    doc.header.orientation = 2;
+    doc.header.pageWidth = kDefaultPageHeight;
+    doc.header.pageHeight = kDefaultPageWidth;
+    constexpr int width = 920;
+    TReportCell *title = AddPlainCell(AddLine(doc, 40), width,
+                                      transfersApart ? kTransfersTitle : kTitle, 1);
+    title->font.height = -24;
+    title->font.weight = 700;
+    TReportLine *info = AddLine(doc, 24);
+    AddPlainCell(info, 320, QStringLiteral("<单位名称>"), 0);
+    AddPlainCell(info, 300, QStringLiteral("<") + kDateVariable + QLatin1Char('>'), 1);
+    AddPlainCell(info, 200, QStringLiteral("<记录范围>"), 2);
+    AddPlainCell(info, 100, QStringLiteral("单位：元"), 2);
+
+    const QStringList captions =
+        QStringList{QStringLiteral("日期")} + DayReportCaptions(true, false);
+    TReportLine *head = AddLine(doc, 26);
+    TReportLine *detail = AddLine(doc, 24);
+    for (const auto &[field, w] : Columns(transfersApart)) {
+        Boxed(head, w, captions[field], 1, true);
+        const bool figure = field >= 3 && field <= 10;
+        Boxed(detail, w, QStringLiteral("#D.") + kFields[field], figure ? 2 : 0, false);
+    }
+    TReportLine *signs = AddLine(doc, 40);
+    for (const char *who : {"出纳：", "审核：", "负责人："})
+        AddPlainCell(signs, width / 3, QString::fromUtf8(who), 0);
+    TReportLine *page = AddLine(doc, 20);
+    AddPlainCell(page, width, QStringLiteral("<PageNum/>"), 2);
+    doc.layout();
+    return SaveReportStream(doc);
+}
+
+void EnsureDayReportTemplates()
+{
+    if (!GroupTemplates(kDayReportPrintGroup).isEmpty())
+        return;
+    SaveTemplate({kDayReportPrintGroup, kPlainId, kTitle, QStringLiteral("MD")},
+                 DayReportTemplateBody(false));
+    SaveTemplate({kDayReportPrintGroup, kTransfersId, kTransfersTitle, QStringLiteral("MD")},
+                 DayReportTemplateBody(true));
+}
+
+TMemoryDataSet *DayReportPrintRows(const QList<DayReportRow> &rows,
+                                   const DayReportOptions &options, QObject *parent)
+{
+    QList<TMemoryDataSet::Field> fields;
+    for (const QString &name : kFields)
+        fields << TMemoryDataSet::Field{name, FieldKind::Text};
+    auto *data = new TMemoryDataSet(fields, {}, parent);
+    QSet<int> starts;
     const QDate to = options.to.isValid() ? options.to : options.from;
     for (QDate day = options.from; day <= to; day = day.addDays(1)) {
-        if (!first && !device.newPage())
-            return false;
-        first = false;
-        PaintPage(painter, area, day, rows, options);
+        starts.insert(data->RecordCount());
+        for (const DayReportLine &line : DayReportLines(RowsOfDay(rows, day))) {
+            QStringList cells = DayReportCells(line, true);
+            if (!options.transfersApart)
+                cells[5].clear();   // 内部转账 counted in 收入/支出
+            QVariantList row{day.toString(kShortDateFormat)};
+            for (const QString &c : cells)
+                row << c;
+            data->AppendRow(row);
+        }
     }
-    return true;
+    starts.remove(0);
+    data->SetPageStarts(starts);
+    data->Open();
+    return data;
+}
+
+void PrepareDayReportRun(TReportRunTime &run, const QList<DayReportRow> &rows,
+                         const DayReportOptions &options)
+{
+    const QString range = RangeText(options);
+    run.SetVariable(kDateVariable, range);
+    run.SetVariable(QStringLiteral("记录范围"), DayReportEntriesText(options.verifiedOnly));
+    // Every page is one day: the range in the heading becomes that day.
+    QList<QDate> dayOfRecord;
+    const QDate to = options.to.isValid() ? options.to : options.from;
+    for (QDate day = options.from; day <= to; day = day.addDays(1))
+        for (qsizetype i = 0; i < DayReportLines(RowsOfDay(rows, day)).size(); ++i)
+            dayOfRecord << day;
+    TReportRunTime *runTime = &run;
+    run.OnPage = [runTime, range, dayOfRecord](TReportDocument &page, int number, int) {
+        const int record = runTime->PageStartRecord(number);
+        if (record < 0 || record >= dayOfRecord.size())
+            return;
+        for (TReportLine *line : page.lines)
+            for (TReportCell *cell : line->cells)
+                if (cell->text == range)
+                    cell->text = DayText(dayOfRecord[record]);
+    };
+}
+
+void PrintDayReport(const QList<DayReportRow> &rows, const DayReportOptions &options,
+                    QWidget *parent)
+{
+    EnsureDayReportTemplates();
+    QObject owner;
+    TMemoryDataSet *data = DayReportPrintRows(rows, options, &owner);
+    TPrintTableRequest request;
+    request.Caption = QStringLiteral("设置资金日报表(报表模板)");
+    request.GroupKey = kDayReportPrintGroup;
+    request.DefaultKind = 2;
+    const QStringList captions =
+        QStringList{QStringLiteral("日期")} + DayReportCaptions(true, false);
+    for (int i = 0; i < kFields.size(); ++i)
+        request.DetailFields << TPrintField{kFields[i], captions.value(i), QStringLiteral("D"),
+                                            false, true};
+    request.MasterFields = request.DetailFields;
+    request.DataSetPaths = {QStringLiteral("D,DayReportForm.Lines")};
+    request.DataSets = {{QStringLiteral("D"), data}};
+    request.DefaultDataSet = data;
+    request.PrepareRun = [&rows, &options](TReportRunTime &run) {
+        PrepareDayReportRun(run, rows, options);
+    };
+    ShowPrintTable(request, parent);
 }
 
 bool PrintDayReportPdf(const QList<DayReportRow> &rows, const DayReportOptions &options,
                        const QString &fileName)
 {
-    ReplacingFile file(fileName);
-    bool written = file.open();
-    if (written) {
-        QPdfWriter pdf(&file.device());
-        pdf.setTitle(QStringLiteral("资金日报表"));
-        pdf.setResolution(300);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter));
-        QPainter painter;
-        written = painter.begin(&pdf) && PaintDayReportPages(pdf, painter, rows, options)
-                  && painter.end();
-    }
-    if (!written || !file.commit()) {
-        ShowWarning(QStringLiteral("无法写入文件：") + fileName);
+    EnsureDayReportTemplates();
+    const QList<TemplateRow> templates = GroupTemplates(kDayReportPrintGroup);
+    const QString wanted = options.transfersApart ? kTransfersTitle : kTitle;
+    TemplateRow chosen = templates.first();
+    for (const TemplateRow &t : templates)
+        if (t.name == wanted)
+            chosen = t;
+    const TemplateBody body = ReadTemplateBody(chosen.id);
+    TReportRunTime run;
+    TMemoryDataSet *data = DayReportPrintRows(rows, options, &run);
+    const QStringList captions =
+        QStringList{QStringLiteral("日期")} + DayReportCaptions(true, false);
+    TPrintFieldsArray fields;
+    for (int i = 0; i < kFields.size(); ++i)
+        fields << TPrintField{kFields[i], captions.value(i), QStringLiteral("D"), false, true};
+    run.SetPrintFields(fields);
+    run.RegisterDataSet(QStringLiteral("D"), data);
+    run.SetDefaultDataSet(data);
+    run.SetVariable(QStringLiteral("单位名称"), CompanyTitle);
+    run.ReportTitle = chosen.name;
+    if (!run.SetReportStream(body.found ? body.bytes
+                                        : DayReportTemplateBody(options.transfersApart)))
         return false;
-    }
-    return true;
+    PrepareDayReportRun(run, rows, options);
+    return run.PrintToPdf(fileName);
 }
 
 } // namespace Orb

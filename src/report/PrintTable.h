@@ -41,6 +41,10 @@ struct TPrintTableRequest {
     // when the user ticks "打印图表"; no tick is offered without one.
     PagePainter Chart;
     QString ChartTitle;
+
+    // Called on the window's run-time once a template is loaded, for the
+    // page texts of a report made in code (its OnPage, its variables).
+    std::function<void(TReportRunTime &)> PrepareRun;
 };
 
 // Shows the print-table window modally over the caller.

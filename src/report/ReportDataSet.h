@@ -5,6 +5,7 @@
 // row by row through the query's window.
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -36,6 +37,9 @@ public:
     virtual QVariant Value(int field) const = 0;
     // The text the field shows (its own display format applied).
     virtual QString DisplayText(int field) const;
+    // Whether the current record begins a page of its own (a day of a daily
+    // report); the rows before it end their page there.
+    virtual bool StartsPage() const { return false; }
     // Bound controls are detached while a report runs over the data set.
     virtual void DisableControls() {}
     virtual void EnableControls() {}
@@ -60,6 +64,9 @@ public:
     static TMemoryDataSet *FromQuery(QSqlQuery &query, QObject *parent = nullptr);
 
     void AppendRow(const QVariantList &row) { m_rows.append(row); }
+    // The rows (from 0) that begin a page of their own.
+    void SetPageStarts(const QSet<int> &rows) { m_pageStarts = rows; }
+    bool StartsPage() const override { return m_pageStarts.contains(m_position); }
     int RecordCount() const { return int(m_rows.size()); }
     int RecNo() const override { return m_position; }
     void MoveTo(int record) override { m_position = qBound(0, record, int(m_rows.size())); }
@@ -82,6 +89,7 @@ public:
 private:
     QList<Field> m_fields;
     QList<QVariantList> m_rows;
+    QSet<int> m_pageStarts;
     int m_position = 0;
     int m_disabled = 0;
     bool m_active = true;

@@ -99,6 +99,13 @@ bool TReportRunTime::BuildPages()
     return true;
 }
 
+int TReportRunTime::PageStartRecord(int number) const
+{
+    if (number < 1 || number > m_pageStarts.size())
+        return -1;
+    return m_pageStarts[number - 1].record;
+}
+
 QByteArray TReportRunTime::Page(int number)
 {
     if (number < 1 || number > PageCount())
@@ -294,6 +301,10 @@ bool TReportRunTime::runPass(Pass &pass)
                 takeBack(pass);
                 if (pass.rows.empty())
                     break;
+                closePage(pass, false);
+                if (pass.done)
+                    return true;
+            } else if (!pass.data->Eof() && pass.data->StartsPage()) {
                 closePage(pass, false);
                 if (pass.done)
                     return true;

@@ -81,6 +81,9 @@ public:
     bool BuildPages();
     // The listing's pages and, once it has any, the picture pages after them.
     int PageCount() const;
+    // The position of the first detail record of listing page `number`
+    // (from 1), known once the pages are counted; -1 for no such page.
+    int PageStartRecord(int number) const;
     // Page `number` (from 1) as a template stream; empty when there is none.
     QByteArray Page(int number);
     // Builds page `number` into `page`, past the kept pages (printing goes

@@ -212,6 +212,9 @@ void TSelectPrintTableForm::loadTemplate(const TemplateRow &row)
     if (m_request.Chart && CheckBox_Chart->isChecked())
         run.AddPicturePage(m_request.ChartTitle.isEmpty() ? row.name : m_request.ChartTitle,
                            m_request.Chart);
+    run.OnPage = nullptr;
+    if (m_request.PrepareRun)
+        m_request.PrepareRun(run);
 }
 
 void TSelectPrintTableForm::runWithTemplate(const TemplateRow &row, Output output)

@@ -6,13 +6,19 @@
 #include "cashier/MoneyCharts.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
+#include "common/PdfPages.h"
 #include "common/TestDb.h"
+#include "common/WindowScript.h"
+#include "data/RunTime.h"
+#include "report/ReportRunTime.h"
+#include "report/SelectPrintTableForm.h"
 #include "data/Database.h"
 #include "data/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -112,6 +118,42 @@ private slots:
                               "银行账小计||1,000.00|0.00|50.00|200.00|1,150.00|2|0.00|50.00|",
                               "合计||1,100.00|600.00|50.00|0.00|1,650.00|4|600.00|50.00|"}));
         QCOMPARE(w.Chart1->PointCount(), 4);
+    }
+
+    // The range prints through the print-table window, a page a day with
+    // that day in its heading; transfers apart choose their own template.
+    void printsADayAPage()
+    {
+        if (!HasPdfTools())
+            QSKIP("poppler-utils not installed");
+        CompanyTitle = QStringLiteral("宏达公司");
+        TDayReportForm w;
+        w.show();
+        w.DateEditFrom->setDate(QDate(2026, 3, 14));
+        QTest::mouseClick(w.CheckBoxRange, Qt::LeftButton);
+        w.DateEditTo->setDate(QDate(2026, 3, 15));
+        QTest::mouseClick(w.CheckBoxTransfers, Qt::LeftButton);
+        const QString pdf = m_db->dir() + QStringLiteral("/day.pdf");
+        Steps::Script s;
+        TSelectPrintTableForm *table = nullptr;
+        s.on("SelectPrintTableForm", [&](QDialog *d) {
+            table = static_cast<TSelectPrintTableForm *>(d);
+            QCOMPARE(table->ListedTitles(),
+                     (QStringList{"资金日报表", "资金日报表（内部转账单列）"}));
+            table->Titles[1]->click();
+            Steps::Click(d, "Button_Pre");
+        });
+        s.on("PreviewForm", [&](QDialog *) { QVERIFY(table->ReportRunTime1->WritePdf(pdf)); });
+        QTest::mouseClick(w.button_print, Qt::LeftButton);
+        QVERIFY(s.unscripted().isEmpty());
+        QCOMPARE(PdfPageCount(pdf), 2);
+        const QString second = PdfText(pdf, 2).simplified();
+        for (const char *text :
+             {"资金日报表（内部转账单列）", "宏达公司", "日期：2026年03月15日", "仅已审核记录",
+              "单位：元", "内部转账", "2026-03-15 现金 700.00 0.00 0.00 -200.00 500.00 1",
+              "合计 1,700.00 0.00 0.00 0.00 1,700.00 2", "出纳：", "负责人："})
+            QVERIFY2(second.contains(QString::fromUtf8(text)), qPrintable(text + (" in " + second)));
+        QVERIFY(PdfText(pdf, 1).contains(QStringLiteral("日期：2026年03月14日")));
     }
 
     void printNeedsItsRight()
