@@ -4,7 +4,7 @@
 #include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"

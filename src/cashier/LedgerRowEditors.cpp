@@ -7,7 +7,7 @@
 #include "components/OrbDataSource.h"
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"

@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <memory>
 
-class QComboBox;
 class QSqlQuery;
 
 namespace Orb {
@@ -56,9 +55,6 @@ QVariant GetSqlRow(const QString &sql);
 QVariant GetSqlRows(const QString &sql);
 // The value of a field as the text the system shows (dates as YYYY-MM-DD).
 QString FieldText(const QVariant &value);
-
-// Replaces the items of the combo box with the field's values in row order.
-void FillComboBoxItems(QComboBox *combo, QSqlQuery &query, const QString &fieldName);
 
 // --- text and number utilities ---------------------------------------------
 

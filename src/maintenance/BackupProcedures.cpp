@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/Settings.h"
 #include "forms/DirOpenForm.h"
 #include "maintenance/DatabaseBackup.h"

@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/RunTime.h"
 #include "maintenance/BackupProcedures.h"
 #include "maintenance/DatabaseBackup.h"

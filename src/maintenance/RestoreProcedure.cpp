@@ -3,10 +3,10 @@
 #include "maintenance/BackupProcedures.h"
 
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/Settings.h"
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/OrbBackupFile.h"

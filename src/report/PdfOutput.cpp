@@ -1,6 +1,6 @@
 #include "report/PdfOutput.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QDesktopServices>

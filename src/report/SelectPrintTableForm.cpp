@@ -5,7 +5,7 @@
 #include "report/ReportDataSet.h"
 #include "report/ReportRunTime.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"

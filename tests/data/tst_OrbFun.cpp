@@ -189,6 +189,16 @@ private slots:
         ShowWarning(QStringLiteral("四"));
         QCOMPARE(sink.last(), QString("四"));
     }
+
+    // The command-line tool and a program without windows install no sink:
+    // nobody can answer, so nothing is agreed to.
+    void withoutASinkQuestionsAreAnsweredNo()
+    {
+        SetMessageSink(nullptr);
+        QVERIFY(!AskYesNo(QStringLiteral("删除这些记录")));
+        ShowWarning(QStringLiteral("提示"));
+        ShowError(QStringLiteral("错误"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOrbFun)

@@ -8,7 +8,7 @@
 #include "forms/LibreOfficeCsv.h"
 
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "data/Schema.h"

@@ -12,7 +12,7 @@
 #include "report/SavePrintTableEditForm.h"
 #include "report/SavePrintTableForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "forms/SelectReportForm.h"
