@@ -18,6 +18,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
+#include "ui/DateForm.h"
 #include "forms/SelectEditForm.h"
 #include "forms/TextFieldLookups.h"
 #include "rights/ActionRights.h"

@@ -11,6 +11,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
+#include "ui/DateForm.h"
 #include "forms/SelectMonthForm.h"
 #include "forms/SetStatusForm.h"
 #include "rights/ActionRights.h"

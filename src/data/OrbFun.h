@@ -73,8 +73,4 @@ int CleanTableFiles(const QString &dir);
 // The directory a database link points at; empty when there is no such link.
 QString DataBasePhysicalPath(const QString &aliasName);
 
-// Opens the date picker on the date text (or the default text when empty);
-// returns "YYYY/MM/DD", or empty text when cancelled.
-QString PickDate(const QString &dateText, const QString &defaultText);
-
 } // namespace Orb
