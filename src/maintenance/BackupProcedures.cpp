@@ -61,7 +61,7 @@ public:
     bool run(const QString &location)
     {
         m_progress.Start();
-        m_name = BackupFileName(location, Database::Link(), Now(), QStringLiteral("备份文件"));
+        m_name = BackupArchiveName(location, Database::Link(), Now(), QStringLiteral("备份文件"));
         if (!writeArchive()) {
             m_progress.Stop();
             ShowWarning(QStringLiteral("数据备份失败"));

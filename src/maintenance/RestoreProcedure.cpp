@@ -26,7 +26,8 @@ QString ChooseArchive(QWidget *owner)
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(QStringLiteral("打开"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("备份文件 (*备份文件 *备份文件(*))"),
+    // Archives written before they carried the extension keep their names.
+    dialog.setNameFilters({QStringLiteral("备份文件 (*.orbbak *备份文件 *备份文件(*))"),
                            QStringLiteral("所有文件 (*)")});
     // Where the backups go is where the user will look for them.
     const QString location = ReadRegistryText(kBackupValueName);
