@@ -67,6 +67,11 @@ QString PathOfFile(const QString &fileName);
 bool IsDirectory(const QString &path);
 QString GetTempDir();
 bool CopyDirectory(const QString &from, const QString &to);
+// The file a save dialog chose, with ".extension" when the name typed lacks
+// it (a dialog adds its default suffix only to a name without any dot, and
+// "资金台账 2026.03" has one); a file already there under the longer name is
+// replaced only when the user agrees, otherwise the result is empty.
+QString ExportFileName(const QString &chosen, const QString &extension);
 // Deletes *.DB / *.MB files (any case) except SYS_BACK_TABLE.DB; returns the
 // number deleted, -1 when the directory cannot be listed.
 int CleanTableFiles(const QString &dir);
