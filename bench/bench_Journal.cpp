@@ -11,7 +11,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "BenchOut.h"

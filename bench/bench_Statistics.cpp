@@ -11,7 +11,7 @@
 #include "cashier/MoneyStatistics.h"
 #include "cashier/MoneyTypes.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/LocalSql.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"

@@ -1,7 +1,7 @@
 #include "app/DataModule.h"
 
 #include "app/SetLinkForm.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 namespace Orb {

@@ -2,7 +2,8 @@
 
 #include "components/OneLineText.h"
 #include "app/SetServerLinkForm.h"
-#include "data/DialogRunner.h"
+#include "ui/ComboBoxItems.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"

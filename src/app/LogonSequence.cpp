@@ -2,7 +2,7 @@
 
 #include "app/EnrolForm.h"
 #include "app/LogonForm.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QGuiApplication>
 #include <QScreen>

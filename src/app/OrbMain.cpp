@@ -1,7 +1,7 @@
 #include "app/OrbMain.h"
 
 #include "app/SingleInstance.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/Settings.h"
 #include "rights/ChildMessages.h"

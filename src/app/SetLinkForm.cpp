@@ -2,7 +2,7 @@
 
 #include "app/SetServerLinkForm.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/PrivateFiles.h"

@@ -10,9 +10,10 @@
 #include "app/SetServerLinkForm.h"
 #include "app/WindowCatalog.h"
 
-#include "data/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/PrivateFiles.h"
+#include "ui/DialogRunner.h"
+#include "ui/MessageBoxSink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     }
     Orb::UseChineseDates();
     QApplication app(argc, argv);
+    Orb::UseMessageBoxes();
     if (app.arguments().contains(QStringLiteral("--server-settings"))) {
         Orb::InstallTranslations(app);
         Orb::TSetServerLinkForm form;

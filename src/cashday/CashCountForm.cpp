@@ -5,7 +5,7 @@
 #include "cashier/MoneyTypes.h"
 #include "cashier/SelectMoneyTypeForm.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"

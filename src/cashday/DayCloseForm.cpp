@@ -6,7 +6,7 @@
 #include "cashier/MoneyIntoOutForm.h"
 #include "cashier/Posting.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"

@@ -5,7 +5,7 @@
 #include "cashier/VerifyAll.h"
 #include "cashier/VerifyEntry.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "forms/OrbExcel.h"
 #include "forms/OrbFindForm.h"

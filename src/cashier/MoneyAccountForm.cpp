@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
+#include "ui/DateForm.h"
 
 namespace Orb {
 

@@ -15,7 +15,7 @@
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
 #include "forms/OpenerRights.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/Money.h"

@@ -1,7 +1,7 @@
 #include "cashier/PickMoneyAccount.h"
 
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "forms/SelectForm.h"
 

@@ -1,7 +1,7 @@
 #include "cashier/SetFieldSlotsForm.h"
 
 #include "cashier/SelectFieldSlotForm.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"

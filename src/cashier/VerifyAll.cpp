@@ -4,7 +4,7 @@
 #include "cashier/VerifyEntry.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Messages.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 
 #include <QCoreApplication>
 
@@ -17,9 +17,9 @@ namespace {
 class CollectingSink : public MessageSink {
 public:
     explicit CollectingSink(MessageSink *next) : m_next(next) {}
-    void warning(QWidget *, const QString &text) override { m_texts << text; }
-    void error(QWidget *, const QString &text) override { m_texts << text; }
-    bool question(QWidget *owner, const QString &text) override
+    void warning(QObject *, const QString &text) override { m_texts << text; }
+    void error(QObject *, const QString &text) override { m_texts << text; }
+    bool question(QObject *owner, const QString &text) override
     {
         return m_next ? m_next->question(owner, text) : false;
     }

@@ -7,7 +7,7 @@
 
 #include "cheques/ChequeRegister.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"

@@ -2,9 +2,10 @@
 
 #include "cheques/ChequeFigures.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
+#include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "rights/ActionRights.h"
 
@@ -199,8 +200,11 @@ void TChequePrintForm::choosePdf()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (RunModal(&dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        PrintToPdf(dialog.selectedFiles().first());
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = ExportFileName(dialog.selectedFiles().first(), QStringLiteral("pdf"));
+    if (!file.isEmpty())
+        PrintToPdf(file);
 }
 
 void TChequePrintForm::pickBackground()

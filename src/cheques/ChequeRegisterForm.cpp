@@ -4,7 +4,7 @@
 #include "cheques/ChequePrintForm.h"
 #include "cheques/ChequeRegister.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"

@@ -144,9 +144,9 @@ int Issue(const QStringList &args)
             SetMessageSink(this);
         }
         ~Answering() override { SetMessageSink(m_previous); }
-        void warning(QWidget *, const QString &text) override { CliErr(text); }
-        void error(QWidget *, const QString &text) override { CliErr(text); }
-        bool question(QWidget *, const QString &text) override
+        void warning(QObject *, const QString &text) override { CliErr(text); }
+        void error(QObject *, const QString &text) override { CliErr(text); }
+        bool question(QObject *, const QString &text) override
         {
             CliErr(text + (m_yes ? QStringLiteral(" 是") : QStringLiteral(" 否（用 --yes 确认）")));
             return m_yes;

@@ -94,9 +94,9 @@ const Entry kCommands[] = {
 // Messages of the libraries go to stderr; questions are answered no.
 class StderrSink final : public Orb::MessageSink {
 public:
-    void warning(QWidget *, const QString &text) override { print(text); }
-    void error(QWidget *, const QString &text) override { print(text); }
-    bool question(QWidget *, const QString &text) override
+    void warning(QObject *, const QString &text) override { print(text); }
+    void error(QObject *, const QString &text) override { print(text); }
+    bool question(QObject *, const QString &text) override
     {
         print(text);
         return false;

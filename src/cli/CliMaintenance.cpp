@@ -63,8 +63,8 @@ int RunBackupCommand(const QStringList &args)
         return 1;
     }
     TOrbBackupFile archive = QuietArchive();
-    const QString name = BackupFileName(location, Database::Link(), Now(),
-                                        QStringLiteral("备份文件"));
+    const QString name = BackupArchiveName(location, Database::Link(), Now(),
+                                           QStringLiteral("备份文件"));
     QString error;
     QString written;
     if (!BackupDatabase(archive, name, &error, &written)) {

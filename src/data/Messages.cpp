@@ -1,10 +1,8 @@
 #include "data/Messages.h"
 
-#include <QApplication>
 #include <QList>
-#include <QMessageBox>
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <cstdio>
 #include <utility>
 
@@ -12,44 +10,22 @@ namespace Orb {
 
 namespace {
 
-QWidget *ActiveOwner()
-{
-    return QApplication::activeWindow();
-}
-
+// Where no window can show a box (the command-line tool, a test, a program
+// that installed no sink): the text goes to stderr and nobody says yes.
 class DefaultSink final : public MessageSink {
 public:
-    void warning(QWidget *owner, const QString &text) override
+    void warning(QObject *, const QString &text) override { print(kWarningCaption, text); }
+    void error(QObject *, const QString &text) override { print(kErrorCaption, text); }
+    bool question(QObject *, const QString &text) override
     {
-        show(QMessageBox::Warning, owner, kWarningCaption, text, QMessageBox::Ok);
-    }
-    void error(QWidget *owner, const QString &text) override
-    {
-        show(QMessageBox::Critical, owner, kErrorCaption, text, QMessageBox::Ok);
-    }
-    bool question(QWidget *owner, const QString &text) override
-    {
-        return show(QMessageBox::Question, owner, kWarningCaption, text,
-                    QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes;
+        print(kWarningCaption, text);
+        return false;
     }
 
 private:
-    static int show(QMessageBox::Icon icon, QWidget *owner, const QString &caption,
-                    const QString &text, QMessageBox::StandardButtons buttons)
+    static void print(const QString &caption, const QString &text)
     {
-        // Without a GUI, or offscreen where nobody could answer a modal box.
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance())
-            || QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-            return QMessageBox::No;
-        }
-        // A trail of what the user was told, for support and the end-to-end test.
-        if (qEnvironmentVariableIsSet("ORB_LOG_MESSAGES"))
-            std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-        QMessageBox box(icon, caption, text, buttons, owner);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        return box.exec();
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
 };
 
@@ -60,19 +36,19 @@ class HoldingSink final : public MessageSink {
 public:
     struct Held {
         bool error;
-        QPointer<QWidget> owner;
+        QPointer<QObject> owner;
         QString text;
     };
 
-    void warning(QWidget *owner, const QString &text) override
+    void warning(QObject *owner, const QString &text) override
     {
         held.append({false, owner, text});
     }
-    void error(QWidget *owner, const QString &text) override
+    void error(QObject *owner, const QString &text) override
     {
         held.append({true, owner, text});
     }
-    bool question(QWidget *owner, const QString &text) override
+    bool question(QObject *owner, const QString &text) override
     {
         return previous->question(owner, text);
     }
@@ -98,25 +74,25 @@ MessageSink *CurrentMessageSink()
 
 bool AskYesNo(const QString &text)
 {
-    return CurrentMessageSink()->question(ActiveOwner(), text + QStringLiteral(" ?"));
+    return CurrentMessageSink()->question(nullptr, text + QStringLiteral(" ?"));
 }
 
 void ShowWarning(const QString &text)
 {
-    CurrentMessageSink()->warning(ActiveOwner(), text);
+    CurrentMessageSink()->warning(nullptr, text);
 }
 
 void ShowError(const QString &text)
 {
-    CurrentMessageSink()->error(ActiveOwner(), text);
+    CurrentMessageSink()->error(nullptr, text);
 }
 
-void ShowWarningOn(QWidget *window, const QString &text)
+void ShowWarningOn(QObject *window, const QString &text)
 {
     CurrentMessageSink()->warning(window, text);
 }
 
-void ShowErrorOn(QWidget *window, const QString &text)
+void ShowErrorOn(QObject *window, const QString &text)
 {
     CurrentMessageSink()->error(window, text);
 }

@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <memory>
 
-class QComboBox;
 class QSqlQuery;
 
 namespace Orb {
@@ -57,9 +56,6 @@ QVariant GetSqlRows(const QString &sql);
 // The value of a field as the text the system shows (dates as YYYY-MM-DD).
 QString FieldText(const QVariant &value);
 
-// Replaces the items of the combo box with the field's values in row order.
-void FillComboBoxItems(QComboBox *combo, QSqlQuery &query, const QString &fieldName);
-
 // --- text and number utilities ---------------------------------------------
 
 double TextToNumber(const QString &text);
@@ -71,14 +67,15 @@ QString PathOfFile(const QString &fileName);
 bool IsDirectory(const QString &path);
 QString GetTempDir();
 bool CopyDirectory(const QString &from, const QString &to);
+// The file a save dialog chose, with ".extension" when the name typed lacks
+// it (a dialog adds its default suffix only to a name without any dot, and
+// "资金台账 2026.03" has one); a file already there under the longer name is
+// replaced only when the user agrees, otherwise the result is empty.
+QString ExportFileName(const QString &chosen, const QString &extension);
 // Deletes *.DB / *.MB files (any case) except SYS_BACK_TABLE.DB; returns the
 // number deleted, -1 when the directory cannot be listed.
 int CleanTableFiles(const QString &dir);
 // The directory a database link points at; empty when there is no such link.
 QString DataBasePhysicalPath(const QString &aliasName);
-
-// Opens the date picker on the date text (or the default text when empty);
-// returns "YYYY/MM/DD", or empty text when cancelled.
-QString PickDate(const QString &dateText, const QString &defaultText);
 
 } // namespace Orb

@@ -9,6 +9,19 @@
 
 namespace Orb {
 
+QString ExportFileName(const QString &chosen, const QString &extension)
+{
+    const QString ending = QLatin1Char('.') + extension;
+    if (chosen.isEmpty() || chosen.endsWith(ending, Qt::CaseInsensitive))
+        return chosen;
+    const QString file = chosen + ending;
+    if (QFileInfo::exists(file)
+        && !AskYesNo(QStringLiteral("文件") + QDir::toNativeSeparators(file)
+                     + QStringLiteral("已经存在，是否替换")))
+        return QString();
+    return file;
+}
+
 bool CopyDirectory(const QString &from, const QString &to)
 {
     const QDir source(from);

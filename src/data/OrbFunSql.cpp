@@ -3,7 +3,6 @@
 #include "data/DbError.h"
 #include "data/OrbFun.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QSqlQuery>
@@ -90,19 +89,6 @@ QVariant GetSqlRows(const QString &sql)
     if (rows.size() == 1 && n == 1)
         return rows.first().toList().first();
     return rows;
-}
-
-void FillComboBoxItems(QComboBox *combo, QSqlQuery &query, const QString &fieldName)
-{
-    QStringList items;
-    const int index = query.record().indexOf(fieldName);
-    if (index >= 0 && query.first()) {
-        do
-            items << FieldText(query.value(index));
-        while (query.next());
-    }
-    combo->clear();
-    combo->addItems(items);
 }
 
 } // namespace Orb

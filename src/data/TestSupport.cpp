@@ -13,17 +13,17 @@ RecordingMessageSink::~RecordingMessageSink()
     SetMessageSink(m_previous);
 }
 
-void RecordingMessageSink::warning(QWidget *, const QString &text)
+void RecordingMessageSink::warning(QObject *, const QString &text)
 {
     entries.append({Warning, text});
 }
 
-void RecordingMessageSink::error(QWidget *, const QString &text)
+void RecordingMessageSink::error(QObject *, const QString &text)
 {
     entries.append({Error, text});
 }
 
-bool RecordingMessageSink::question(QWidget *, const QString &text)
+bool RecordingMessageSink::question(QObject *, const QString &text)
 {
     entries.append({Question, text});
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();

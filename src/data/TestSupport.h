@@ -1,6 +1,7 @@
 #pragma once
-// Seams for tests: a message sink that records every box and answers
-// questions from a script, and a scripted runner for modal dialogs.
+// A seam for tests: a message sink that records every box and answers
+// questions from a script (the scripted runner of modal dialogs is
+// ui/DialogRunner.h).
 
 #include "data/Messages.h"
 
@@ -20,9 +21,9 @@ public:
     RecordingMessageSink();            // installs itself
     ~RecordingMessageSink() override;  // restores the previous sink
 
-    void warning(QWidget *owner, const QString &text) override;
-    void error(QWidget *owner, const QString &text) override;
-    bool question(QWidget *owner, const QString &text) override;
+    void warning(QObject *owner, const QString &text) override;
+    void error(QObject *owner, const QString &text) override;
+    bool question(QObject *owner, const QString &text) override;
 
     // Answers for the coming questions, in order; when none is left: defaultAnswer.
     QList<bool> answers;

@@ -1,6 +1,6 @@
 #include "forms/ChoiceLookups.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "forms/SelectItemForm.h"
 
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "forms/FindFormBase.h"
 
 #include "components/EntryBehaviour.h"
-#include "data/DateForm.h"
-#include "data/DialogRunner.h"
+#include "ui/DateForm.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "forms/FormButtons.h"

@@ -2,7 +2,7 @@
 
 #include "components/OrbDataSource.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/Settings.h"
 #include "forms/FormButtons.h"

@@ -1,6 +1,6 @@
 #include "forms/OrbFindForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/ErrorTranslation.h"
 

@@ -1,6 +1,6 @@
 #include "forms/OrbFindSimpleForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

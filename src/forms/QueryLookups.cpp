@@ -3,8 +3,8 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Messages.h"
-#include "data/OrbThread.h"
-#include "data/ThreadForm.h"
+#include "ui/OrbThread.h"
+#include "ui/ThreadForm.h"
 
 #include <QApplication>
 #include <QCursor>

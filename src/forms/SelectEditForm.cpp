@@ -5,7 +5,7 @@
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "forms/ListEditButtons.h"

@@ -1,6 +1,6 @@
 #include "forms/SelectReportForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "forms/ShowPictureForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "components/LookupSql.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "forms/SelectForm.h"
 

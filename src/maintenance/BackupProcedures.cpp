@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/Settings.h"
 #include "forms/DirOpenForm.h"
 #include "maintenance/DatabaseBackup.h"
@@ -61,7 +61,7 @@ public:
     bool run(const QString &location)
     {
         m_progress.Start();
-        m_name = BackupFileName(location, Database::Link(), Now(), QStringLiteral("备份文件"));
+        m_name = BackupArchiveName(location, Database::Link(), Now(), QStringLiteral("备份文件"));
         if (!writeArchive()) {
             m_progress.Stop();
             ShowWarning(QStringLiteral("数据备份失败"));

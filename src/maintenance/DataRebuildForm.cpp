@@ -1,8 +1,8 @@
 #include "maintenance/DataRebuildForm.h"
 
 #include "data/Database.h"
-#include "data/DialogRunner.h"
-#include "data/ErrorMsgForm.h"
+#include "ui/DialogRunner.h"
+#include "ui/ErrorMsgForm.h"
 #include "data/OrbFun.h"
 #include "forms/DirOpenForm.h"
 #include "forms/FormButtons.h"

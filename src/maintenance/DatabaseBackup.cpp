@@ -89,8 +89,12 @@ bool ReadBack(const TOrbBackupFile &writer, const QString &archiveName, const QS
 bool TakeFreeName(const QString &archive, const QString &wanted, QString *taken, QString *error)
 {
     const QByteArray from = QFile::encodeName(archive);
+    const bool extended = wanted.endsWith(kBackupExtension);
+    const QString stem = extended ? wanted.chopped(kBackupExtension.size()) : wanted;
+    const QString extension = extended ? kBackupExtension : QString();
     for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? wanted : wanted + QStringLiteral("(%1)").arg(n);
+        const QString name =
+            n == 1 ? wanted : stem + QStringLiteral("(%1)").arg(n) + extension;
         const QByteArray to = QFile::encodeName(name);
         int done = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
                                RENAME_NOREPLACE);
@@ -127,6 +131,12 @@ QString BackupFileName(const QString &location, const LinkConfig &link, const QD
 {
     return location + CompanyTitle + EditionWord(link)
            + time.toString(QStringLiteral("yyyy-MM-dd hh.mm")) + suffix;
+}
+
+QString BackupArchiveName(const QString &location, const LinkConfig &link, const QDateTime &time,
+                          const QString &suffix)
+{
+    return BackupFileName(location, link, time, suffix) + kBackupExtension;
 }
 
 bool IsDatabaseFile(const QString &name)

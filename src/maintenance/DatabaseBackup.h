@@ -12,14 +12,23 @@ namespace Orb {
 class TOrbBackupFile;
 struct LinkConfig;
 
+// The end of an archive's name after the name the program has always given
+// it ("…备份文件", "…备份文件(2)"), so that the desktop knows the file;
+// archives named before it have none and still restore.
+inline const QString kBackupExtension = QStringLiteral(".orbbak");
+
 // "出纳记账单机版" or, on a database server, "出纳记账网络版".
 QString EditionWord(const LinkConfig &link);
 // location + company + edition + "yyyy-mm-dd hh.mm" + suffix.
 QString BackupFileName(const QString &location, const LinkConfig &link, const QDateTime &time,
                        const QString &suffix);
+// The archive's file: BackupFileName + kBackupExtension.
+QString BackupArchiveName(const QString &location, const LinkConfig &link, const QDateTime &time,
+                          const QString &suffix);
 
 // Writes the archive of the connected database under archiveName, or
-// "archiveName(2)"… when that is taken (*finalName tells which). Nothing
+// "archiveName(2)"… when that is taken (*finalName tells which); the number
+// goes before the extension: "…备份文件(2).orbbak". Nothing
 // takes the name before the archive was read back against the manifest.
 // False on failure with the reason in *error (empty when the archive
 // component has reported it); nothing is left behind.

@@ -1,8 +1,8 @@
 #include "maintenance/DeleteDataForm.h"
 
 #include "cashier/PickMoneyAccount.h"
-#include "data/DialogRunner.h"
-#include "data/OrbThread.h"
+#include "ui/DialogRunner.h"
+#include "ui/OrbThread.h"
 #include "forms/FormButtons.h"
 #include "forms/YearForm.h"
 #include "data/Messages.h"

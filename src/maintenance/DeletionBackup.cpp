@@ -3,7 +3,7 @@
 #include "data/Database.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/RunTime.h"
 #include "maintenance/BackupProcedures.h"
 #include "maintenance/DatabaseBackup.h"
@@ -45,7 +45,7 @@ QString BackupBeforeDeletion()
         go = !progress.StopRequested();
     };
     const QString name =
-        BackupFileName(location, Database::Link(), Now(), QStringLiteral("删除前备份文件"));
+        BackupArchiveName(location, Database::Link(), Now(), QStringLiteral("删除前备份文件"));
     QString error, written;
     // A backup of the same minute keeps its name; this one takes "(2)"….
     const bool ok = BackupDatabase(archive, name, &error, &written);

@@ -1,6 +1,6 @@
 #include "maintenance/DiskPrompt.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QApplication>

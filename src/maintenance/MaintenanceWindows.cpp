@@ -1,6 +1,6 @@
 #include "maintenance/MaintenanceWindows.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "maintenance/BackupProcedures.h"
 #include "maintenance/DataRebuildForm.h"
 #include "maintenance/DeleteDataForm.h"

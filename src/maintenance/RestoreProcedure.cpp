@@ -3,10 +3,10 @@
 #include "maintenance/BackupProcedures.h"
 
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 #include "data/Settings.h"
 #include "maintenance/DatabaseRestore.h"
 #include "maintenance/OrbBackupFile.h"
@@ -26,7 +26,8 @@ QString ChooseArchive(QWidget *owner)
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setWindowTitle(QStringLiteral("打开"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("备份文件 (*备份文件 *备份文件(*))"),
+    // Archives written before they carried the extension keep their names.
+    dialog.setNameFilters({QStringLiteral("备份文件 (*.orbbak *备份文件 *备份文件(*))"),
                            QStringLiteral("所有文件 (*)")});
     // Where the backups go is where the user will look for them.
     const QString location = ReadRegistryText(kBackupValueName);

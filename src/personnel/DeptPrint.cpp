@@ -1,6 +1,6 @@
 #include "personnel/DeptPrint.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/RunTime.h"
 #include "forms/SelectItemForm.h"
 #include "report/FixedReport.h"

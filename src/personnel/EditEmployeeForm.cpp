@@ -9,6 +9,7 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
+#include "ui/DateForm.h"
 #include "data/RunTime.h"
 #include "forms/SelectEditForm.h"
 #include "forms/TextFieldLookups.h"

@@ -8,7 +8,7 @@
 #include "forms/OpenerRights.h"
 #include "rights/ActionRights.h"
 #include "data/Database.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"

@@ -1,6 +1,6 @@
 #include "personnel/PickDepartment.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "personnel/DeptTree.h"
 #include "personnel/SelectDeptForm.h"
 

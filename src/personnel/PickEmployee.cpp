@@ -2,7 +2,7 @@
 
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "personnel/SelectEmployeeForm.h"
 
 namespace Orb {

@@ -4,7 +4,7 @@
 #include "report/ReportStream.h"
 #include "report/SetPrintPaperForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "forms/SelectReportForm.h"
 

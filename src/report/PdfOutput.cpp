@@ -1,7 +1,8 @@
 #include "report/PdfOutput.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
+#include "data/OrbFun.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -48,8 +49,8 @@ bool SavePdf(QWidget *parent, const QString &suggestedName,
     dialog.selectFile(FileNameFrom(suggestedName) + QStringLiteral(".pdf"));
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    const QString file = dialog.selectedFiles().first();
-    if (!write(file))
+    const QString file = ExportFileName(dialog.selectedFiles().first(), QStringLiteral("pdf"));
+    if (file.isEmpty() || !write(file))
         return false;
     if (AskYesNo(QStringLiteral("PDF文件已保存到：") + QDir::toNativeSeparators(file)
                  + QStringLiteral("\n是否现在打开？")))

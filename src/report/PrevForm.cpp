@@ -6,7 +6,7 @@
 #include "report/ReportPageView.h"
 #include "report/ReportRunTime.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QAction>

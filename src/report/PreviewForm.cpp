@@ -7,7 +7,7 @@
 
 #include "report/PdfOutput.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 
 #include "report/PreviewForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QCoreApplication>

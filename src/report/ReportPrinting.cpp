@@ -8,7 +8,7 @@
 #include "report/ReportPaper.h"
 #include "report/ReportStream.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/ReplacingFile.h"
 

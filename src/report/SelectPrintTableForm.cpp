@@ -5,7 +5,7 @@
 #include "report/ReportDataSet.h"
 #include "report/ReportRunTime.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
@@ -364,10 +364,13 @@ void TSelectPrintTableForm::exportToFile()
     dialog.selectFile(m_request.ExcelName);
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString file = ExportFileName(dialog.selectedFiles().first(), QStringLiteral("XLS"));
+    if (file.isEmpty())
+        return;
     TDatasetToExcel excel;
     excel.Dataset = m_request.ExcelDataSet;
     excel.ID = true;
-    excel.ExportToFile(dialog.selectedFiles().first(), m_request.ExcelFields,
+    excel.ExportToFile(file, m_request.ExcelFields,
                        m_request.ExcelTitles, m_request.ExcelFooters);
 }
 

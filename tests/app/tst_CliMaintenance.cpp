@@ -81,11 +81,21 @@ private slots:
         const QString archive = backup();
         QVERIFY(!archive.isEmpty());
         QVERIFY(archive.contains("出纳记账单机版"));
+        QVERIFY2(archive.endsWith("备份文件.orbbak"), qPrintable(archive));
         sql("UPDATE SYS_ID_TABLE SET AUTO_ID='B' WHERE NAME_ID='MARK'");
         writeTemplate("template B");
         Result r = run({"restore", archive});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QString("备份的数据库文件已成功恢复"));
+        QCOMPARE(state(), QString("A/0/template A"));
+
+        // An archive from before the extension, under the name it had then.
+        const QString older = archive.chopped(QStringLiteral(".orbbak").size());
+        QVERIFY(QFile::rename(archive, older));
+        sql("UPDATE SYS_ID_TABLE SET AUTO_ID='B' WHERE NAME_ID='MARK'");
+        writeTemplate("template B");
+        r = run({"restore", older});
+        QCOMPARE(r.code, 0);
         QCOMPARE(state(), QString("A/0/template A"));
         r = run({"check"});
         QCOMPARE(r.code, 0);

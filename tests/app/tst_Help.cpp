@@ -6,7 +6,7 @@
 #include "app/SetAutoIDForm.h"
 #include "app/WindowCatalog.h"
 #include "common/TestDb.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/RunTime.h"
 #include "data/TestSupport.h"
 #include "forms/HelpBook.h"

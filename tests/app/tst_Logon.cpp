@@ -7,7 +7,7 @@
 #include "app/SetAutoIDForm.h"
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"

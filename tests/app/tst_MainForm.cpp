@@ -1,8 +1,8 @@
 // The main window and its controller: commands and their refusals, open
 // windows and their menu, the exit guard, the exclusive flag, the status bar
 // date, the look commands and the single-instance check.
-#include "data/ErrorMsgForm.h"
-#include "data/DialogRunner.h"
+#include "ui/ErrorMsgForm.h"
+#include "ui/DialogRunner.h"
 #include <QPlainTextEdit>
 #include "app/MainForm.h"
 #include "app/LogonForm.h"
@@ -16,7 +16,7 @@
 #include "cashier/MoneyIntoOutTypeForm.h"
 #include "rights/RightsModel.h"
 #include "common/TestDb.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"

@@ -3,7 +3,7 @@
 #include "app/ServerLink.h"
 #include "app/SetServerLinkForm.h"
 #include "common/TestDb.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "common/TestDb.h"
 #include "data/ErrorTranslation.h"
 #include "data/DbError.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
-#include "data/OrbThread.h"
-#include "data/ThreadForm.h"
+#include "ui/OrbThread.h"
+#include "ui/ThreadForm.h"
 #include "data/TestSupport.h"
 
 #include <QLocale>

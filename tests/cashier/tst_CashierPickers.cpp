@@ -8,7 +8,7 @@
 #include "common/TestDb.h"
 #include "components/OrbComboBoxes.h"
 #include "components/OrbTreeView.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"

@@ -14,7 +14,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 #include "forms/SelectForm.h"

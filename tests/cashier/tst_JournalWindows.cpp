@@ -11,7 +11,7 @@
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
 #include "components/OrbTreeView.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"

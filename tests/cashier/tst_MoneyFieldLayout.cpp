@@ -9,7 +9,7 @@
 #include "common/FieldSlotSteps.h"
 #include "common/TestDb.h"
 #include "components/OrbEdits.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 
 #include <QApplication>

@@ -76,14 +76,14 @@ public:
         SetMessageSink(this);
     }
     ~ReadingSink() override { SetMessageSink(m_previous); }
-    void warning(QWidget *, const QString &text) override
+    void warning(QObject *, const QString &text) override
     {
         texts << text;
         if (auto run = std::exchange(m_whileShown, {}))
             run();
     }
-    void error(QWidget *, const QString &text) override { texts << text; }
-    bool question(QWidget *, const QString &) override { return false; }
+    void error(QObject *, const QString &text) override { texts << text; }
+    bool question(QObject *, const QString &) override { return false; }
 
     QStringList texts;
 

@@ -3,7 +3,7 @@
 
 #include "cashier/SelectFieldSlotForm.h"
 #include "components/OrbEdits.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,6 +9,15 @@
 #include <QtTest>
 #include <memory>
 
+// Tests of the window libraries run in a widget application; those of the
+// data layer need none, as QTEST_MAIN chooses.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using OrbTestApplication = QApplication;
+#else
+using OrbTestApplication = QCoreApplication;
+#endif
+
 namespace OrbTest {
 
 // True when the PostgreSQL cluster of the test script is reachable.
@@ -62,6 +71,6 @@ int RunOnBothEngines(int argc, char **argv)
 #define ORB_TEST_BOTH_ENGINES(TestClass)                                  \
     int main(int argc, char **argv)                                       \
     {                                                                     \
-        QApplication app(argc, argv);                                     \
+        OrbTestApplication app(argc, argv);                               \
         return OrbTest::RunOnBothEngines<TestClass>(argc, argv);          \
     }

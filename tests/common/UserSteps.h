@@ -1,7 +1,7 @@
 #pragma once
 // A modal dialog driven from inside its own exec(), as a user drives it.
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,7 +5,7 @@
 
 #include "common/UserSteps.h"
 #include "components/OrbTreeView.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,8 +8,6 @@
 #include "data/Settings.h"
 #include "data/TestSupport.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -82,13 +80,6 @@ private slots:
         QCOMPARE(rows.at(1).toList().at(0).toString(), QString("word"));
         QCOMPARE(GetSqlRows("SELECT AUTO_ID FROM SYS_ID_TABLE WHERE NAME_ID = 'word'").toString(),
                  QString("abc"));
-
-        auto q = OpenSql("SELECT NAME_ID FROM SYS_ID_TABLE ORDER BY NAME_ID");
-        QComboBox combo;
-        combo.addItem("old");
-        FillComboBoxItems(&combo, *q, "NAME_ID");
-        QCOMPARE(combo.count(), 2);
-        QCOMPARE(combo.itemText(0), QString("amount"));
     }
 
     void execSqlReportsFailureQuietly()

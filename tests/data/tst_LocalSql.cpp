@@ -5,7 +5,6 @@
 #include "data/Money.h"
 #include "data/OrbFun.h"
 
-#include <QApplication>
 #include <QSqlQuery>
 #include <QtTest>
 

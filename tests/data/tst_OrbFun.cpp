@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +190,61 @@ private slots:
         QCOMPARE(sink.entries.at(2).kind, RecordingMessageSink::Error);
         ShowWarning(QStringLiteral("四"));
         QCOMPARE(sink.last(), QString("四"));
+    }
+
+    // A save dialog's choice gets its extension when typed without it, and a
+    // file already under the longer name is replaced only when agreed to.
+    void exportFileNameCarriesItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("questions");
+        const QString asked = "文件%1已经存在，是否替换 ?";
+        QTest::newRow("bare") << "报表" << "" << QList<bool>{} << "报表.pdf" << QStringList{};
+        QTest::newRow("dot of its own") << "资金台账 2026.03" << "" << QList<bool>{}
+                                        << "资金台账 2026.03.pdf" << QStringList{};
+        QTest::newRow("has it, other case") << "报表.PDF" << "" << QList<bool>{} << "报表.PDF"
+                                           << QStringList{};
+        QTest::newRow("has it, file there") << "报表.pdf" << "报表.pdf" << QList<bool>{}
+                                           << "报表.pdf" << QStringList{};
+        QTest::newRow("longer name taken, kept") << "报表" << "报表.pdf" << QList<bool>{false}
+                                                << "" << QStringList{asked};
+        QTest::newRow("longer name taken, replaced") << "报表" << "报表.pdf" << QList<bool>{true}
+                                                    << "报表.pdf" << QStringList{asked};
+    }
+
+    void exportFileNameCarriesItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, questions);
+        QTemporaryDir dir;
+        const QString base = dir.path() + '/';
+        if (!existing.isEmpty()) {
+            QFile f(base + existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingMessageSink sink;
+        sink.answers = answers;
+        QCOMPARE(ExportFileName(base + typed, "pdf"), expected.isEmpty() ? QString() : base + expected);
+        for (QString &q : questions)
+            q = q.arg(base + "报表.pdf");
+        QCOMPARE(sink.texts(), questions);
+        QCOMPARE(ExportFileName(QString(), "pdf"), QString());
+    }
+
+    // The command-line tool and a program without windows install no sink:
+    // nobody can answer, so nothing is agreed to.
+    void withoutASinkQuestionsAreAnsweredNo()
+    {
+        SetMessageSink(nullptr);
+        QVERIFY(!AskYesNo(QStringLiteral("删除这些记录")));
+        ShowWarning(QStringLiteral("提示"));
+        ShowError(QStringLiteral("错误"));
     }
 };
 

@@ -589,7 +589,7 @@ wait_window 提示信息
 shot backup-done
 key Return
 wait_no_window 提示信息
-ls "$HOME"/*出纳记账单机版*备份文件 >/dev/null 2>&1 || fail "no archive in $HOME"
+ls "$HOME"/*出纳记账单机版*备份文件.orbbak >/dev/null 2>&1 || fail "no archive in $HOME"
 
 say "数据恢复: the file dialog opens and is cancelled"
 choose_command 2 3

@@ -3,8 +3,8 @@
 // the operator rules of the kinds, "全部数据", the inputs' focus colours,
 // input method and arrow keys, and a screenshot.
 
-#include "data/DateForm.h"
-#include "data/DialogRunner.h"
+#include "ui/DateForm.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 #include "forms/OrbFindForm.h"
 #include "forms/OrbFindSimpleForm.h"

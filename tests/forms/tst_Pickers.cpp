@@ -2,7 +2,7 @@
 // buttons, the start value of the month window, the widths of 数据选择窗口,
 // the directory choice.
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 #include "forms/ChoiceLookups.h"
 #include "forms/DirOpenForm.h"

@@ -6,7 +6,7 @@
 #include "components/OrbEdits.h"
 #include "components/OrbNDBGrid.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 #include "forms/SelectEditForm.h"

@@ -419,17 +419,18 @@ private slots:
         QVERIFY(RunBackup(nullptr));
         const QString name = location + "东方公司出纳记账单机版2026-03-09 14.05备份文件";
         QCOMPARE(sink.texts(), (QStringList{"是否备份文件保存到:\r" + location + " ?",
-                                            "数据库成功备份到：" + name,
+                                            "数据库成功备份到：" + name + ".orbbak",
                                             "是否备份文件保存到:\r" + location + " ?",
-                                            "数据库成功备份到：" + name + "(2)"}));
+                                            "数据库成功备份到：" + name + "(2).orbbak"}));
         QCOMPARE(QDir(location).entryList(QDir::Files | QDir::Hidden | QDir::Dirs
                                           | QDir::NoDotAndDotDot),
-                 (QStringList{QFileInfo(name).fileName(), QFileInfo(name).fileName() + "(2)"}));
+                 (QStringList{QFileInfo(name).fileName() + "(2).orbbak",
+                              QFileInfo(name).fileName() + ".orbbak"}));
         sink.clear();
         WriteRegistryText(kBackupValueName, Database::Link().dataDir + '/');
         QVERIFY(RunBackup(nullptr));
         QCOMPARE(sink.last(), "数据库成功备份到：" + ProgramDir + '/'
-                                  + "东方公司出纳记账单机版2026-03-09 14.05备份文件");
+                                  + "东方公司出纳记账单机版2026-03-09 14.05备份文件.orbbak");
         SetFixedNow(QDateTime());
     }
 
@@ -452,6 +453,18 @@ private slots:
         ScopedDialogHandler chooser(OrbTest::UserSteps([this](QDialog *d) {
             auto *files = qobject_cast<QFileDialog *>(d);
             QVERIFY(files);
+            // The archives' filter shows today's names and those from before
+            // the extension, and nothing else.
+            const QString filter = files->nameFilters().first();
+            const QStringList patterns =
+                filter.section('(', 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+            for (const char *name : {"东方公司出纳记账单机版2026-03-09 14.05备份文件.orbbak",
+                                     "东方公司出纳记账单机版2026-03-09 14.05备份文件(2).orbbak",
+                                     "东方公司出纳记账单机版2026-03-09 14.05备份文件",
+                                     "东方公司出纳记账单机版2026-03-09 14.05备份文件(2)",
+                                     "东方公司出纳记账单机版2026-03-09 14.05删除前备份文件.orbbak"})
+                QVERIFY2(QDir::match(patterns, QString::fromUtf8(name)), name);
+            QVERIFY(!QDir::match(patterns, QStringLiteral("合同.pdf")));
             files->selectFile(m_archiveA);
             static_cast<QDialog *>(files)->accept();
         }));
@@ -537,7 +550,7 @@ private slots:
                               "指定保存数据备份文件的路径是:" + m_out.filePath("deleted")
                                   + "\n\r此路径不存在,是否选择新的保存数据备份文件的路径 ?",
                               "是否备份电子文件 ?",
-                              "数据库成功备份到：" + fresh + "/" + stamp + "备份文件"}));
+                              "数据库成功备份到：" + fresh + "/" + stamp + "备份文件.orbbak"}));
         QCOMPARE(ReadRegistryText(kBackupValueName), fresh + '/');
         QCOMPARE(ReadAll(fresh + "/" + stamp + "电子文档备份文件/合同.pdf"), QByteArray("%PDF-1.4"));
         SetFixedNow(QDateTime());

@@ -5,7 +5,7 @@
 #include "common/TestDb.h"
 #include "common/UserSteps.h"
 
-#include "data/ErrorMsgForm.h"
+#include "ui/ErrorMsgForm.h"
 #include "data/RunTime.h"
 #include "data/Settings.h"
 #include "data/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "ArchiveTestUtil.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Gbk.h"
 #include "data/TestSupport.h"
 #include "maintenance/ArchiveFormat.h"

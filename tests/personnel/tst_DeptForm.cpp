@@ -8,7 +8,7 @@
 #include "common/WindowSteps.h"
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 #include "forms/SelectItemForm.h"
 #include "personnel/DeptForm.h"

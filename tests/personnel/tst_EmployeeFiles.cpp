@@ -8,7 +8,7 @@
 #include "common/UserSteps.h"
 #include "components/OrbComboEdits.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 #include "personnel/DataFile.h"
 #include "personnel/EmployeeFileForms.h"

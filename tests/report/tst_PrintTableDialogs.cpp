@@ -6,7 +6,7 @@
 
 #include "components/OrbEdits.h"
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "data/TestSupport.h"

@@ -7,7 +7,7 @@
 #include "report/ReportStream.h"
 
 #include "data/CapitalAmount.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/RunTime.h"
 #include "data/TestSupport.h"
 

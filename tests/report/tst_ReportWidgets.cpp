@@ -6,7 +6,7 @@
 #include "report/ReportRunTime.h"
 #include "report/ReportStream.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/TestSupport.h"
 
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include "forms/LibreOfficeCsv.h"
 
 #include "components/OrbQueryUnit.h"
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
 #include "data/Schema.h"
@@ -236,7 +236,10 @@ private slots:
             QSKIP("pdftotext is not installed");
         if (path == "print" && !QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed here");
-        const QString pdf = m_db->dir() + QStringLiteral("/out/员工资料.pdf");
+        // Typed without the extension, with a dot of its own: the file still
+        // gets ".pdf".
+        const QString typed = m_db->dir() + QStringLiteral("/out/员工资料 2026.03");
+        const QString pdf = typed + ".pdf";
         QVERIFY(QDir().mkpath(m_db->dir() + "/out"));
         m_sink->answers = path == "print" ? QList<bool>{true, false} : QList<bool>{false};
         QString suggested;
@@ -246,7 +249,7 @@ private slots:
                 return false;
             suggested = files->selectedFiles().value(0).section('/', -1);
             files->setDirectory(m_db->dir() + "/out");
-            files->selectFile(pdf);
+            files->selectFile(typed);
             files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
                 ->button(QDialogButtonBox::Save)
                 ->click();
@@ -539,12 +542,14 @@ private slots:
     }
 
     // "导出成Excel文件" writes the rows with a running number to the chosen
-    // .xls file; without the export the button is not there.
+    // .xls file, whose name gets the extension when typed without it; without
+    // the export the button is not there.
     void exportToXlsFile()
     {
         if (SpreadsheetTest::Office().isEmpty())
             QSKIP("LibreOffice (soffice) is not installed on this machine");
-        const QString file = m_db->dir() + QStringLiteral("/员工资料.XLS");
+        const QString typed = m_db->dir() + QStringLiteral("/员工资料 2026.03");
+        const QString file = typed + ".XLS";
         QStringList choices;
         RunPrintTable(
             employees(),
@@ -561,7 +566,7 @@ private slots:
                     return choice->result();
                 }
                 auto *files = qobject_cast<QFileDialog *>(dialog);
-                files->selectFile(file);
+                files->selectFile(typed);
                 files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
                     ->button(QDialogButtonBox::Save)
                     ->click();

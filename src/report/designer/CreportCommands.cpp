@@ -7,7 +7,7 @@
 #include "report/ReportControl.h"
 #include "report/designer/DesignerDialogs.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 
 #include <QAction>

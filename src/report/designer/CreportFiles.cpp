@@ -12,7 +12,7 @@
 #include "report/SavePrintTableEditForm.h"
 #include "report/SavePrintTableForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Messages.h"
 #include "data/OrbFun.h"
 #include "forms/SelectReportForm.h"
@@ -217,7 +217,9 @@ bool TCreportForm::saveToFile(bool ask)
         dialog.selectFile(m_file.isEmpty() ? m_title : m_file);
         if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return false;
-        file = dialog.selectedFiles().first();
+        file = ExportFileName(dialog.selectedFiles().first(), QStringLiteral("ept"));
+        if (file.isEmpty())
+            return false;
     }
     if (!ReportControl1->SaveToFile(file)) {
         ShowWarning(QStringLiteral("无法保存报表模板：") + file);

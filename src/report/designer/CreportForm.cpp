@@ -3,7 +3,7 @@
 #include "components/OneLineText.h"
 #include "report/ReportControl.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/ErrorTranslation.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "report/ReportPainter.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

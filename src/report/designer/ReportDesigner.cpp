@@ -2,7 +2,7 @@
 
 #include "report/designer/CreportForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 namespace Orb {
 

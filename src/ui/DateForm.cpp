@@ -1,6 +1,6 @@
-#include "data/DateForm.h"
+#include "ui/DateForm.h"
 
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 
 #include <QCalendarWidget>

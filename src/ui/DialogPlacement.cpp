@@ -1,4 +1,4 @@
-#include "data/DialogPlacement.h"
+#include "ui/DialogPlacement.h"
 
 #include "data/Settings.h"
 

@@ -1,6 +1,6 @@
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
-#include "data/DialogPlacement.h"
+#include "ui/DialogPlacement.h"
 
 #include <QDialog>
 #include <QPointer>

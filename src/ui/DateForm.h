@@ -27,4 +27,8 @@ private:
     void updateTitle();
 };
 
+// Opens the date picker on the date text (or the default text when empty);
+// returns "YYYY/MM/DD", or empty text when cancelled.
+QString PickDate(const QString &dateText, const QString &defaultText);
+
 } // namespace Orb

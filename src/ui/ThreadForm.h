@@ -1,7 +1,7 @@
 #pragma once
 // The window of the progress component.
 
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 
 #include <QDialog>
 

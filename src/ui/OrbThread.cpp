@@ -1,6 +1,6 @@
-#include "data/OrbThread.h"
+#include "ui/OrbThread.h"
 
-#include "data/ThreadForm.h"
+#include "ui/ThreadForm.h"
 
 #include <QApplication>
 #include <QProgressBar>

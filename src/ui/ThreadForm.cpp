@@ -1,4 +1,4 @@
-#include "data/ThreadForm.h"
+#include "ui/ThreadForm.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 // Where modal windows open: centred on the window they came from, inside the
 // screen, in the size the user last gave the program's own windows.
-#include "data/DialogRunner.h"
+#include "ui/DialogRunner.h"
 #include "data/Settings.h"
 
 #include <QApplication>

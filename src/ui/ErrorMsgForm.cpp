@@ -1,4 +1,4 @@
-#include "data/ErrorMsgForm.h"
+#include "ui/ErrorMsgForm.h"
 
 #include "data/Messages.h"
 
