@@ -32,6 +32,9 @@ int RunDayCommand(const QStringList &args);
 // day close and day reopen (day dispatches them).
 int RunDayCloseCommand(const QStringList &args);
 extern const char kDayOptions[];
+// bank import (statements of a fund account).
+int RunBankCommand(const QStringList &args);
+extern const char kBankOptions[];
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.

@@ -62,6 +62,11 @@ const Entry kCommands[] = {
      "day close --date YYYY-MM-DD [--account ID] [--name NAME] | "
      "day reopen --date YYYY-MM-DD --account ID --reason TEXT [--name NAME]",
      Orb::kDayOptions, 1, 1},
+    {"bank", Orb::RunBankCommand,
+     "bank import --account ID FILE [--profile NAME] [--name NAME] | "
+     "bank match --account ID [--days N] [--name NAME] | "
+     "bank statement --account ID --date YYYY-MM-DD [--pdf OUT | --csv]",
+     Orb::kBankOptions, 1, 2},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
      "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT",
