@@ -11,11 +11,12 @@
 #include "reconcile/BalanceStatement.h"
 #include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/Matching.h"
+#include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
 
 namespace Orb {
 
-const char kBankOptions[] = "--account= --profile= --name= --days= --date= --csv --pdf=";
+const char kBankOptions[] = "--account= --profile= --name= --days= --date= --csv --pdf= --balance= --reason=";
 
 namespace {
 
@@ -148,6 +149,44 @@ int RunBankStatement(const QStringList &args, const QStringList &words)
     return 0;
 }
 
+// bank close / bank reopen: a reconciliation closed at a statement date, or
+// the latest one reopened with a reason.
+int RunBankClose(const QStringList &args, const QStringList &words, bool close)
+{
+    const QString account = CliOption(args, QStringLiteral("--account"));
+    const QString dateText = CliOption(args, QStringLiteral("--date"));
+    const QString balanceText = CliOption(args, QStringLiteral("--balance"));
+    const QString reason = CliOption(args, QStringLiteral("--reason"));
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (account.isEmpty() || dateText.isEmpty() || words.size() > 1
+        || (close ? balanceText.isEmpty() : reason.isEmpty()))
+        return BadArgument(close ? QStringLiteral("用法: orbcashier-cli bank close --account ID --date YYYY-MM-DD --balance AMOUNT")
+                                 : QStringLiteral("用法: orbcashier-cli bank reopen --account ID --date YYYY-MM-DD --reason 原因"));
+    if (!date.isValid())
+        return BadArgument(QStringLiteral("错误的日期：") + dateText);
+    std::optional<Cents> balance;
+    if (close) {
+        const MoneyInput in = ParseMoney(balanceText, QStringLiteral("对账单余额"), MoneySign::MayBeNegative);
+        if (!in.cents)
+            return BadArgument(in.refusal);
+        balance = in.cents;
+    }
+    if (!CliOpenDatabase())
+        return 1;
+    const QString user = CliOption(args, QStringLiteral("--name"));
+    LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
+    QSqlDatabase db = Database::Connection();
+    const QString refusal = close ? CloseReconciliation(db, account, date, *balance, LogonUserName)
+                                  : ReopenReconciliation(db, account, date, reason, LogonUserName);
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return 1;
+    }
+    CliOut((close ? QStringLiteral("已结账：%1 %2") : QStringLiteral("已反对账：%1 %2"))
+               .arg(account, date.toString(Qt::ISODate)));
+    return 0;
+}
+
 } // namespace
 
 int RunBankCommand(const QStringList &args)
@@ -159,6 +198,8 @@ int RunBankCommand(const QStringList &args)
         return RunBankMatch(args, words);
     if (words.value(0) == QLatin1String("statement"))
         return RunBankStatement(args, words);
+    if (words.value(0) == QLatin1String("close") || words.value(0) == QLatin1String("reopen"))
+        return RunBankClose(args, words, words.value(0) == QLatin1String("close"));
     return BadArgument(QStringLiteral("不认识的银行对账操作：") + words.value(0));
 }
 

@@ -65,7 +65,9 @@ const Entry kCommands[] = {
     {"bank", Orb::RunBankCommand,
      "bank import --account ID FILE [--profile NAME] [--name NAME] | "
      "bank match --account ID [--days N] [--name NAME] | "
-     "bank statement --account ID --date YYYY-MM-DD [--pdf OUT | --csv]",
+     "bank statement --account ID --date YYYY-MM-DD [--pdf OUT | --csv] | "
+     "bank close --account ID --date YYYY-MM-DD --balance AMOUNT [--name NAME] | "
+     "bank reopen --account ID --date YYYY-MM-DD --reason TEXT [--name NAME]",
      Orb::kBankOptions, 1, 2},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "

@@ -331,7 +331,8 @@ QList<TableDef> BuildTables()
                   {{"MONEY_ACCOUNT_ID"}}};
     t << TableDef{"ORB_BANK_MATCH_TABLE",
                   {I("MATCH_ID"), T("MONEY_ACCOUNT_ID", 16), T("MONEY_RECORD_ID", 16),
-                   I("LINE_ID"), T("MATCH_KIND", 10), T("MATCH_NAME", 20), T("MATCH_TIME", 20)},
+                   I("LINE_ID"), T("MATCH_KIND", 10), T("MATCH_NAME", 20), T("MATCH_TIME", 20),
+                   I("RECONCILE_ID")},
                   {},
                   {},
                   {{"MATCH_ID"}, {"MONEY_ACCOUNT_ID"}, {"MONEY_RECORD_ID"}, {"LINE_ID"}}};

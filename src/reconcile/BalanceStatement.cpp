@@ -163,6 +163,7 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
             within = within && lineById.contains(line) && lineById.value(line)->line.date <= date;
         if (!within)
             continue;
+        s.clearedMatches << m.matchId;
         for (const QString &rec : m.records)
             clearedRecords.insert(rec);
         for (int line : m.lines)

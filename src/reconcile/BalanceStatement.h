@@ -36,6 +36,7 @@ struct BalanceStatement {
     Cents bookBalance = 0;   // 企业银行存款日记账余额: verified entries and the opening balance
     Cents bankBalance = 0;   // 银行对账单余额: the last imported line's balance on or before the date
     QList<OutstandingItem> items[4];
+    QList<int> clearedMatches;   // the matches whose every member is dated on or before the date
 
     Cents sum(ItemClass c) const;
     Cents bookAdjusted() const;

@@ -316,13 +316,23 @@ QString Unmatch(QSqlDatabase db, const QString &accountId, const QString &column
                 const QString &what)
 {
     Transaction transaction(db, TransactionMode::Immediate);
-    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID FROM ORB_BANK_MATCH_TABLE WHERE "
-                                                         "MONEY_ACCOUNT_ID = ? AND %1 = ?").arg(column),
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID, RECONCILE_ID FROM ORB_BANK_MATCH_TABLE "
+                                                         "WHERE MONEY_ACCOUNT_ID = ? AND %1 = ?").arg(column),
                                       {accountId, value});
     if (!q.next())
         return what + QStringLiteral("没有对账");
     const int matchId = q.value(0).toInt();
+    const QVariant reconcile = q.value(1);
     q.finish();
+    // A closed reconciliation keeps its matches until it is reopened.
+    if (!reconcile.isNull()) {
+        QSqlQuery closed = Database::ExecBound(
+            db, QStringLiteral("SELECT STATEMENT_DATE FROM ORB_BANK_RECONCILE_TABLE WHERE RECONCILE_ID = ?"),
+            {reconcile});
+        const QDate date = closed.next() ? FieldDate(closed.value(0)) : QDate();
+        return what + QStringLiteral("已在%1的银行对账中结账，不能取消对账（请先反对账）")
+                          .arg(date.toString(Qt::ISODate));
+    }
     Database::ExecBound(db, QStringLiteral("DELETE FROM ORB_BANK_MATCH_TABLE WHERE MATCH_ID = ?"), {matchId});
     transaction.commit();
     return QString();

@@ -94,6 +94,22 @@ private slots:
                               "企业调节后的存款余额,3550.00", "银行对账单余额,4000.00", "企业已收银行未收,0.00",
                               "企业已付银行未付,450.00", "银行调节后的存款余额,3550.00"}));
 
+        // Closed at the month's end: the matched entry stays verified.
+        r = run({"bank", "close", "--account", "002", "--date", "2026-03-31", "--balance", "3,000.00"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, "对账单余额3,000.00与导入的对账单2026-03-31的余额4,000.00不符");
+        r = run({"bank", "close", "--account", "002", "--date", "2026-03-31", "--balance", "4,000.00"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, "已结账：002 2026-03-31");
+        r = run({"post", "E1", "unverify"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("资金借贷记录E1已在资金账号“工行基本户”2026-03-31的银行对账中结账，不能取消审核"),
+                 qPrintable(r.err));
+        r = run({"bank", "reopen", "--account", "002", "--date", "2026-03-31"});
+        QCOMPARE(r.code, 2);
+        r = run({"bank", "reopen", "--account", "002", "--date", "2026-03-31", "--reason", "重做"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+
         if (!OrbTest::HasPdfTools())
             QSKIP("pdftotext is not installed");
         const QString pdf = m_home.filePath("statement.pdf");
