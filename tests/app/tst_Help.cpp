@@ -43,6 +43,7 @@ const Command kCommands[] = {
     {"N104", "DayReportForm", "day-report.html"},
     {"N103", "ChequeRegisterForm", "cheques.html"},
     {"N105", "DayCloseForm", "day-close.html"},
+    {"N107", "BankReconcileForm", "bank-reconcile.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},
     {"N14", "MoneyIntoOutTypeForm", "money-types.html"},
     {"N26", "DeptForm", "departments.html"},
