@@ -322,7 +322,7 @@ void TBankReconcileForm::importStatement()
     QFileDialog dialog(this, QStringLiteral("导入银行对账单"));
     dialog.setObjectName(QStringLiteral("OpenStatementDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("银行对账单 (*.csv *.txt *.xlsx *.sta *.mt940 *.xml);;所有文件 (*)"));
+    dialog.setNameFilter(QStringLiteral("银行对账单 (*.csv *.txt *.xlsx *.xls *.sta *.mt940 *.xml);;所有文件 (*)"));
     if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const StatementImportResult r = ImportStatementFile(Database::Connection(), CurrentAccount(),

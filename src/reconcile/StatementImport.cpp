@@ -6,6 +6,7 @@
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
+#include "reconcile/StatementImportXls.h"
 #include "reconcile/StatementImportXlsx.h"
 
 #include <QFile>
@@ -682,6 +683,19 @@ ParsedStatement ParseStatementFile(const QString &path, const QList<StatementPro
         return s;
     }
     const QByteArray bytes = file.readAll();
+    // An Excel 97–2003 workbook is an OLE2 compound file.
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        QString error;
+        const auto rows = ReadXlsRows(path, &error);
+        if (!rows) {
+            ParsedStatement s;
+            s.refusal = error;
+            return s;
+        }
+        ParsedStatement s = ParseStatementTable(*rows, profiles);
+        s.format = QStringLiteral("XLS");
+        return s;
+    }
     if (bytes.startsWith("PK\x03\x04")) {
         QString error;
         const auto rows = ReadXlsxRows(bytes, &error);

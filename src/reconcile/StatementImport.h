@@ -1,6 +1,6 @@
 #pragma once
 // Bank statements read from the files banks export and kept per fund
-// account: CSV (GBK or UTF-8), .xlsx, MT940 and CAMT.053. Every line is
+// account: CSV (GBK or UTF-8), .xlsx, .xls, MT940 and CAMT.053. Every line is
 // checked against the file's running balance, and a line already imported is
 // known by its duplicate key, so that an overlapping download adds only the
 // lines that are new.
@@ -36,7 +36,7 @@ struct StatementLine {
 };
 
 struct ParsedStatement {
-    QString format;            // "CSV", "XLSX", "MT940", "CAMT.053"
+    QString format;            // "CSV", "XLSX", "XLS", "MT940", "CAMT.053"
     QString profileName;       // the layout of a tabular file
     QString accountNumber;     // as the file names it; empty when it does not
     QList<StatementLine> lines;
@@ -57,7 +57,8 @@ ParsedStatement ParseStatementTable(const QList<QStringList> &rows,
                                     const QList<StatementProfile> &profiles);
 ParsedStatement ParseMt940(const QString &text);
 ParsedStatement ParseCamt053(const QByteArray &xml);
-// The file by its content: a zip (.xlsx), CAMT XML, MT940 tags, else CSV.
+// The file by its content: an OLE2 workbook (.xls), a zip (.xlsx), CAMT XML,
+// MT940 tags, else CSV.
 ParsedStatement ParseStatementFile(const QString &path, const QList<StatementProfile> &profiles);
 
 struct StatementImportResult {

@@ -143,6 +143,8 @@ private slots:
                 ++wrong;
         }
         QCOMPARE(wrong, 0);
+        qInfo("%d of %d true pairs matched, %d suggestions", int(out.matches.size()), m.pairs,
+              int(out.suggestions.size()));
         QVERIFY2(out.matches.size() * 10 >= m.pairs * 9,
                  qPrintable(QStringLiteral("%1 of %2 pairs matched").arg(out.matches.size()).arg(m.pairs)));
         QSet<int> matchedPairs, suggestedPairs;

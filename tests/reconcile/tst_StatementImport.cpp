@@ -11,6 +11,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <xlsxwriter.h>
 
@@ -173,6 +178,24 @@ QString Xlsx(const QString &path, const QList<Movement> &ms)
     return path;
 }
 
+// An Excel 97–2003 workbook (an OLE2 compound file, as banks ship them): the
+// sheet above converted by LibreOffice; empty when it is not installed.
+QString Xls(const QString &path, const QList<Movement> &ms)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return QString();
+    QTemporaryDir dir;
+    const QString xlsx = Xlsx(dir.filePath(QFileInfo(path).completeBaseName() + ".xlsx"), ms);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir.filePath("profile")).toString(),
+                     "--headless", "--convert-to", "xls", "--outdir", QFileInfo(path).absolutePath(), xlsx});
+    if (!p.waitForFinished(180000) || !QFile::exists(path))
+        qFatal("LibreOffice did not convert %s: %s", qPrintable(xlsx), p.readAll().constData());
+    return path;
+}
+
 QString Describe(const StatementLine &l)
 {
     return QStringList{l.date.toString(Qt::ISODate),
@@ -243,6 +266,7 @@ private slots:
         QTest::newRow("GBK CSV 借方/贷方") << "gbk" << "CSV" << QStringLiteral("借方发生额/贷方发生额");
         QTest::newRow("UTF-8 CSV 借贷标志") << "utf8" << "CSV" << QStringLiteral("发生额+借贷标志");
         QTest::newRow("xlsx 转出/转入") << "xlsx" << "XLSX" << QStringLiteral("转出金额/转入金额");
+        QTest::newRow("xls 转出/转入") << "xls" << "XLS" << QStringLiteral("转出金额/转入金额");
         QTest::newRow("MT940") << "mt940" << "MT940" << QString();
         QTest::newRow("CAMT.053") << "camt" << "CAMT.053" << QString();
     }
@@ -253,6 +277,8 @@ private slots:
         QFETCH(QString, profile);
         const QList<Movement> ms = Movements();
         const QString path = file(kind, ms);
+        if (path.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed on this machine");
         const ParsedStatement s = ParseStatementFile(path, BuiltInProfiles());
         QVERIFY2(s.ok(), qPrintable(s.refusal));
         QCOMPARE(s.format, format);
@@ -447,6 +473,8 @@ private:
             return Utf8Csv(base + "csv", ms);
         if (kind == QLatin1String("xlsx"))
             return Xlsx(base + "xlsx", ms);
+        if (kind == QLatin1String("xls"))
+            return Xls(base + "xls", ms);
         if (kind == QLatin1String("mt940"))
             return Mt940(base + "sta", ms);
         return Camt(base + "xml", ms, ms.last().balance);
