@@ -28,7 +28,8 @@ bool Near(const QDate &a, const QDate &b, int days)
     return a.isValid() && b.isValid() && std::abs(a.daysTo(b)) <= days;
 }
 
-bool Shares(const QSet<QString> &a, const QSet<QString> &b)
+// A few tokens a side: plain lists, a set each would cost a hash table per item.
+bool Shares(const QStringList &a, const QStringList &b)
 {
     for (const QString &t : a)
         if (b.contains(t))
@@ -99,19 +100,21 @@ QStringList ReferenceTokens(const QString &text)
 AutoMatchOutcome AutoMatch(const QList<BookItem> &books, const QList<BankItem> &lines, int days)
 {
     AutoMatchOutcome out;
+    // Only the entries of an amount and direction some line has can match:
+    // a whole book is grouped, and its texts read, only where that holds.
     QHash<GroupKey, QList<int>> bookGroups, lineGroups;
-    for (int i = 0; i < books.size(); ++i)
-        bookGroups[KeyOf(books.at(i).amount, books.at(i).direction)] << i;
     for (int i = 0; i < lines.size(); ++i)
         lineGroups[KeyOf(lines.at(i).amount, lines.at(i).direction)] << i;
-    QList<QSet<QString>> bookRefs(books.size()), lineRefs(lines.size());
+    QList<QStringList> bookRefs(books.size()), lineRefs(lines.size());
     for (int i = 0; i < books.size(); ++i) {
-        const QStringList t = ReferenceTokens(books.at(i).recordId + QLatin1Char(' ') + books.at(i).text);
-        bookRefs[i] = QSet<QString>(t.begin(), t.end());
+        const GroupKey key = KeyOf(books.at(i).amount, books.at(i).direction);
+        if (!lineGroups.contains(key))
+            continue;
+        bookGroups[key] << i;
+        bookRefs[i] = ReferenceTokens(books.at(i).recordId + QLatin1Char(' ') + books.at(i).text);
     }
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList t = ReferenceTokens(lines.at(i).serial + QLatin1Char(' ') + lines.at(i).summary);
-        lineRefs[i] = QSet<QString>(t.begin(), t.end());
+        lineRefs[i] = ReferenceTokens(lines.at(i).serial + QLatin1Char(' ') + lines.at(i).summary);
     }
     QList<bool> bookUsed(books.size(), false), lineUsed(lines.size(), false);
 
