@@ -3,6 +3,7 @@
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "data/Database.h"
+#include "data/KeyClaim.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
@@ -45,8 +46,10 @@ Cents StoredCents(const QVariant &value)
 
 QString Stamp() { return Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
+// Called in the transaction that stores the match: the claim holds until it ends.
 int NextMatchId(QSqlDatabase db)
 {
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
     QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT COALESCE(MAX(MATCH_ID),0) FROM ORB_BANK_MATCH_TABLE"));
     q.next();
     return q.value(0).toInt() + 1;
@@ -274,6 +277,7 @@ AutoMatchRun RunAutoMatch(QSqlDatabase db, const QString &accountId, int days, c
         return run;
     }
     Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
     const OpenItems open = ReadOpenItems(db, accountId);
     run.outcome = AutoMatch(open.books, open.lines, days);
     int id = NextMatchId(db);
@@ -289,6 +293,7 @@ QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList
     if (records.isEmpty() || lines.isEmpty())
         return QStringLiteral("请在两边各选择至少一笔未达账项");
     Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
     const OpenItems open = ReadOpenItems(db, accountId);
     Cents bookSum = 0, lineSum = 0;
     for (const QString &r : records) {
@@ -319,6 +324,8 @@ QString Unmatch(QSqlDatabase db, const QString &accountId, const QString &column
                 const QString &what)
 {
     Transaction transaction(db, TransactionMode::Immediate);
+    // A close running at once either keeps this match or sees it gone.
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
     QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID, RECONCILE_ID FROM ORB_BANK_MATCH_TABLE "
                                                          "WHERE MONEY_ACCOUNT_ID = ? AND %1 = ?").arg(column),
                                       {accountId, value});

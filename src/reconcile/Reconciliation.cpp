@@ -3,6 +3,7 @@
 #include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
 #include "data/Database.h"
+#include "data/KeyClaim.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
@@ -88,6 +89,9 @@ QString CloseReconciliation(QSqlDatabase db, const QString &accountId, const QDa
     if (!date.isValid())
         return QStringLiteral("对账日期必须输入");
     Transaction transaction(db, TransactionMode::Immediate);
+    // The statement is read and kept under the same claim as the matches it clears.
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_RECONCILE_TABLE"));
     const auto latest = LatestClosed(db, accountId);
     const BalanceStatementResult r = ComputeBalanceStatement(db, accountId, date);
     if (!r.ok())
@@ -137,6 +141,8 @@ QString ReopenReconciliation(QSqlDatabase db, const QString &accountId, const QD
     if (reason.trimmed().isEmpty())
         return QStringLiteral("反对账原因必须输入");
     Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_RECONCILE_TABLE"));
     const auto latest = LatestClosed(db, accountId);
     if (!latest.first)
         return QStringLiteral("资金账号“%1”没有已结账的银行对账").arg(AccountName(db, accountId));

@@ -2,6 +2,7 @@
 
 #include "cashier/LedgerValues.h"
 #include "data/Database.h"
+#include "data/KeyClaim.h"
 #include "data/Messages.h"
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
@@ -757,6 +758,9 @@ StatementImportResult ImportStatement(QSqlDatabase db, const QString &accountId,
         return r;
     };
     Transaction transaction(db, TransactionMode::Immediate);
+    // Two workstations importing at once: one reads the stored keys and
+    // claims the next ids after the other has written its lines.
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_LINE_TABLE"));
     QSqlQuery account = Database::ExecBound(
         db, QStringLiteral("SELECT MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE WHERE MONEY_ACCOUNT_ID = ?"),
         {accountId});
