@@ -105,7 +105,14 @@ int RunBankStatement(const QStringList &args, const QStringList &words)
         return BadArgument(QStringLiteral("错误的日期：") + dateText);
     if (!CliOpenDatabase())
         return 1;
-    const BalanceStatementResult r = ComputeBalanceStatement(Database::Connection(), account, date);
+    // A closed reconciliation is shown as it was closed; any other date live.
+    QSqlDatabase db = Database::Connection();
+    const int closed = ClosedReconciliationAt(db, account, date);
+    BalanceStatementResult r;
+    if (closed)
+        r.statement = ClosedStatement(db, closed);
+    else
+        r = ComputeBalanceStatement(db, account, date);
     if (!r.ok()) {
         ShowWarning(r.refusal);
         return 1;

@@ -83,19 +83,10 @@ QStringList BalanceStatement::csvLines() const
             line(QStringLiteral("银行调节后的存款余额"), bankAdjusted())};
 }
 
-BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &accountId,
-                                               const QDate &date)
+void ReadBankOfAccount(QSqlDatabase db, BalanceStatement *statement)
 {
-    BalanceStatementResult r;
-    BalanceStatement &s = r.statement;
-    s.accountId = accountId;
-    s.date = date;
-    const AccountOpening opening = ReadAccountOpening(db, accountId);
-    if (!opening.found) {
-        r.refusal = QStringLiteral("资金账号%1不存在").arg(accountId);
-        return r;
-    }
-    s.accountName = opening.name;
+    BalanceStatement &s = *statement;
+    const QString &accountId = s.accountId;
     QSqlQuery number = Database::ExecBound(
         db, QStringLiteral("SELECT BANK_ACCOUNT_NUMBER FROM ORB_BANK_IMPORT_TABLE WHERE MONEY_ACCOUNT_ID = ? "
                            "AND BANK_ACCOUNT_NUMBER <> '' ORDER BY IMPORT_ID DESC"),
@@ -111,6 +102,22 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
         if (s.bankAccountNumber.isEmpty())
             s.bankAccountNumber = book.value(1).toString();
     }
+}
+
+BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &accountId,
+                                               const QDate &date)
+{
+    BalanceStatementResult r;
+    BalanceStatement &s = r.statement;
+    s.accountId = accountId;
+    s.date = date;
+    const AccountOpening opening = ReadAccountOpening(db, accountId);
+    if (!opening.found) {
+        r.refusal = QStringLiteral("资金账号%1不存在").arg(accountId);
+        return r;
+    }
+    s.accountName = opening.name;
+    ReadBankOfAccount(db, &s);
 
     // Every line up to the date, the last with a balance giving the bank's.
     const QList<StoredLine> stored = ReadStatementLines(db, accountId);

@@ -52,6 +52,10 @@ struct BalanceStatementResult {
     bool ok() const { return refusal.isEmpty(); }
 };
 
+// The account number (from its imports, else its cheque books) and the bank
+// name (its cheque books) of the statement's account.
+void ReadBankOfAccount(QSqlDatabase db, BalanceStatement *s);
+
 // Refused when the account is unknown or no imported line on or before the
 // date carries the bank's balance.
 BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &accountId,

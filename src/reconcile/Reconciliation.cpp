@@ -176,6 +176,14 @@ QList<ClosedReconciliation> ReadReconciliations(QSqlDatabase db, const QString &
     return out;
 }
 
+int ClosedReconciliationAt(QSqlDatabase db, const QString &accountId, const QDate &date)
+{
+    for (const ClosedReconciliation &c : ReadReconciliations(db, accountId))
+        if (c.date == date && c.status == kReconcileClosed)
+            return c.id;
+    return 0;
+}
+
 BalanceStatement ClosedStatement(QSqlDatabase db, int reconcileId)
 {
     BalanceStatement s;
@@ -188,6 +196,7 @@ BalanceStatement ClosedStatement(QSqlDatabase db, int reconcileId)
         return s;
     s.accountId = q.value(0).toString();
     s.accountName = AccountName(db, s.accountId);
+    ReadBankOfAccount(db, &s);
     s.date = FieldDate(q.value(1));
     s.bankBalance = StoredCents(q.value(2));
     s.bookBalance = StoredCents(q.value(3));

@@ -41,5 +41,7 @@ struct ClosedReconciliation {
 QList<ClosedReconciliation> ReadReconciliations(QSqlDatabase db, const QString &accountId);
 // The statement as it was closed: balances and the outstanding items kept.
 BalanceStatement ClosedStatement(QSqlDatabase db, int reconcileId);
+// The id of the account's closed reconciliation at the date; 0 when none is.
+int ClosedReconciliationAt(QSqlDatabase db, const QString &accountId, const QDate &date);
 
 } // namespace Orb

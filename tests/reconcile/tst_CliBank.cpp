@@ -101,6 +101,14 @@ private slots:
         r = run({"bank", "close", "--account", "002", "--date", "2026-03-31", "--balance", "4,000.00"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out, "已结账：002 2026-03-31");
+        // A later entry of the month: the closed statement stays as it was closed.
+        r = run({"sql", "INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_DATE,MONEY_INTO_NUMBER,"
+                        "MONEY_OUT_NUMBER,MONEY_TYPE_ID,MONEY_ACCOUNT_ID,STATUS) VALUES('E5','03/30/2026',0,10,"
+                        "'001','002','未审核')"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(run({"post", "E5", "verify"}).code, 0);
+        r = run({"bank", "statement", "--account", "002", "--date", "2026-03-31", "--csv"});
+        QCOMPARE(r.out.split('\n').first(), "企业银行存款日记账余额,5550.00");
         r = run({"post", "E1", "unverify"});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains("资金借贷记录E1已在资金账号“工行基本户”2026-03-31的银行对账中结账，不能取消审核"),
@@ -109,6 +117,9 @@ private slots:
         QCOMPARE(r.code, 2);
         r = run({"bank", "reopen", "--account", "002", "--date", "2026-03-31", "--reason", "重做"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = run({"bank", "statement", "--account", "002", "--date", "2026-03-31", "--csv"});
+        QCOMPARE(r.out.split('\n').first(), "企业银行存款日记账余额,5540.00");
+        QCOMPARE(run({"post", "E5", "unverify"}).code, 0);
 
         if (!OrbTest::HasPdfTools())
             QSKIP("pdftotext is not installed");
