@@ -3,6 +3,7 @@
 #include "app/SetLinkForm.h"
 #include "ui/DialogRunner.h"
 #include "data/Messages.h"
+#include "reconcile/Reconciliation.h"
 
 namespace Orb {
 
@@ -39,6 +40,7 @@ TDM::~TDM()
 void TDM::Connect()
 {
     Database::Open(m_link);
+    InstallReconciliationGuard();
 }
 
 } // namespace Orb

@@ -54,6 +54,7 @@ const MenuWindowCommand kWindowCommands[] = {
     {"N104", "DayReportForm", "出纳记账管理", "资金日报表"},
     {"N105", "DayCloseForm", "出纳记账管理", "日结"},
     {"N106", "CashCountForm", "出纳记账管理", "现金盘点"},
+    {"N107", "BankReconcileForm", "出纳记账管理", "银行对账"},
     {"N27", "MoneyAccountForm", "基本数据录入编辑", "资金账号录入编辑"},
     {"N14", "MoneyIntoOutTypeForm", "基本数据录入编辑", "资金借贷科目录入编辑"},
     {"N26", "DeptForm", "基本数据录入编辑", "单位部门资料录入编辑"},
@@ -196,6 +197,7 @@ void TMainForm::buildMenu()
     addItem(n23, "N104", "资金日报表");
     addItem(n23, "N105", "日结");
     addItem(n23, "N106", "现金盘点");
+    addItem(n23, "N107", "银行对账");
     n23->addSeparator();
     addItem(n23, "N29", "应付账款管理")->setEnabled(false);
     addItem(n23, "N30", "应收账款管理")->setEnabled(false);

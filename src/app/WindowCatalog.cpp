@@ -10,6 +10,7 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "report/designer/ReportDesigner.h"
 #include "personnel/PersonnelWindows.h"
+#include "reconcile/BankReconcileForm.h"
 #include "rights/WindowRegistry.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ void RegisterAllWindows()
     RegisterDayReportWindows();
     RegisterDayCloseWindows();
     RegisterCashCountWindows();
+    RegisterBankReconcileWindows();
     RegisterPersonnelWindows();
     // Open to system users only: the menu command tests that instead of rights.
     RegisterWindow({QStringLiteral("UserForm"), QString(), QStringLiteral("用户管理"),

@@ -79,11 +79,12 @@ struct StoredRow {
     }
 };
 
-void RefuseClosed(QSqlDatabase db, const QString &account, const QDate &date, EntryChange change)
+void RefuseClosed(QSqlDatabase db, const QString &account, const QDate &date, EntryChange change,
+                  const QString &recordId = QString())
 {
     if (account.isEmpty() || !date.isValid())
         return;
-    if (const QString refusal = ClosedDayRefusal(db, account, date, change); !refusal.isEmpty())
+    if (const QString refusal = ClosedDayRefusal(db, account, date, change, recordId); !refusal.isEmpty())
         Refuse(refusal);
 }
 
@@ -141,7 +142,7 @@ QDate LatestClosedDay(QSqlDatabase db, const QString &accountId)
 }
 
 QString ClosedDayRefusal(QSqlDatabase db, const QString &accountId, const QDate &date,
-                         EntryChange change)
+                         EntryChange change, const QString &recordId)
 {
     const QDate closed = LatestClosedDay(db, accountId);
     if (closed.isValid() && date.isValid() && date <= closed) {
@@ -152,7 +153,7 @@ QString ClosedDayRefusal(QSqlDatabase db, const QString &accountId, const QDate 
                + QStringLiteral("”已日结至") + closed.toString(Qt::ISODate) + QStringLiteral("）");
     }
     for (const EntryDateGuard &guard : Guards())
-        if (QString refusal = guard(db, accountId, date, change); !refusal.isEmpty())
+        if (QString refusal = guard(db, accountId, date, change, recordId); !refusal.isEmpty())
             return refusal;
     return QString();
 }
@@ -174,11 +175,13 @@ void GuardJournalWrites(TOrbQuery *query)
         if (!isNew)
             LockEntry(db, FieldText(stored.value(QStringLiteral("MONEY_RECORD_ID"))));
         LockAccounts(db, {account, oldAccount});
+        const QString record =
+            isNew ? QString() : FieldText(stored.value(QStringLiteral("MONEY_RECORD_ID")));
         if (!isNew)
             RefuseClosed(db, oldAccount, FieldDate(stored.value(QStringLiteral("MONEY_DATE"))),
-                         EntryChange::Edit);
+                         EntryChange::Edit, record);
         RefuseClosed(db, account, FieldDate(q->value(QStringLiteral("MONEY_DATE"))),
-                     isNew ? EntryChange::Add : EntryChange::Edit);
+                     isNew ? EntryChange::Add : EntryChange::Edit, record);
     };
     query->WithinDelete = [](TOrbQuery *q) {
         QSqlDatabase db = Database::Connection();
@@ -186,7 +189,7 @@ void GuardJournalWrites(TOrbQuery *query)
         LockEntry(db, q->text(QStringLiteral("MONEY_RECORD_ID")));
         LockAccounts(db, {account});
         RefuseClosed(db, account, FieldDate(q->value(QStringLiteral("MONEY_DATE"))),
-                     EntryChange::Delete);
+                     EntryChange::Delete, q->text(QStringLiteral("MONEY_RECORD_ID")));
     };
 }
 

@@ -25,13 +25,15 @@ QDate LatestClosedDay(QSqlDatabase db, const QString &accountId);
 // "账款日期2026-03-05该日已日结，不能审核该项收支记录（…）" when the change may
 // not touch that date of the account, else what a guard another library added
 // says, else empty.
+// `recordId` names the entry changed when there is one (not for a new entry
+// or a ledger row), for the guards that keep particular entries.
 QString ClosedDayRefusal(QSqlDatabase db, const QString &accountId, const QDate &date,
-                         EntryChange change);
+                         EntryChange change, const QString &recordId = QString());
 
-// A further rule on the dates of an account (a closed reconciliation, …):
+// A further rule on the entries of an account (a closed reconciliation, …):
 // the refusal text, empty when the change may happen.
-using EntryDateGuard =
-    std::function<QString(QSqlDatabase, const QString &accountId, const QDate &, EntryChange)>;
+using EntryDateGuard = std::function<QString(QSqlDatabase, const QString &accountId, const QDate &,
+                                             EntryChange, const QString &recordId)>;
 void AddEntryDateGuard(EntryDateGuard guard);
 
 // Makes the query's own writes and deletes of journal entries lock the

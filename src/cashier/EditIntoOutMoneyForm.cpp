@@ -440,7 +440,9 @@ void TEditIntoOutMoneyForm::SaveClick()
     const QString closed = ClosedDayRefusal(
         Database::Connection(), EditDataSet->text(QStringLiteral("MONEY_ACCOUNT_ID")),
         QDate::fromString(EditDataSet->text(QStringLiteral("MONEY_DATE")), Qt::ISODate),
-        EditDataSet->state() == DataSetState::Insert ? EntryChange::Add : EntryChange::Edit);
+        EditDataSet->state() == DataSetState::Insert ? EntryChange::Add : EntryChange::Edit,
+        EditDataSet->state() == DataSetState::Insert ? QString()
+                                                     : EditDataSet->text(QStringLiteral("MONEY_RECORD_ID")));
     if (!closed.isEmpty()) {
         ShowWarning(closed);
         Control(QStringLiteral("OrbDBComboEdit_MONEY_DATE"))->setFocus();

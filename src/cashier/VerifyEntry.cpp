@@ -1,5 +1,6 @@
 #include "cashier/VerifyEntry.h"
 
+#include "cashier/ClosedDays.h"
 #include "cashier/LedgerValues.h"
 #include "cashier/Posting.h"
 #include "components/RecordRules.h"
@@ -85,6 +86,17 @@ VerifyResult VerifyOnce(QSqlDatabase db, const QString &moneyRecordId, const QSt
         ShowWarning(refusal);
         transaction.commit();
         return VerifyResult::Refused;
+    }
+    // The rules that keep particular entries (a closed bank reconciliation)
+    // are asked with the entry; the posting asks for the closed days.
+    if (!apply) {
+        const QString kept = ClosedDayRefusal(db, entry.accountId, entry.date, EntryChange::Unverify,
+                                              moneyRecordId);
+        if (!kept.isEmpty()) {
+            ShowWarning(kept);
+            transaction.commit();
+            return VerifyResult::Refused;
+        }
     }
     if (!PostMovement(db, entry.date, entry.accountId, AccountName(db, entry.accountId),
                       entry.into, entry.out, apply))

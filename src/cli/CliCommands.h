@@ -34,6 +34,9 @@ int RunDayCloseCommand(const QStringList &args);
 // day count: a cash count typed as denomination=quantity pairs.
 int RunCashCountCommand(const QStringList &args);
 extern const char kDayOptions[];
+// bank import (statements of a fund account).
+int RunBankCommand(const QStringList &args);
+extern const char kBankOptions[];
 
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.

@@ -12,6 +12,7 @@
 #include "data/Money.h"
 #include "data/OrbFun.h"
 #include "data/PrivateFiles.h"
+#include "reconcile/Reconciliation.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -118,6 +119,7 @@ bool CliOpenDatabase()
     }
     Database::Open(link);
     InitAfterConnect(link.dataDir);
+    InstallReconciliationGuard();
     return true;
 }
 

@@ -64,6 +64,13 @@ const Entry kCommands[] = {
      "day count --account ID --date YYYY-MM-DD --notes \"100=12,50=3,…\" --counter NAME "
      "[--supervisor NAME] [--parent TYPE] [--note TEXT] [--pdf OUT] [--name NAME]",
      Orb::kDayOptions, 1, 1},
+    {"bank", Orb::RunBankCommand,
+     "bank import --account ID FILE [--profile NAME] [--name NAME] | "
+     "bank match --account ID [--days N] [--name NAME] | "
+     "bank statement --account ID --date YYYY-MM-DD [--pdf OUT | --csv] | "
+     "bank close --account ID --date YYYY-MM-DD --balance AMOUNT [--name NAME] | "
+     "bank reopen --account ID --date YYYY-MM-DD --reason TEXT [--name NAME]",
+     Orb::kBankOptions, 1, 2},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "
      "[--var 单位名称=…] [--add-space] [--title TITLE] --pdf OUT",

@@ -332,6 +332,60 @@ QList<TableDef> BuildTables()
                   {},
                   {}};
 
+    // Bank reconciliation: the statements imported per bank account (a line
+    // is known by its duplicate key, so an overlapping file adds only what is
+    // new), the imports, the matched sets of journal entries and statement
+    // lines, the closed reconciliations with what was outstanding at each
+    // close, their reopenings, and the saved layouts of statement files.
+    t << TableDef{"ORB_BANK_LINE_TABLE",
+                  {I("LINE_ID"), T("MONEY_ACCOUNT_ID", 16), I("IMPORT_ID"), D("LINE_DATE"),
+                   T("LINE_TIME", 8), T("BANK_SERIAL", 40), A("LINE_AMOUNT"), T("DIRECTION", 2),
+                   A("BALANCE_AFTER"), T("COUNTER_NAME", 80), T("COUNTER_ACCOUNT", 40),
+                   T("SUMMARY", 160), T("DUP_KEY", 200)},
+                  {"LINE_ID"},
+                  {{"MONEY_ACCOUNT_ID", "DUP_KEY"}},
+                  {{"MONEY_ACCOUNT_ID", "LINE_DATE"}, {"IMPORT_ID"}}};
+    t << TableDef{"ORB_BANK_IMPORT_TABLE",
+                  {I("IMPORT_ID"), T("MONEY_ACCOUNT_ID", 16), T("FILE_NAME", 255),
+                   T("PROFILE_NAME", 40), T("BANK_ACCOUNT_NUMBER", 40), T("IMPORT_NAME", 20),
+                   T("IMPORT_TIME", 20), I("LINE_COUNT"), I("ADDED_COUNT"), I("SKIPPED_COUNT"),
+                   A("OPENING_BALANCE"), A("CLOSING_BALANCE"), D("FIRST_DATE"), D("LAST_DATE")},
+                  {"IMPORT_ID"},
+                  {},
+                  {{"MONEY_ACCOUNT_ID"}}};
+    t << TableDef{"ORB_BANK_MATCH_TABLE",
+                  {I("MATCH_ID"), T("MONEY_ACCOUNT_ID", 16), T("MONEY_RECORD_ID", 16),
+                   I("LINE_ID"), T("MATCH_KIND", 10), T("MATCH_NAME", 20), T("MATCH_TIME", 20),
+                   I("RECONCILE_ID")},
+                  {},
+                  {},
+                  {{"MATCH_ID"}, {"MONEY_ACCOUNT_ID"}, {"MONEY_RECORD_ID"}, {"LINE_ID"}}};
+    t << TableDef{"ORB_BANK_RECONCILE_TABLE",
+                  {I("RECONCILE_ID"), T("MONEY_ACCOUNT_ID", 16), D("STATEMENT_DATE"),
+                   A("BANK_BALANCE"), A("BOOK_BALANCE"), A("ADJUSTED_BALANCE"), T("STATUS", 10),
+                   T("CLOSE_NAME", 20), T("CLOSE_TIME", 20)},
+                  {"RECONCILE_ID"},
+                  {},
+                  {{"MONEY_ACCOUNT_ID", "STATEMENT_DATE"}}};
+    t << TableDef{"ORB_BANK_RECONCILE_ITEM_TABLE",
+                  {I("RECONCILE_ID"), T("ITEM_CLASS", 20), T("MONEY_RECORD_ID", 16), I("LINE_ID"),
+                   D("ITEM_DATE"), A("ITEM_AMOUNT"), T("ITEM_TEXT", 160)},
+                  {},
+                  {},
+                  {{"RECONCILE_ID"}}};
+    t << TableDef{"ORB_BANK_REOPEN_TABLE",
+                  {I("RECONCILE_ID"), T("MONEY_ACCOUNT_ID", 16), D("STATEMENT_DATE"),
+                   T("REOPEN_NAME", 20), T("REOPEN_TIME", 20), T("REASON", 160)},
+                  {},
+                  {},
+                  {{"MONEY_ACCOUNT_ID"}}};
+    t << TableDef{"ORB_BANK_PROFILE_TABLE",
+                  {T("PROFILE_NAME", 40), ColumnDef{QStringLiteral("PROFILE_MAPPING"),
+                                                    ColumnKind::Memo, 0}},
+                  {"PROFILE_NAME"},
+                  {},
+                  {}};
+
     // Per-user grid layouts.
     for (const char *name :
          {"SYS_MONEY_INTO_OUT_TABLE", "SYS_MONEY_INTO_OUT_QUERY_TABLE",
@@ -435,7 +489,10 @@ bool AmountMayBeNegative(const QString &name)
     static const QSet<QString> balances{
         QStringLiteral("START_MONEY_ACCOUNT"), QStringLiteral("PRIOR_DAY_MONEY"),
         QStringLiteral("TODAY_DAY_MONEY"),     QStringLiteral("PRIOR_MONTH_MONEY"),
-        QStringLiteral("TODAY_MONTH_MONEY"),   QStringLiteral("MONEY_SUM_NUMBER")};
+        QStringLiteral("TODAY_MONTH_MONEY"),   QStringLiteral("MONEY_SUM_NUMBER"),
+        QStringLiteral("BALANCE_AFTER"),       QStringLiteral("OPENING_BALANCE"),
+        QStringLiteral("CLOSING_BALANCE"),     QStringLiteral("BANK_BALANCE"),
+        QStringLiteral("BOOK_BALANCE"),        QStringLiteral("ADJUSTED_BALANCE")};
     return balances.contains(name.toUpper());
 }
 
@@ -459,6 +516,9 @@ QList<ProgramDef> ShippedPrograms()
         {1, 7, QStringLiteral("反日结"), false, true, false, true},
         // Confirming a count books its difference: the add right.
         {1, 8, QStringLiteral("现金盘点"), true, true, true, false},
+        // Verifying is closing a reconciliation; reopening is a right of its own.
+        {1, 9, QStringLiteral("银行对账"), true, true, true, true},
+        {1, 10, QStringLiteral("反对账"), false, true, false, true},
         {2, 1, QStringLiteral("资金账号录入编辑"), true, true, true, false},
         {2, 2, QStringLiteral("资金借贷科目录入编辑"), true, true, true, false},
         {2, 3, QStringLiteral("单位部门资料录入编辑"), true, true, true, false},
@@ -718,6 +778,14 @@ bool ShipChequeRegister(QSqlDatabase &db, QString *note, QString *error)
     return ShipMissingPrograms(db, {4}, note, error);
 }
 
+// Version 13: bank reconciliation (its tables come with every upgrade's table
+// creation); books seeded before it get the program rows of reconciling and
+// reopening a reconciliation.
+bool ShipBankReconciliation(QSqlDatabase &db, QString *note, QString *error)
+{
+    return ShipMissingPrograms(db, {9, 10}, note, error);
+}
+
 // A column that a later version added to a table an older book already has;
 // a new book's table was created with it.
 bool AddMissingColumn(QSqlDatabase &db, const QString &table, const QString &column,
@@ -785,6 +853,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {10, ShipDayReport},
     {11, ShipDayClose},
     {12, ShipCashCount},
+    {13, ShipBankReconciliation},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -44,6 +44,7 @@ const Command kCommands[] = {
     {"N103", "ChequeRegisterForm", "cheques.html"},
     {"N105", "DayCloseForm", "day-close.html"},
     {"N106", "CashCountForm", "cash-count.html"},
+    {"N107", "BankReconcileForm", "bank-reconcile.html"},
     {"N27", "MoneyAccountForm", "money-accounts.html"},
     {"N14", "MoneyIntoOutTypeForm", "money-types.html"},
     {"N26", "DeptForm", "departments.html"},

@@ -355,7 +355,7 @@ private slots:
                               "ADD_RIGHT = '是' AND EDIT_RIGHT = '是' AND DELETE_RIGHT = '是' AND "
                               "BROWSE_RIGHT = '是' AND PRINT_RIGHT = '是' AND VERIFY_RIGHT = '是' "
                               "AND CURRENCY_RIGHT = '是'"),
-                 15.0);
+                 17.0);
         QCOMPARE(GetSqlRows("SELECT PRINT_ID, PRINT_INDEX, PRINT_TYPE FROM SYS_PRINT_NAME_TABLE "
                             "ORDER BY PRINT_ID")
                      .toList()
@@ -383,9 +383,9 @@ private slots:
         QCOMPARE(Row("SELECT COMPANY_NAME,COMPANY_ADDRESS,CREATE_NAME FROM SYS_COMPANY_TABLE "
                      "WHERE COMPANY_ID = 'G001'"),
                  QStringList({"新公司", "广州", "新管理员"}));
-        QCOMPARE(GetSqlNumber("SELECT COUNT(USE_ID) FROM SYS_RIGHT_TABLE"), 15.0);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(USE_ID) FROM SYS_RIGHT_TABLE"), 17.0);
         QCOMPARE(GetSqlNumber("SELECT COUNT(USE_ID) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'B02'"),
-                 15.0);
+                 17.0);
         QCOMPARE(GetSqlNumber("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE"), 5.0);
     }
 

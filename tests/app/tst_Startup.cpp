@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(CountSystemUsers(), 1);
         QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_RIGHT_TABLE WHERE USE_ID = 'ADMIN' AND "
                               "DElETE_RIGHT = '是' AND CURRENCY_RIGHT = '是'"),
-                 15.0);
+                 17.0);
         QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_PRINT_NAME_TABLE WHERE PRINT_TYPE = 'M'"), 5.0);
         QVERIFY(LogonSysUser);
         QCOMPARE(LogonUserID, QString("ADMIN"));
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_COMPANY_TABLE"), 1.0);
         QCOMPARE(GetSqlText("SELECT COMPANY_NAME FROM SYS_COMPANY_TABLE"), QStringLiteral("新公司"));
         QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_USER_TABLE"), 1.0);
-        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_RIGHT_TABLE"), 15.0);
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_RIGHT_TABLE"), 17.0);
         const QString hash = GetSqlText("SELECT USE_PASSWORD FROM SYS_USER_TABLE");
         QVERIFY(hash.startsWith("$argon2id$"));
     }

@@ -1,0 +1,462 @@
+#include "reconcile/BankReconcileForm.h"
+
+#include "data/Database.h"
+#include "ui/DialogRunner.h"
+#include "data/Messages.h"
+#include "data/MoneyText.h"
+#include "data/OrbFun.h"
+#include "data/RunTime.h"
+#include "cashier/LedgerValues.h"
+#include "forms/FormButtons.h"
+#include "reconcile/BalanceStatement.h"
+#include "reconcile/BalanceStatementPrint.h"
+#include "reconcile/Matching.h"
+#include "reconcile/Reconciliation.h"
+#include "reconcile/StatementImport.h"
+#include "rights/ActionRights.h"
+#include "rights/RightsModel.h"
+#include "rights/WindowRegistry.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace Orb {
+
+namespace {
+
+const QString kGroup = QStringLiteral("出纳记账管理");
+const QString kProgram = QStringLiteral("银行对账");
+const QString kReopenProgram = QStringLiteral("反对账");
+
+QTableWidget *Grid(QWidget *parent, const char *name, const QStringList &columns, bool multi)
+{
+    auto *grid = new QTableWidget(0, int(columns.size()), parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setHorizontalHeaderLabels(columns);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::NoSelection);
+    grid->verticalHeader()->hide();
+    return grid;
+}
+
+void SetRow(QTableWidget *grid, int row, const QStringList &cells, const QVariant &key = {})
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        auto *item = new QTableWidgetItem(cells[c]);
+        if (c == 0)
+            item->setData(Qt::UserRole, key);
+        grid->setItem(row, c, item);
+    }
+}
+
+QString Iso(const QDate &d) { return d.isValid() ? d.toString(kShortDateFormat) : QString(); }
+
+// The keys of the selected rows of a grid.
+QList<QVariant> SelectedKeys(QTableWidget *grid)
+{
+    QList<int> rows;
+    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QList<QVariant> keys;
+    for (int r : rows)
+        keys << grid->item(r, 0)->data(Qt::UserRole);
+    return keys;
+}
+
+} // namespace
+
+TBankReopenDialog::TBankReopenDialog(const QString &accountName, const QDate &date, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BankReopenDialog"));
+    setWindowTitle(QStringLiteral("反结账"));
+    auto *box = new QVBoxLayout(this);
+    auto *what = new QLabel(QStringLiteral("资金账号“%1”反结账%2的银行对账").arg(accountName, Iso(date)), this);
+    what->setObjectName(QStringLiteral("LabelReconciliation"));
+    box->addWidget(what);
+    box->addWidget(new QLabel(QStringLiteral("反结账原因"), this));
+    EditReason = new QLineEdit(this);
+    EditReason->setObjectName(QStringLiteral("EditReason"));
+    EditReason->setMaxLength(80);
+    box->addWidget(EditReason);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+}
+
+QString TBankReopenDialog::Reason() const
+{
+    return EditReason->text().trimmed();
+}
+
+void TBankReopenDialog::accept()
+{
+    if (Reason().isEmpty()) {
+        ShowWarning(QStringLiteral("必须输入反结账的原因"));
+        EditReason->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
+{
+    setObjectName(QStringLiteral("BankReconcileForm"));
+    setWindowTitle(QStringLiteral("银行对账窗口"));
+    ComposeName = kGroup;
+    ProgramName = kProgram;
+    ReadRights();
+    resize(1000, 640);
+
+    for (QToolButton *b : {button_save, button_cancel, button_find, button_First, button_Prior, button_next,
+                           button_Last})
+        b->hide();
+    button_add->setText(QStringLiteral("导入"));
+    button_add->setToolTip(QStringLiteral("导入银行对账单文件"));
+    button_edit->setText(QStringLiteral("手工对账"));
+    button_edit->setToolTip(QStringLiteral("把两边所选金额合计相等的记录对账"));
+    button_delete->setText(QStringLiteral("取消对账"));
+    button_delete->setToolTip(QStringLiteral("取消所选记录的对账"));
+    button_check->setText(QStringLiteral("结账"));
+    button_check->setToolTip(QStringLiteral("两边调节后的存款余额相等时结账"));
+    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    const auto extra = [&](const char *name, const QString &text, const QString &tip, QToolButton *after) {
+        auto *b = new QToolButton(ToolBar1);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        b->setMinimumSize(52, 24);
+        bar->insertWidget(bar->indexOf(after) + 1, b);
+        return b;
+    };
+    button_auto = extra("button_auto", QStringLiteral("自动对账"), QStringLiteral("按金额、票号和日期自动对账"),
+                        button_add);
+    button_reopen = extra("button_reopen", QStringLiteral("反结账"), QStringLiteral("反结账最近一次银行对账"),
+                          button_check);
+    // What the user may not do is disabled here and refused by the steps.
+    const bool add = ActionAllowed(Rights, TAction::Add);
+    for (QToolButton *b : {button_add, button_auto, button_edit, button_delete})
+        b->setEnabled(add);
+    button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
+    button_check->setEnabled(ActionAllowed(Rights, TAction::Verify));
+    button_reopen->setEnabled(GetRights(kGroup, kReopenProgram, LogonUserID).verify);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addWidget(new QLabel(QStringLiteral("资金账号"), this));
+    ComboBoxAccount = new QComboBox(this);
+    ComboBoxAccount->setObjectName(QStringLiteral("ComboBoxAccount"));
+    row->addWidget(ComboBoxAccount, 1);
+    row->addWidget(new QLabel(QStringLiteral("对账日期"), this));
+    DateEditStatement = new QDateEdit(WorkingDate(), this);
+    DateEditStatement->setObjectName(QStringLiteral("DateEditStatement"));
+    DateEditStatement->setDisplayFormat(kShortDateFormat);
+    DateEditStatement->setCalendarPopup(true);
+    row->addWidget(DateEditStatement);
+    row->addWidget(new QLabel(QStringLiteral("日期范围±"), this));
+    SpinBoxDays = new QSpinBox(this);
+    SpinBoxDays->setObjectName(QStringLiteral("SpinBoxDays"));
+    SpinBoxDays->setRange(0, 366);
+    SpinBoxDays->setValue(4);
+    SpinBoxDays->setSuffix(QStringLiteral("天"));
+    row->addWidget(SpinBoxDays);
+    CheckBoxOpenOnly = new QCheckBox(QStringLiteral("只显示未达账项"), this);
+    CheckBoxOpenOnly->setObjectName(QStringLiteral("CheckBoxOpenOnly"));
+    CheckBoxOpenOnly->setChecked(true);
+    row->addWidget(CheckBoxOpenOnly);
+    auto *main = static_cast<QVBoxLayout *>(layout());
+    main->addLayout(row);
+    auto *grids = new QHBoxLayout;
+    DBGrid1 = Grid(this, "DBGrid1",
+                   {QStringLiteral("记录"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
+                    QStringLiteral("摘要"), QStringLiteral("对账")},
+                   true);
+    DBGrid2 = Grid(this, "DBGrid2",
+                   {QStringLiteral("明细"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
+                    QStringLiteral("余额"), QStringLiteral("摘要"), QStringLiteral("对账")},
+                   true);
+    grids->addWidget(DBGrid1, 1);
+    grids->addWidget(DBGrid2, 1);
+    main->addLayout(grids, 3);
+    main->addWidget(new QLabel(QStringLiteral("余额调节表"), this));
+    DBGrid3 = Grid(this, "DBGrid3",
+                   {QStringLiteral("项目"), QStringLiteral("金额"), QStringLiteral("项目"), QStringLiteral("金额")},
+                   false);
+    main->addWidget(DBGrid3, 1);
+    LabelBalance = new QLabel(this);
+    LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
+    main->addWidget(LabelBalance);
+
+    QSqlQuery q = Database::Exec(QStringLiteral(
+        "SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE ORDER BY ORDER_ID,MONEY_ACCOUNT_ID"));
+    while (q.next())
+        ComboBoxAccount->addItem(FieldText(q.value(1)), FieldText(q.value(0)));
+    connect(ComboBoxAccount, &QComboBox::currentIndexChanged, this, [this] { Reload(); });
+    connect(DateEditStatement, &QDateEdit::dateChanged, this, [this] { Reload(); });
+    connect(CheckBoxOpenOnly, &QCheckBox::toggled, this, [this] { Reload(); });
+    ConnectStep(button_add, this, &TBankReconcileForm::importStatement);
+    ConnectStep(button_auto, this, &TBankReconcileForm::autoMatch);
+    ConnectStep(button_edit, this, &TBankReconcileForm::matchByHand);
+    ConnectStep(button_delete, this, &TBankReconcileForm::unmatch);
+    ConnectStep(button_print, this, &TBankReconcileForm::printStatement);
+    ConnectStep(button_check, this, &TBankReconcileForm::closeReconciliation);
+    ConnectStep(button_reopen, this, &TBankReconcileForm::reopenReconciliation);
+    Reload();
+}
+
+QString TBankReconcileForm::CurrentAccount() const
+{
+    return ComboBoxAccount->currentData().toString();
+}
+
+void TBankReconcileForm::Reload()
+{
+    QSqlDatabase db = Database::Connection();
+    const QString account = CurrentAccount();
+    DBGrid1->setRowCount(0);
+    DBGrid2->setRowCount(0);
+    DBGrid3->setRowCount(0);
+    LabelBalance->clear();
+    if (account.isEmpty())
+        return;
+    const QDate date = DateEditStatement->date();
+    const bool openOnly = CheckBoxOpenOnly->isChecked();
+    // Which match each entry and line belongs to.
+    QHash<QString, QString> recordMatch;
+    QHash<int, QString> lineMatch;
+    for (const StoredMatch &m : ReadMatches(db, account)) {
+        const QString text = QStringLiteral("%1 %2").arg(m.matchId).arg(m.kind);
+        for (const QString &r : m.records)
+            recordMatch.insert(r, text);
+        for (int l : m.lines)
+            lineMatch.insert(l, text);
+    }
+    QSqlQuery q = Database::ExecBound(
+        db,
+        QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,MONEY_TEXT_FIELD1 "
+                       "FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ACCOUNT_ID = ? AND STATUS = ? "
+                       "ORDER BY MONEY_DATE, MONEY_RECORD_ID"),
+        {account, QStringLiteral("已审核")});
+    QList<QStringList> books;
+    while (q.next()) {
+        const QString id = FieldText(q.value(0));
+        const QDate d = FieldDate(q.value(1));
+        if (d > date || (openOnly && recordMatch.contains(id)))
+            continue;
+        const Cents in = ParseCents(FieldText(q.value(2))).value_or(0);
+        const Cents out = ParseCents(FieldText(q.value(3))).value_or(0);
+        books << QStringList{id, Iso(d), in ? FormatMoney(in) : QString(), out ? FormatMoney(out) : QString(),
+                             FieldText(q.value(4)), recordMatch.value(id)};
+    }
+    DBGrid1->setRowCount(int(books.size()));
+    for (int i = 0; i < books.size(); ++i)
+        SetRow(DBGrid1, i, books.at(i), books.at(i).first());
+    QList<StoredLine> lines;
+    for (const StoredLine &l : ReadStatementLines(db, account))
+        if (l.line.date <= date && !(openOnly && lineMatch.contains(l.id)))
+            lines << l;
+    DBGrid2->setRowCount(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const StatementLine &l = lines.at(i).line;
+        const bool in = l.direction == BankDirection::In;
+        SetRow(DBGrid2, i,
+               {QString::number(lines.at(i).id), Iso(l.date), in ? FormatMoney(l.amount) : QString(),
+                in ? QString() : FormatMoney(l.amount), l.balance ? FormatMoney(*l.balance) : QString(),
+                QStringList{l.serial, l.summary, l.counterName}.join(QLatin1Char(' ')).trimmed(),
+                lineMatch.value(lines.at(i).id)},
+               lines.at(i).id);
+    }
+    DBGrid1->resizeColumnsToContents();
+    DBGrid2->resizeColumnsToContents();
+
+    const BalanceStatementResult r = ComputeBalanceStatement(db, account, date);
+    if (!r.ok()) {
+        LabelBalance->setText(r.refusal);
+        return;
+    }
+    const BalanceStatement &s = r.statement;
+    const QList<QStringList> rows{
+        {QStringLiteral("企业银行存款日记账余额"), FormatMoney(s.bookBalance), QStringLiteral("银行对账单余额"),
+         FormatMoney(s.bankBalance)},
+        {QStringLiteral("加：") + ItemClassText(ItemClass::BankInBookNot), FormatMoney(s.sum(ItemClass::BankInBookNot)),
+         QStringLiteral("加：") + ItemClassText(ItemClass::BookInBankNot), FormatMoney(s.sum(ItemClass::BookInBankNot))},
+        {QStringLiteral("减：") + ItemClassText(ItemClass::BankOutBookNot), FormatMoney(s.sum(ItemClass::BankOutBookNot)),
+         QStringLiteral("减：") + ItemClassText(ItemClass::BookOutBankNot), FormatMoney(s.sum(ItemClass::BookOutBankNot))},
+        {QStringLiteral("调节后的存款余额"), FormatMoney(s.bookAdjusted()), QStringLiteral("调节后的存款余额"),
+         FormatMoney(s.bankAdjusted())}};
+    DBGrid3->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        SetRow(DBGrid3, i, rows.at(i));
+    DBGrid3->resizeColumnsToContents();
+    LabelBalance->setText(s.agrees() ? QStringLiteral("两边调节后的存款余额相等")
+                                     : QStringLiteral("两边调节后的存款余额不相等"));
+}
+
+void TBankReconcileForm::importStatement()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    QFileDialog dialog(this, QStringLiteral("导入银行对账单"));
+    dialog.setObjectName(QStringLiteral("OpenStatementDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("银行对账单 (*.csv *.txt *.xlsx *.xls *.sta *.mt940 *.xml);;所有文件 (*)"));
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const StatementImportResult r = ImportStatementFile(Database::Connection(), CurrentAccount(),
+                                                        dialog.selectedFiles().first(), QString(), LogonUserName);
+    Reload();
+    if (!r.ok()) {
+        ShowWarning(r.refusal);
+        return;
+    }
+    QString text = QStringLiteral("导入%1笔，跳过已导入的%2笔").arg(r.added).arg(r.skipped);
+    if (!r.warning.isEmpty())
+        text += QLatin1Char('\n') + r.warning;
+    ShowWarning(text);
+}
+
+void TBankReconcileForm::autoMatch()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    const AutoMatchRun run = RunAutoMatch(Database::Connection(), CurrentAccount(), SpinBoxDays->value(), LogonUserName);
+    Reload();
+    if (!run.refusal.isEmpty()) {
+        ShowWarning(run.refusal);
+        return;
+    }
+    QStringList text{QStringLiteral("自动对账%1笔，有%2对需要手工确认")
+                         .arg(run.outcome.matches.size())
+                         .arg(run.outcome.suggestions.size())};
+    for (const MatchSuggestion &s : run.outcome.suggestions)
+        text << QStringLiteral("记录%1可能对应明细%2").arg(s.recordId).arg(s.lineId);
+    ShowWarning(text.join(QLatin1Char('\n')));
+}
+
+void TBankReconcileForm::matchByHand()
+{
+    RequireRight(this, TAction::Add);
+    QStringList records;
+    for (const QVariant &k : SelectedKeys(DBGrid1))
+        records << k.toString();
+    QList<int> lines;
+    for (const QVariant &k : SelectedKeys(DBGrid2))
+        lines << k.toInt();
+    const QString refusal = MatchByHand(Database::Connection(), CurrentAccount(), records, lines, LogonUserName);
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return;
+    }
+    Reload();
+}
+
+void TBankReconcileForm::unmatch()
+{
+    RequireRight(this, TAction::Add);
+    QSqlDatabase db = Database::Connection();
+    const QList<QVariant> records = SelectedKeys(DBGrid1);
+    const QList<QVariant> lines = SelectedKeys(DBGrid2);
+    if (records.isEmpty() && lines.isEmpty()) {
+        ShowWarning(QStringLiteral("请先选择要取消对账的记录"));
+        return;
+    }
+    QString refusal;
+    for (const QVariant &r : records)
+        if (refusal.isEmpty())
+            refusal = UnmatchRecord(db, CurrentAccount(), r.toString());
+    for (const QVariant &l : lines)
+        if (refusal.isEmpty())
+            refusal = UnmatchLine(db, CurrentAccount(), l.toInt());
+    Reload();
+    if (!refusal.isEmpty())
+        ShowWarning(refusal);
+}
+
+void TBankReconcileForm::printStatement()
+{
+    RequireRight(this, TAction::Print);
+    const BalanceStatementResult r =
+        ComputeBalanceStatement(Database::Connection(), CurrentAccount(), DateEditStatement->date());
+    if (!r.ok()) {
+        ShowWarning(r.refusal);
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("余额调节表输出到"));
+    dialog.setObjectName(QStringLiteral("SaveStatementDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    PrintBalanceStatementPdf(r.statement, dialog.selectedFiles().first());
+}
+
+void TBankReconcileForm::closeReconciliation()
+{
+    RequireRight(this, TAction::Verify);
+    QSqlDatabase db = Database::Connection();
+    const BalanceStatementResult r = ComputeBalanceStatement(db, CurrentAccount(), DateEditStatement->date());
+    const QString refusal =
+        r.ok() ? CloseReconciliation(db, CurrentAccount(), DateEditStatement->date(), r.statement.bankBalance,
+                                     LogonUserName)
+               : r.refusal;
+    Reload();
+    ShowWarning(refusal.isEmpty() ? QStringLiteral("资金账号“%1”%2的银行对账已结账")
+                                        .arg(ComboBoxAccount->currentText(), Iso(DateEditStatement->date()))
+                                  : refusal);
+}
+
+void TBankReconcileForm::reopenReconciliation()
+{
+    if (!GetRights(kGroup, kReopenProgram, LogonUserID).verify) {
+        ShowWarning(NoRightText(kReopenProgram));
+        Abort();
+    }
+    QSqlDatabase db = Database::Connection();
+    const QList<ClosedReconciliation> all = ReadReconciliations(db, CurrentAccount());
+    const auto latest = std::find_if(all.begin(), all.end(),
+                                     [](const ClosedReconciliation &c) { return c.status == kReconcileClosed; });
+    if (latest == all.end()) {
+        ShowWarning(QStringLiteral("资金账号“%1”没有已结账的银行对账").arg(ComboBoxAccount->currentText()));
+        return;
+    }
+    TBankReopenDialog dialog(ComboBoxAccount->currentText(), latest->date, this);
+    if (RunModal(&dialog) != QDialog::Accepted)
+        return;
+    const QString refusal = ReopenReconciliation(db, CurrentAccount(), latest->date, dialog.Reason(), LogonUserName);
+    Reload();
+    if (!refusal.isEmpty())
+        ShowWarning(refusal);
+}
+
+void RegisterBankReconcileWindows()
+{
+    RegisterWindow({QStringLiteral("BankReconcileForm"), kGroup, kProgram,
+                    [](QWidget *main) -> QWidget * { return new TBankReconcileForm(main); }});
+}
+
+} // namespace Orb

@@ -1,0 +1,64 @@
+#pragma once
+// 银行对账窗口: one bank account's verified entries and imported statement
+// lines side by side (the open ones only, or all with their matches), the
+// statement imported from a bank's file, matched automatically within ±N
+// days or by hand, the live 余额调节表 at the statement date, printed to PDF,
+// and the reconciliation closed (结账) or the latest reopened (反结账, a
+// right of its own).
+
+#include "forms/OrbAppForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace Orb {
+
+// 反结账: asks for the reason; OK is refused while it is empty.
+class TBankReopenDialog : public QDialog {
+    Q_OBJECT
+public:
+    TBankReopenDialog(const QString &accountName, const QDate &date, QWidget *parent);
+    QLineEdit *EditReason;
+    QString Reason() const;
+    void accept() override;
+};
+
+class TBankReconcileForm : public TOrbAppForm {
+    Q_OBJECT
+public:
+    explicit TBankReconcileForm(QWidget *owner = nullptr);
+
+    QComboBox *ComboBoxAccount;
+    QDateEdit *DateEditStatement;   // 对账日期
+    QSpinBox *SpinBoxDays;          // 自动对账的日期范围 ±N 天
+    QCheckBox *CheckBoxOpenOnly;    // 只显示未达账项
+    QTableWidget *DBGrid1;          // 企业日记账 (verified entries)
+    QTableWidget *DBGrid2;          // 银行对账单 (statement lines)
+    QTableWidget *DBGrid3;          // 余额调节表
+    QLabel *LabelBalance;           // whether the adjusted balances agree
+    QToolButton *button_auto;       // 自动对账
+    QToolButton *button_reopen;     // 反结账
+
+    void Reload();
+    QString CurrentAccount() const;
+
+private:
+    void importStatement();
+    void autoMatch();
+    void matchByHand();
+    void unmatch();
+    void printStatement();
+    void closeReconciliation();
+    void reopenReconciliation();
+};
+
+void RegisterBankReconcileWindows();
+
+} // namespace Orb

@@ -1,0 +1,383 @@
+#include "reconcile/Matching.h"
+
+#include "cashier/LedgerValues.h"
+#include "cashier/Posting.h"
+#include "data/Database.h"
+#include "data/KeyClaim.h"
+#include "data/MoneyText.h"
+#include "data/OrbFun.h"
+#include "data/RunTime.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace Orb {
+
+namespace {
+
+using GroupKey = QPair<Cents, int>;
+
+GroupKey KeyOf(Cents amount, BankDirection d) { return {amount, int(d)}; }
+
+bool Near(const QDate &a, const QDate &b, int days)
+{
+    return a.isValid() && b.isValid() && std::abs(a.daysTo(b)) <= days;
+}
+
+// A few tokens a side: plain lists, a set each would cost a hash table per item.
+bool Shares(const QStringList &a, const QStringList &b)
+{
+    for (const QString &t : a)
+        if (b.contains(t))
+            return true;
+    return false;
+}
+
+Cents StoredCents(const QVariant &value)
+{
+    const std::optional<Cents> cents = ParseCents(FieldText(value));
+    return cents ? *cents : CentsOf(value.toDouble());
+}
+
+QString Stamp() { return Now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+// Called in the transaction that stores the match: the claim holds until it ends.
+int NextMatchId(QSqlDatabase db)
+{
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT COALESCE(MAX(MATCH_ID),0) FROM ORB_BANK_MATCH_TABLE"));
+    q.next();
+    return q.value(0).toInt() + 1;
+}
+
+void StoreMatch(QSqlDatabase db, const QString &accountId, int matchId, const MatchSet &set,
+                const QString &user)
+{
+    const QString stamp = Stamp();
+    const QVariant noRecord(QMetaType::fromType<QString>());
+    const QVariant noLine(QMetaType::fromType<int>());
+    for (const QString &record : set.records)
+        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_BANK_MATCH_TABLE(MATCH_ID,MONEY_ACCOUNT_ID,"
+                                               "MONEY_RECORD_ID,LINE_ID,MATCH_KIND,MATCH_NAME,MATCH_TIME) "
+                                               "VALUES(?,?,?,?,?,?,?)"),
+                            {matchId, accountId, record, noLine, MatchKindText(set.kind), user, stamp});
+    for (int line : set.lines)
+        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_BANK_MATCH_TABLE(MATCH_ID,MONEY_ACCOUNT_ID,"
+                                               "MONEY_RECORD_ID,LINE_ID,MATCH_KIND,MATCH_NAME,MATCH_TIME) "
+                                               "VALUES(?,?,?,?,?,?,?)"),
+                            {matchId, accountId, noRecord, line, MatchKindText(set.kind), user, stamp});
+}
+
+} // namespace
+
+QString MatchKindText(MatchKind kind)
+{
+    switch (kind) {
+    case MatchKind::Reference:
+        return QStringLiteral("票号");
+    case MatchKind::AmountDate:
+        return QStringLiteral("金额日期");
+    case MatchKind::Manual:
+        break;
+    }
+    return QStringLiteral("手工");
+}
+
+QStringList ReferenceTokens(const QString &text)
+{
+    static const QRegularExpression run(QStringLiteral("[A-Za-z0-9]{6,}"));
+    QStringList out;
+    for (auto it = run.globalMatch(text); it.hasNext();) {
+        const QString token = it.next().captured(0).toUpper();
+        if (std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); }))
+            out << token;
+    }
+    return out;
+}
+
+AutoMatchOutcome AutoMatch(const QList<BookItem> &books, const QList<BankItem> &lines, int days)
+{
+    AutoMatchOutcome out;
+    // Only the entries of an amount and direction some line has can match:
+    // a whole book is grouped, and its texts read, only where that holds.
+    QHash<GroupKey, QList<int>> bookGroups, lineGroups;
+    for (int i = 0; i < lines.size(); ++i)
+        lineGroups[KeyOf(lines.at(i).amount, lines.at(i).direction)] << i;
+    QList<QStringList> bookRefs(books.size()), lineRefs(lines.size());
+    for (int i = 0; i < books.size(); ++i) {
+        const GroupKey key = KeyOf(books.at(i).amount, books.at(i).direction);
+        if (!lineGroups.contains(key))
+            continue;
+        bookGroups[key] << i;
+        bookRefs[i] = ReferenceTokens(books.at(i).recordId + QLatin1Char(' ') + books.at(i).text);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        lineRefs[i] = ReferenceTokens(lines.at(i).serial + QLatin1Char(' ') + lines.at(i).summary);
+    }
+    QList<bool> bookUsed(books.size(), false), lineUsed(lines.size(), false);
+
+    // One tier: the candidates of each open line and entry of a group by the
+    // tier's test; a pair is matched only when each is the other's only one.
+    const auto tier = [&](MatchKind kind, const std::function<bool(int, int)> &candidate) {
+        for (auto g = lineGroups.cbegin(); g != lineGroups.cend(); ++g) {
+            const QList<int> groupBooks = bookGroups.value(g.key());
+            if (groupBooks.isEmpty())
+                continue;
+            QHash<int, QList<int>> ofLine, ofBook;
+            for (int l : g.value()) {
+                if (lineUsed.at(l))
+                    continue;
+                for (int b : groupBooks)
+                    if (!bookUsed.at(b) && candidate(b, l)) {
+                        ofLine[l] << b;
+                        ofBook[b] << l;
+                    }
+            }
+            for (auto it = ofLine.cbegin(); it != ofLine.cend(); ++it) {
+                if (it.value().size() != 1)
+                    continue;
+                const int b = it.value().first();
+                if (ofBook.value(b).size() != 1)
+                    continue;
+                bookUsed[b] = lineUsed[it.key()] = true;
+                out.matches << MatchSet{{books.at(b).recordId}, {lines.at(it.key()).lineId}, kind};
+            }
+        }
+    };
+    tier(MatchKind::Reference, [&](int b, int l) { return Shares(bookRefs.at(b), lineRefs.at(l)); });
+    tier(MatchKind::AmountDate, [&](int b, int l) { return Near(books.at(b).date, lines.at(l).date, days); });
+
+    for (auto g = lineGroups.cbegin(); g != lineGroups.cend(); ++g)
+        for (int l : g.value()) {
+            if (lineUsed.at(l))
+                continue;
+            for (int b : bookGroups.value(g.key()))
+                if (!bookUsed.at(b)
+                    && (Near(books.at(b).date, lines.at(l).date, days) || Shares(bookRefs.at(b), lineRefs.at(l))))
+                    out.suggestions << MatchSuggestion{books.at(b).recordId, lines.at(l).lineId};
+        }
+    const auto byLine = [](const MatchSet &a, const MatchSet &b) { return a.lines.first() < b.lines.first(); };
+    std::sort(out.matches.begin(), out.matches.end(), byLine);
+    std::sort(out.suggestions.begin(), out.suggestions.end(), [](const MatchSuggestion &a, const MatchSuggestion &b) {
+        return a.lineId != b.lineId ? a.lineId < b.lineId : a.recordId < b.recordId;
+    });
+    return out;
+}
+
+ClearResult ClearToBalance(const QList<Cents> &items, Cents target, qint64 maxSteps)
+{
+    // Depth-first over the items, largest first, pruned by what the rest can
+    // still add on either side; stops at the second set found.
+    const int n = int(items.size());
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return std::abs(items.at(a)) > std::abs(items.at(b)); });
+    QList<Cents> restPlus(n + 1, 0), restMinus(n + 1, 0);
+    for (int i = n - 1; i >= 0; --i) {
+        const Cents v = items.at(order.at(i));
+        restPlus[i] = restPlus.at(i + 1) + std::max<Cents>(v, 0);
+        restMinus[i] = restMinus.at(i + 1) + std::min<Cents>(v, 0);
+    }
+    int found = 0;
+    qint64 steps = 0;
+    bool exhausted = false;
+    QList<int> chosen, first;
+    std::function<void(int, Cents)> search = [&](int i, Cents sum) {
+        if (found >= 2 || exhausted)
+            return;
+        if (++steps > maxSteps) {
+            exhausted = true;
+            return;
+        }
+        if (i == n) {
+            if (sum == target && ++found == 1)
+                first = chosen;
+            return;
+        }
+        if (target - sum > restPlus.at(i) || target - sum < restMinus.at(i))
+            return;
+        chosen << order.at(i);
+        search(i + 1, sum + items.at(order.at(i)));
+        chosen.removeLast();
+        search(i + 1, sum);
+    };
+    search(0, 0);
+    ClearResult r;
+    if (found >= 2 || exhausted) {
+        // Two sets, or a bound reached before the search could tell.
+        r.state = ClearState::Ambiguous;
+    } else if (found == 1) {
+        r.state = ClearState::Reached;
+        r.indexes = first;
+        std::sort(r.indexes.begin(), r.indexes.end());
+    }
+    return r;
+}
+
+OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &until)
+{
+    OpenItems open;
+    QSet<QString> matchedRecords;
+    QSet<int> matchedLines;
+    QSqlQuery m = Database::ExecBound(db, QStringLiteral("SELECT MONEY_RECORD_ID, LINE_ID FROM ORB_BANK_MATCH_TABLE "
+                                                         "WHERE MONEY_ACCOUNT_ID = ?"),
+                                      {accountId});
+    while (m.next()) {
+        if (!m.value(0).isNull())
+            matchedRecords.insert(m.value(0).toString());
+        if (!m.value(1).isNull())
+            matchedLines.insert(m.value(1).toInt());
+    }
+    QSqlQuery q = Database::ExecBound(
+        db,
+        QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
+                       "MONEY_TEXT_FIELD1,MONEY_TEXT_FIELD2,MONEY_TEXT_FIELD3,MONEY_TEXT_FIELD4,"
+                       "MONEY_TEXT_FIELD5,MONEY_TEXT_FIELD6,MONEY_TEXT_FIELD7,MONEY_TEXT_NOTE "
+                       "FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ACCOUNT_ID = ? AND STATUS = ? "
+                       "ORDER BY MONEY_DATE, MONEY_RECORD_ID"),
+        {accountId, kStatusVerified});
+    while (q.next()) {
+        BookItem b;
+        b.recordId = q.value(0).toString();
+        if (matchedRecords.contains(b.recordId))
+            continue;
+        b.date = FieldDate(q.value(2));
+        if (until.isValid() && b.date > until)
+            continue;
+        const Cents net = StoredCents(q.value(3)) - StoredCents(q.value(4));
+        if (net == 0)
+            continue;
+        b.direction = net > 0 ? BankDirection::In : BankDirection::Out;
+        b.amount = std::abs(net);
+        QStringList texts{q.value(1).toString()};
+        for (int i = 5; i <= 12; ++i)
+            texts << q.value(i).toString();
+        b.text = texts.join(QLatin1Char(' ')).simplified();
+        open.books << b;
+    }
+    for (const StoredLine &s : ReadStatementLines(db, accountId)) {
+        if (matchedLines.contains(s.id) || (until.isValid() && s.line.date > until))
+            continue;
+        open.lines << BankItem{s.id, s.line.date, s.line.amount, s.line.direction, s.line.serial,
+                               s.line.summary};
+    }
+    return open;
+}
+
+AutoMatchRun RunAutoMatch(QSqlDatabase db, const QString &accountId, int days, const QString &user)
+{
+    AutoMatchRun run;
+    if (days < 0 || days > 366) {
+        run.refusal = QStringLiteral("对账的日期范围必须在0到366天之间");
+        return run;
+    }
+    Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    const OpenItems open = ReadOpenItems(db, accountId);
+    run.outcome = AutoMatch(open.books, open.lines, days);
+    int id = NextMatchId(db);
+    for (const MatchSet &set : run.outcome.matches)
+        StoreMatch(db, accountId, id++, set, user);
+    transaction.commit();
+    return run;
+}
+
+QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList &records,
+                    const QList<int> &lines, const QString &user)
+{
+    if (records.isEmpty() || lines.isEmpty())
+        return QStringLiteral("请在两边各选择至少一笔未达账项");
+    Transaction transaction(db, TransactionMode::Immediate);
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    const OpenItems open = ReadOpenItems(db, accountId);
+    Cents bookSum = 0, lineSum = 0;
+    for (const QString &r : records) {
+        const auto it = std::find_if(open.books.begin(), open.books.end(),
+                                     [&](const BookItem &b) { return b.recordId == r; });
+        if (it == open.books.end())
+            return QStringLiteral("资金借贷记录%1不是该账号已审核、未对账的记录").arg(r);
+        bookSum += it->signedAmount();
+    }
+    for (int l : lines) {
+        const auto it = std::find_if(open.lines.begin(), open.lines.end(),
+                                     [&](const BankItem &b) { return b.lineId == l; });
+        if (it == open.lines.end())
+            return QStringLiteral("对账单明细%1不是该账号未对账的明细").arg(l);
+        lineSum += it->signedAmount();
+    }
+    if (bookSum != lineSum)
+        return QStringLiteral("所选资金借贷记录合计%1与对账单明细合计%2不等，不能对账")
+            .arg(FormatMoney(bookSum), FormatMoney(lineSum));
+    StoreMatch(db, accountId, NextMatchId(db), MatchSet{records, lines, MatchKind::Manual}, user);
+    transaction.commit();
+    return QString();
+}
+
+namespace {
+
+QString Unmatch(QSqlDatabase db, const QString &accountId, const QString &column, const QVariant &value,
+                const QString &what)
+{
+    Transaction transaction(db, TransactionMode::Immediate);
+    // A close running at once either keeps this match or sees it gone.
+    LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID, RECONCILE_ID FROM ORB_BANK_MATCH_TABLE "
+                                                         "WHERE MONEY_ACCOUNT_ID = ? AND %1 = ?").arg(column),
+                                      {accountId, value});
+    if (!q.next())
+        return what + QStringLiteral("没有对账");
+    const int matchId = q.value(0).toInt();
+    const QVariant reconcile = q.value(1);
+    q.finish();
+    // A closed reconciliation keeps its matches until it is reopened.
+    if (!reconcile.isNull()) {
+        QSqlQuery closed = Database::ExecBound(
+            db, QStringLiteral("SELECT STATEMENT_DATE FROM ORB_BANK_RECONCILE_TABLE WHERE RECONCILE_ID = ?"),
+            {reconcile});
+        const QDate date = closed.next() ? FieldDate(closed.value(0)) : QDate();
+        return what + QStringLiteral("已在%1的银行对账中结账，不能取消对账（请先反对账）")
+                          .arg(date.toString(Qt::ISODate));
+    }
+    Database::ExecBound(db, QStringLiteral("DELETE FROM ORB_BANK_MATCH_TABLE WHERE MATCH_ID = ?"), {matchId});
+    transaction.commit();
+    return QString();
+}
+
+} // namespace
+
+QString UnmatchRecord(QSqlDatabase db, const QString &accountId, const QString &recordId)
+{
+    return Unmatch(db, accountId, QStringLiteral("MONEY_RECORD_ID"), recordId,
+                   QStringLiteral("资金借贷记录%1").arg(recordId));
+}
+
+QString UnmatchLine(QSqlDatabase db, const QString &accountId, int lineId)
+{
+    return Unmatch(db, accountId, QStringLiteral("LINE_ID"), lineId, QStringLiteral("对账单明细%1").arg(lineId));
+}
+
+QList<StoredMatch> ReadMatches(QSqlDatabase db, const QString &accountId)
+{
+    QList<StoredMatch> out;
+    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID, MATCH_KIND, MONEY_RECORD_ID, LINE_ID FROM "
+                                                         "ORB_BANK_MATCH_TABLE WHERE MONEY_ACCOUNT_ID = ? "
+                                                         "ORDER BY MATCH_ID, MONEY_RECORD_ID, LINE_ID"),
+                                      {accountId});
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (out.isEmpty() || out.last().matchId != id)
+            out << StoredMatch{id, q.value(1).toString(), {}, {}};
+        if (!q.value(2).isNull())
+            out.last().records << q.value(2).toString();
+        if (!q.value(3).isNull())
+            out.last().lines << q.value(3).toInt();
+    }
+    return out;
+}
+
+} // namespace Orb

@@ -1,0 +1,178 @@
+// 银行对账窗口 driven as a user drives it: importing through the file
+// dialog, matching automatically and by hand, the live 余额调节表, printing,
+// closing and reopening through the reason dialog, the reopen right.
+#include "cashier/LedgerFixture.h"
+#include "cashier/Posting.h"
+#include "cashier/VerifyEntry.h"
+#include "common/TestDb.h"
+#include "common/WindowScript.h"
+#include "data/Database.h"
+#include "data/TestSupport.h"
+#include "reconcile/BankReconcileForm.h"
+#include "reconcile/Reconciliation.h"
+#include "rights/RightsModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Orb;
+using namespace OrbTest::Steps;
+
+namespace {
+
+QStringList Grid(QTableWidget *grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void SelectRows(QTableWidget *grid, std::initializer_list<int> rows)
+{
+    grid->clearSelection();
+    for (int r : rows)
+        grid->selectionModel()->select(grid->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+Step ChooseFile(const QString &path)
+{
+    return [path](QDialog *d) {
+        auto *files = qobject_cast<QFileDialog *>(d);
+        QVERIFY(files);
+        files->selectFile(path);
+        d->accept();
+    };
+}
+
+} // namespace
+
+class TestBankReconcileForm : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<OrbTest::TestDatabase> m_db;
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<OrbTest::TestDatabase>(SqlEngine::Sqlite);
+        QVERIFY(m_db->ok());
+        InstallReconciliationGuard();
+        OrbTest::AddType("001", "G001", QStringLiteral("收入"), 1);
+        OrbTest::AddAccount("002", QStringLiteral("工行基本户"));
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT = 5000, "
+                        "START_MONEY_ACCOUNT_DATE = '03/01/2026' WHERE MONEY_ACCOUNT_ID = '002'"));
+        OrbTest::LogOnCashier({QStringLiteral("银行对账"), QStringLiteral("反对账")});
+        OrbTest::AddEntry("R1", "002", QDate(2026, 3, 2), 1000, 0);
+        OrbTest::AddEntry("R2", "002", QDate(2026, 3, 5), 0, 200);
+        for (const char *r : {"R1", "R2"})
+            QCOMPARE(int(VerifyEntry(r, kStatusVerified)), int(VerifyResult::Changed));
+        QFile csv(m_db->dir() + "/s.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("交易日期,摘要,借方发生额,贷方发生额,余额\n"
+                  "2026-03-02,货款,,1000.00,6000.00\n"
+                  "2026-03-10,手续费,15.00,,5985.00\n"
+                  "2026-03-20,利息,,2.50,5987.50\n");
+    }
+    void cleanup()
+    {
+        SetFixedNow(QDateTime());
+        m_db.reset();
+    }
+
+    void importMatchPrintCloseReopen()
+    {
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        w.show();
+        QCOMPARE(w.ComboBoxAccount->currentText(), QStringLiteral("工行基本户"));
+        QCOMPARE(w.DateEditStatement->date(), QDate(2026, 3, 15));
+        w.DateEditStatement->setDate(QDate(2026, 3, 31));
+        QCOMPARE(w.LabelBalance->text(), QStringLiteral("资金账号“工行基本户”没有2026-03-31以前带余额的银行对账单"));
+
+        Script s;
+        s.on("OpenStatementDialog", ChooseFile(m_db->dir() + "/s.csv"));
+        Click(&w, "button_add");
+        QCOMPARE(sink.texts(), QStringList{"导入3笔，跳过已导入的0笔"});
+        QCOMPARE(Grid(w.DBGrid2).size(), 3);
+
+        sink.clear();
+        Click(&w, "button_auto");
+        QCOMPARE(sink.texts(), QStringList{"自动对账1笔，有0对需要手工确认"});
+        QCOMPARE(Grid(w.DBGrid1), QStringList{"R2|2026-03-05||200.00||"});
+        QCOMPARE(Grid(w.DBGrid2), (QStringList{"2|2026-03-10||15.00|5,985.00|手续费|",
+                                               "3|2026-03-20|2.50||5,987.50|利息|"}));
+        QCOMPARE(Grid(w.DBGrid3),
+                 (QStringList{"企业银行存款日记账余额|5,800.00|银行对账单余额|5,987.50",
+                              "加：银行已收、企业未收|2.50|加：企业已收、银行未收|0.00",
+                              "减：银行已付、企业未付|15.00|减：企业已付、银行未付|200.00",
+                              "调节后的存款余额|5,787.50|调节后的存款余额|5,787.50"}));
+        QCOMPARE(w.LabelBalance->text(), QStringLiteral("两边调节后的存款余额相等"));
+        w.CheckBoxOpenOnly->setChecked(false);
+        QCOMPARE(Grid(w.DBGrid1).first(), QStringLiteral("R1|2026-03-02|1,000.00|||1 金额日期"));
+        w.CheckBoxOpenOnly->setChecked(true);
+
+        // Sums that differ are refused; nothing is matched.
+        sink.clear();
+        SelectRows(w.DBGrid1, {0});
+        SelectRows(w.DBGrid2, {0});
+        Click(&w, "button_edit");
+        QCOMPARE(sink.texts(), QStringList{"所选资金借贷记录合计-200.00与对账单明细合计-15.00不等，不能对账"});
+        QCOMPARE(Grid(w.DBGrid1).size(), 1);
+
+        const QString pdf = m_db->dir() + "/statement.pdf";
+        s.on("SaveStatementDialog", ChooseFile(pdf));
+        Click(&w, "button_print");
+        QVERIFY(QFile::exists(pdf));
+
+        sink.clear();
+        Click(&w, "button_check");
+        QCOMPARE(sink.texts(), QStringList{"资金账号“工行基本户”2026-03-31的银行对账已结账"});
+        QCOMPARE(ReadReconciliations(Database::Connection(), "002").first().status, kReconcileClosed);
+
+        s.on("BankReopenDialog", [](QDialog *d) {
+            QCOMPARE(Child<QLabel>(d, "LabelReconciliation")->text(),
+                     QStringLiteral("资金账号“工行基本户”反结账2026-03-31的银行对账"));
+            Click(d, "button_ok");
+            QVERIFY(d->isVisible());
+            Type(Child<QLineEdit>(d, "EditReason"), QStringLiteral("漏记手续费"));
+            Click(d, "button_ok");
+        });
+        sink.clear();
+        Click(&w, "button_reopen");
+        QCOMPARE(sink.texts(), QStringList{"必须输入反结账的原因"});
+        QCOMPARE(ReadReconciliations(Database::Connection(), "002").first().status, kReconcileReopened);
+        QCOMPARE(s.unscripted(), QStringList());
+    }
+
+    void reopenNeedsItsOwnRight()
+    {
+        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
+        QVERIFY(SetRight(LogonUserID, group, QStringLiteral("否"), rkVerify,
+                         ProgramIdOf(QStringLiteral("反对账"), group)));
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        w.show();
+        QVERIFY(w.button_check->isEnabled());
+        QVERIFY(!w.button_reopen->isEnabled());
+        w.button_reopen->setEnabled(true);
+        Click(&w, "button_reopen");
+        QCOMPARE(sink.texts(), QStringList{NoRightText(QStringLiteral("反对账"))});
+    }
+};
+
+QTEST_MAIN(TestBankReconcileForm)
+#include "tst_BankReconcileForm.moc"
