@@ -43,6 +43,8 @@ QTableWidget *Grid(QWidget *parent, const char *name, const QStringList &columns
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 

@@ -56,7 +56,9 @@ TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align,
     cell->setWidth(width);
     cell->text = text;
     cell->hAlign = align;
-    cell->font.height = kBodyFontHeight;
+    // A size smaller than the listings' so a landscape line holds twelve
+    // columns of figures into the hundreds of millions.
+    cell->font.height = kBodyFontHeight + 1;
     if (bold)
         cell->font.weight = 700;
     return cell;
@@ -66,10 +68,10 @@ TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align,
 QList<std::pair<int, int>> Columns(bool transfersApart)
 {
     if (transfersApart)
-        return {{0, 82}, {1, 120}, {2, 78}, {3, 78}, {4, 78}, {5, 78}, {6, 78},
-                {7, 80}, {8, 40}, {9, 86}, {10, 86}, {11, 36}};
-    return {{0, 84}, {1, 120}, {2, 104}, {3, 88}, {4, 88}, {5, 88},
-            {7, 88}, {8, 40}, {9, 92}, {10, 92}, {11, 36}};
+        return {{0, 80}, {1, 104}, {2, 34}, {3, 96}, {4, 96}, {5, 96}, {6, 96},
+                {7, 96}, {8, 36}, {9, 96}, {10, 96}, {11, 34}};
+    return {{0, 80}, {1, 110}, {2, 64}, {3, 106}, {4, 106}, {5, 106},
+            {7, 106}, {8, 34}, {9, 106}, {10, 106}, {11, 36}};
 }
 
 } // namespace
@@ -81,13 +83,16 @@ QByteArray DayReportTemplateBody(bool transfersApart)
     doc.header.orientation = 2;
     doc.header.pageWidth = kDefaultPageHeight;
     doc.header.pageHeight = kDefaultPageWidth;
-    constexpr int width = 920;
+    // Narrow side margins leave the amounts room for eleven-figure sums.
+    doc.header.leftMarginMm = doc.header.rightMarginMm = 10;
+    doc.header.leftMargin = doc.header.rightMargin = 38;
+    constexpr int width = 960;
     TReportCell *title = AddPlainCell(AddLine(doc, 40), width,
                                       transfersApart ? kTransfersTitle : kTitle, 1);
     title->font.height = -24;
     title->font.weight = 700;
     TReportLine *info = AddLine(doc, 24);
-    AddPlainCell(info, 320, QStringLiteral("<单位名称>"), 0);
+    AddPlainCell(info, 360, QStringLiteral("<单位名称>"), 0);
     AddPlainCell(info, 300, QStringLiteral("<") + kDateVariable + QLatin1Char('>'), 1);
     AddPlainCell(info, 200, QStringLiteral("<记录范围>"), 2);
     AddPlainCell(info, 100, QStringLiteral("单位：元"), 2);

@@ -209,10 +209,13 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
     main->addWidget(LabelBalance);
 
+    // A cash box has no bank statement: only the other accounts reconcile.
     QSqlQuery q = Database::Exec(QStringLiteral(
-        "SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME FROM ORB_MONEY_ACCOUNT_TABLE ORDER BY ORDER_ID,MONEY_ACCOUNT_ID"));
+        "SELECT MONEY_ACCOUNT_ID,MONEY_ACCOUNT_NAME,MONEY_ACCOUNT_TYPE FROM "
+        "ORB_MONEY_ACCOUNT_TABLE ORDER BY ORDER_ID,MONEY_ACCOUNT_ID"));
     while (q.next())
-        ComboBoxAccount->addItem(FieldText(q.value(1)), FieldText(q.value(0)));
+        if (!FieldText(q.value(2)).startsWith(QStringLiteral("现金")))
+            ComboBoxAccount->addItem(FieldText(q.value(1)), FieldText(q.value(0)));
     connect(ComboBoxAccount, &QComboBox::currentIndexChanged, this, [this] { Reload(); });
     connect(DateEditStatement, &QDateEdit::dateChanged, this, [this] { Reload(); });
     connect(CheckBoxOpenOnly, &QCheckBox::toggled, this, [this] { Reload(); });
