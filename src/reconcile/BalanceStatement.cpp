@@ -123,8 +123,13 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
     const QList<StoredLine> stored = ReadStatementLines(db, accountId);
     QHash<int, const StoredLine *> lineById;
     bool haveBalance = false;
+    // The account reconciles from its first statement line on: the entries
+    // before it are in that statement's opening balance, not outstanding.
+    QDate start;
     for (const StoredLine &l : stored) {
         lineById.insert(l.id, &l);
+        if (l.line.date.isValid() && (!start.isValid() || l.line.date < start))
+            start = l.line.date;
         if (l.line.date <= date && l.line.balance) {
             s.bankBalance = *l.line.balance;
             haveBalance = true;
@@ -152,7 +157,7 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
         i.date = FieldDate(q.value(1));
         entryDate.insert(i.recordId, i.date);
         const Cents net = StoredCents(q.value(2)) - StoredCents(q.value(3));
-        if (net == 0 || !i.date.isValid() || i.date > date)
+        if (net == 0 || !i.date.isValid() || i.date > date || i.date < start)
             continue;
         i.amount = std::abs(net);
         i.text = QStringList{q.value(4).toString(), q.value(5).toString()}.join(QLatin1Char(' ')).trimmed();

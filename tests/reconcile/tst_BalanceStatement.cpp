@@ -112,6 +112,32 @@ private slots:
         QVERIFY(r.statement.agrees());
     }
 
+    // An account that starts reconciling after months of entries: those
+    // entries are in the first statement's opening balance.
+    void entriesBeforeTheFirstStatementAreNotOutstanding()
+    {
+        AddAccount("003", QStringLiteral("建行一般户"), 2);
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT = 1000, "
+                        "START_MONEY_ACCOUNT_DATE = '01/01/2026' WHERE MONEY_ACCOUNT_ID = '003'"));
+        AddEntry("J1", "003", QDate(2026, 1, 10), 500, 0);
+        AddEntry("J2", "003", QDate(2026, 1, 20), 0, 200);
+        AddEntry("F1", "003", QDate(2026, 2, 3), 100, 0);
+        for (const char *r : {"J1", "J2", "F1"})
+            QCOMPARE(int(VerifyEntry(r, kStatusVerified)), int(VerifyResult::Changed));
+        const QString csv = Write(m_db->dir() + "/feb.csv",
+                                  "交易日期,摘要,借方发生额,贷方发生额,余额\n"
+                                  "2026-02-03,货款,,100.00,1400.00\n");
+        QVERIFY(ImportStatementFile(Database::Connection(), "003", csv, QString(), LogonUserName).ok());
+        QCOMPARE(RunAutoMatch(Database::Connection(), "003", 4, LogonUserName).outcome.matches.size(), 1);
+        const BalanceStatementResult r =
+            ComputeBalanceStatement(Database::Connection(), "003", QDate(2026, 2, 28));
+        QVERIFY2(r.ok(), qPrintable(r.refusal));
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(Items(r.statement, ItemClass(c)), QStringList());
+        QCOMPARE(r.statement.csvLines().first(), QStringLiteral("企业银行存款日记账余额,1400.00"));
+        QVERIFY(r.statement.agrees());
+    }
+
     void refusals()
     {
         QCOMPARE(ComputeBalanceStatement(Database::Connection(), "009", QDate(2026, 3, 31)).refusal,
