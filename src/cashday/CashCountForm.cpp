@@ -155,15 +155,8 @@ TCashCountForm::TCashCountForm(QWidget *owner) : TOrbAppForm(owner)
     button_save->setText(QStringLiteral("确认盘点"));
     button_save->setToolTip(QStringLiteral("保存盘点结果，差额记入现金长款或现金短款"));
     button_print->setToolTip(QStringLiteral("打印所选盘点记录的现金盘点表"));
-    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
-    button_denominations = new QToolButton(ToolBar1);
-    button_denominations->setObjectName(QStringLiteral("button_denominations"));
-    button_denominations->setText(QStringLiteral("面额"));
-    button_denominations->setToolTip(QStringLiteral("设置盘点用的面额"));
-    button_denominations->setFocusPolicy(Qt::NoFocus);
-    button_denominations->setAutoRaise(true);
-    button_denominations->setMinimumSize(52, 24);
-    bar->insertWidget(bar->indexOf(button_print) + 1, button_denominations);
+    button_denominations = AddToolButton("button_denominations", QStringLiteral("面额"),
+                                         QStringLiteral("设置盘点用的面额"), button_print);
     button_save->setEnabled(ActionAllowed(Rights, TAction::Add));
     button_denominations->setEnabled(ActionAllowed(Rights, TAction::Add));
     button_print->setEnabled(ActionAllowed(Rights, TAction::Print));

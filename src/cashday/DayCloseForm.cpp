@@ -131,15 +131,8 @@ TDayCloseForm::TDayCloseForm(QWidget *owner) : TOrbAppForm(owner)
         b->hide();
     button_check->setText(QStringLiteral("日结"));
     button_check->setToolTip(QStringLiteral("日结所选资金账号到所选日期"));
-    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
-    button_reopen = new QToolButton(ToolBar1);
-    button_reopen->setObjectName(QStringLiteral("button_reopen"));
-    button_reopen->setText(QStringLiteral("反日结"));
-    button_reopen->setToolTip(QStringLiteral("反日结所选资金账号最后日结的日期"));
-    button_reopen->setFocusPolicy(Qt::NoFocus);
-    button_reopen->setAutoRaise(true);
-    button_reopen->setMinimumSize(52, 24);
-    bar->insertWidget(bar->indexOf(button_check) + 1, button_reopen);
+    button_reopen = AddToolButton("button_reopen", QStringLiteral("反日结"),
+                                  QStringLiteral("反日结所选资金账号最后日结的日期"), button_check);
     // What the user may not do is disabled here and refused by the steps.
     button_check->setEnabled(ActionAllowed(Rights, TAction::Verify));
     button_reopen->setEnabled(GetRights(kGroup, kReopenProgram, LogonUserID).verify);

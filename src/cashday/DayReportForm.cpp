@@ -64,13 +64,8 @@ TDayReportForm::TDayReportForm(QWidget *owner) : TOrbAppForm(owner)
                            button_find, button_check, button_First, button_Prior, button_next,
                            button_Last, Button_Other})
         b->hide();
-    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
-    button_excel = new QToolButton(ToolBar1);
-    button_excel->setObjectName(QStringLiteral("button_excel"));
-    button_excel->setText(QStringLiteral("导到Excel"));
-    button_excel->setAutoRaise(true);
-    button_excel->setFocusPolicy(Qt::NoFocus);
-    bar->insertWidget(bar->indexOf(button_print) + 1, button_excel);
+    button_excel = AddToolButton("button_excel", QStringLiteral("导到Excel"),
+                                 QStringLiteral("资金日报表导出到Excel文件"), button_print);
     button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
     button_excel->setEnabled(ActionAllowed(Rights, TAction::Export));
 

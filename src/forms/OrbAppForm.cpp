@@ -75,6 +75,17 @@ QToolButton *TOrbAppForm::addButton(const char *name, const QString &caption)
     return b;
 }
 
+QToolButton *TOrbAppForm::AddToolButton(const char *name, const QString &caption,
+                                        const QString &tip, QToolButton *after)
+{
+    QToolButton *b = addButton(name, caption);
+    b->setToolTip(tip);
+    auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
+    bar->removeWidget(b);
+    bar->insertWidget(bar->indexOf(after) + 1, b);
+    return b;
+}
+
 void TOrbAppForm::SaveStep()
 {
     IsCheck = false;

@@ -36,6 +36,10 @@ protected:
     // The save button's own step: the edit being typed in hands over its
     // text as the focus moves to the tool bar.
     void SaveStep();
+    // A button of the window's own on the tool bar, right after `after`,
+    // looking like the standard ones.
+    QToolButton *AddToolButton(const char *name, const QString &caption, const QString &tip,
+                               QToolButton *after);
 
 private:
     QToolButton *addButton(const char *name, const QString &caption);
