@@ -7,6 +7,7 @@
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
+#include "reconcile/OpeningItems.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -265,6 +266,16 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
             continue;
         open.lines << BankItem{s.id, s.line.date, s.line.amount, s.line.direction, s.line.serial,
                                s.line.summary};
+    }
+    for (const OpeningItem &o : ReadOpeningItems(db, accountId)) {
+        if (until.isValid() && o.date > until)
+            continue;
+        if (o.side == OpeningSide::Book) {
+            if (!matchedRecords.contains(o.recordId()))
+                open.books << BookItem{o.recordId(), o.date, o.amount, o.direction, o.text};
+        } else if (!matchedLines.contains(o.lineId())) {
+            open.lines << BankItem{o.lineId(), o.date, o.amount, o.direction, QString(), o.text};
+        }
     }
     return open;
 }
