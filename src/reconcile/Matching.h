@@ -98,6 +98,21 @@ QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList
 QString UnmatchRecord(QSqlDatabase db, const QString &accountId, const QString &recordId);
 QString UnmatchLine(QSqlDatabase db, const QString &accountId, int lineId);
 
+// Auto-clear to the statement's balance at `date`: the open journal entries
+// (and opening book items) up to the date whose sum brings the book's cleared
+// balance to the bank's balance. When exactly one set does, it is matched
+// with the open statement lines up to the date (one transaction).
+struct AutoClearRun {
+    ClearState state = ClearState::NotReachable;
+    Cents target = 0;       // what the cleared entries must add up to
+    Cents bankBalance = 0;
+    QStringList records;    // the entries cleared (Reached)
+    QString refusal;        // nothing was searched, or the match was refused
+    QString message() const;   // the outcome in words, for the window and the command line
+};
+AutoClearRun AutoClearToBalance(QSqlDatabase db, const QString &accountId, const QDate &date,
+                                const QString &user);
+
 struct StoredMatch {
     int matchId = 0;
     QString kind;
