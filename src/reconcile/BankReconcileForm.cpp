@@ -11,6 +11,7 @@
 #include "reconcile/BalanceStatement.h"
 #include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/Matching.h"
+#include "reconcile/OpeningItems.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
 #include "rights/ActionRights.h"
@@ -119,6 +120,111 @@ void TBankReopenDialog::accept()
     QDialog::accept();
 }
 
+TBankOpeningDialog::TBankOpeningDialog(const QString &accountName, const QDate &date, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BankOpeningDialog"));
+    setWindowTitle(QStringLiteral("期初未达账项"));
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("资金账号“%1”开始对账时的未达账项").arg(accountName), this));
+    const auto field = [&](const QString &caption, QWidget *w) {
+        box->addWidget(new QLabel(caption, this));
+        box->addWidget(w);
+    };
+    ComboBoxClass = new QComboBox(this);
+    ComboBoxClass->setObjectName(QStringLiteral("ComboBoxClass"));
+    for (ItemClass c : {ItemClass::BookInBankNot, ItemClass::BookOutBankNot, ItemClass::BankInBookNot,
+                        ItemClass::BankOutBookNot})
+        ComboBoxClass->addItem(ItemClassText(c), int(c));
+    field(QStringLiteral("类别"), ComboBoxClass);
+    DateEditItem = new QDateEdit(date, this);
+    DateEditItem->setObjectName(QStringLiteral("DateEditItem"));
+    DateEditItem->setDisplayFormat(kShortDateFormat);
+    DateEditItem->setCalendarPopup(true);
+    field(QStringLiteral("日期"), DateEditItem);
+    EditAmount = new QLineEdit(this);
+    EditAmount->setObjectName(QStringLiteral("EditAmount"));
+    field(QStringLiteral("金额"), EditAmount);
+    EditText = new QLineEdit(this);
+    EditText->setObjectName(QStringLiteral("EditText"));
+    EditText->setMaxLength(80);
+    field(QStringLiteral("摘要"), EditText);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+}
+
+void TBankOpeningDialog::accept()
+{
+    const MoneyInput in = ParseMoney(EditAmount->text(), QStringLiteral("金额"), MoneySign::NotNegative);
+    if (!in.cents || *in.cents == 0) {
+        ShowWarning(in.cents ? QStringLiteral("期初未达账项的金额不能为0") : in.refusal);
+        EditAmount->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+TBankHistoryDialog::TBankHistoryDialog(const QString &accountId, const QString &accountName, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BankHistoryDialog"));
+    setWindowTitle(QStringLiteral("对账记录"));
+    resize(720, 360);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("资金账号“%1”的银行对账").arg(accountName), this));
+    GridHistory = Grid(this, "GridHistory",
+                       {QStringLiteral("对账日期"), QStringLiteral("银行对账单余额"), QStringLiteral("企业日记账余额"),
+                        QStringLiteral("结账人"), QStringLiteral("结账时间"), QStringLiteral("状态")},
+                       false);
+    GridHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QList<ClosedReconciliation> all = ReadReconciliations(Database::Connection(), accountId);
+    GridHistory->setRowCount(int(all.size()));
+    for (int i = 0; i < all.size(); ++i) {
+        const ClosedReconciliation &c = all.at(i);
+        SetRow(GridHistory, i,
+               {Iso(c.date), FormatMoney(c.bankBalance), FormatMoney(c.bookBalance), c.closedBy, c.closedAt,
+                c.status},
+               c.id);
+    }
+    GridHistory->resizeColumnsToContents();
+    if (!all.isEmpty())
+        GridHistory->selectRow(0);
+    box->addWidget(GridHistory, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *print = buttons->addButton(QStringLiteral("重印"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("button_print"));
+    QPushButton *close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("button_close"));
+    connect(print, &QPushButton::clicked, this, &TBankHistoryDialog::reprint);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+}
+
+void TBankHistoryDialog::reprint()
+{
+    const QList<QVariant> keys = SelectedKeys(GridHistory);
+    if (keys.isEmpty()) {
+        ShowWarning(QStringLiteral("请先选择要重印的银行对账"));
+        return;
+    }
+    // Printed from what was kept at the close, whatever was booked since.
+    const BalanceStatement kept = ClosedStatement(Database::Connection(), keys.first().toInt());
+    QFileDialog dialog(this, QStringLiteral("余额调节表输出到"));
+    dialog.setObjectName(QStringLiteral("SaveStatementDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    PrintBalanceStatementPdf(kept, dialog.selectedFiles().first());
+}
+
 TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
 {
     setObjectName(QStringLiteral("BankReconcileForm"));
@@ -153,13 +259,20 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     };
     button_auto = extra("button_auto", QStringLiteral("自动对账"), QStringLiteral("按金额、票号和日期自动对账"),
                         button_add);
+    button_opening = extra("button_opening", QStringLiteral("期初未达账项"),
+                           QStringLiteral("录入开始对账时两边的未达账项"), button_add);
+    button_clear = extra("button_clear", QStringLiteral("自动清账"),
+                         QStringLiteral("找出合计正好达到对账单余额的未达账项并对账"), button_auto);
+    button_history = extra("button_history", QStringLiteral("对账记录"),
+                           QStringLiteral("查看和重印以前的银行对账"), button_check);
     button_reopen = extra("button_reopen", QStringLiteral("反结账"), QStringLiteral("反结账最近一次银行对账"),
                           button_check);
     // What the user may not do is disabled here and refused by the steps.
     const bool add = ActionAllowed(Rights, TAction::Add);
-    for (QToolButton *b : {button_add, button_auto, button_edit, button_delete})
+    for (QToolButton *b : {button_add, button_opening, button_auto, button_clear, button_edit, button_delete})
         b->setEnabled(add);
     button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
+    button_history->setEnabled(ActionAllowed(Rights, TAction::Print));
     button_check->setEnabled(ActionAllowed(Rights, TAction::Verify));
     button_reopen->setEnabled(GetRights(kGroup, kReopenProgram, LogonUserID).verify);
 
@@ -218,6 +331,9 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     connect(CheckBoxOpenOnly, &QCheckBox::toggled, this, [this] { Reload(); });
     ConnectStep(button_add, this, &TBankReconcileForm::importStatement);
     ConnectStep(button_auto, this, &TBankReconcileForm::autoMatch);
+    ConnectStep(button_opening, this, &TBankReconcileForm::addOpeningItem);
+    ConnectStep(button_clear, this, &TBankReconcileForm::autoClear);
+    ConnectStep(button_history, this, &TBankReconcileForm::showHistory);
     ConnectStep(button_edit, this, &TBankReconcileForm::matchByHand);
     ConnectStep(button_delete, this, &TBankReconcileForm::unmatch);
     ConnectStep(button_print, this, &TBankReconcileForm::printStatement);
@@ -270,6 +386,22 @@ void TBankReconcileForm::Reload()
         books << QStringList{id, Iso(d), in ? FormatMoney(in) : QString(), out ? FormatMoney(out) : QString(),
                              FieldText(q.value(4)), recordMatch.value(id)};
     }
+    // The opening items stand with the side that booked them.
+    QList<OpeningItem> openingLines;
+    for (const OpeningItem &o : ReadOpeningItems(db, account)) {
+        const bool matched = o.side == OpeningSide::Book ? recordMatch.contains(o.recordId())
+                                                          : lineMatch.contains(o.lineId());
+        if (o.date > date || (openOnly && matched))
+            continue;
+        if (o.side == OpeningSide::Bank) {
+            openingLines << o;
+            continue;
+        }
+        const bool in = o.direction == BankDirection::In;
+        books << QStringList{o.recordId(), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
+                             in ? QString() : FormatMoney(o.amount), QStringLiteral("期初未达账项 ") + o.text,
+                             recordMatch.value(o.recordId())};
+    }
     DBGrid1->setRowCount(int(books.size()));
     for (int i = 0; i < books.size(); ++i)
         SetRow(DBGrid1, i, books.at(i), books.at(i).first());
@@ -287,6 +419,16 @@ void TBankReconcileForm::Reload()
                 QStringList{l.serial, l.summary, l.counterName}.join(QLatin1Char(' ')).trimmed(),
                 lineMatch.value(lines.at(i).id)},
                lines.at(i).id);
+    }
+    DBGrid2->setRowCount(int(lines.size() + openingLines.size()));
+    for (int i = 0; i < openingLines.size(); ++i) {
+        const OpeningItem &o = openingLines.at(i);
+        const bool in = o.direction == BankDirection::In;
+        SetRow(DBGrid2, int(lines.size()) + i,
+               {QString::number(o.lineId()), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
+                in ? QString() : FormatMoney(o.amount), QString(), QStringLiteral("期初未达账项 ") + o.text,
+                lineMatch.value(o.lineId())},
+               o.lineId());
     }
     DBGrid1->resizeColumnsToContents();
     DBGrid2->resizeColumnsToContents();
@@ -355,6 +497,46 @@ void TBankReconcileForm::autoMatch()
     for (const MatchSuggestion &s : run.outcome.suggestions)
         text << QStringLiteral("记录%1可能对应明细%2").arg(s.recordId).arg(s.lineId);
     ShowWarning(text.join(QLatin1Char('\n')));
+}
+
+void TBankReconcileForm::addOpeningItem()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    TBankOpeningDialog dialog(ComboBoxAccount->currentText(), DateEditStatement->date(), this);
+    if (RunModal(&dialog) != QDialog::Accepted)
+        return;
+    const ItemClass c = ItemClass(dialog.ComboBoxClass->currentData().toInt());
+    const bool book = c == ItemClass::BookInBankNot || c == ItemClass::BookOutBankNot;
+    const bool in = c == ItemClass::BookInBankNot || c == ItemClass::BankInBookNot;
+    const QString refusal = AddOpeningItem(Database::Connection(), CurrentAccount(),
+                                           book ? OpeningSide::Book : OpeningSide::Bank,
+                                           in ? BankDirection::In : BankDirection::Out, dialog.DateEditItem->date(),
+                                           dialog.EditAmount->text(), dialog.EditText->text(), LogonUserName);
+    Reload();
+    if (!refusal.isEmpty())
+        ShowWarning(refusal);
+}
+
+void TBankReconcileForm::autoClear()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    const AutoClearRun run =
+        AutoClearToBalance(Database::Connection(), CurrentAccount(), DateEditStatement->date(), LogonUserName);
+    Reload();
+    ShowWarning(run.message());
+}
+
+void TBankReconcileForm::showHistory()
+{
+    RequireRight(this, TAction::Print);
+    if (CurrentAccount().isEmpty())
+        return;
+    TBankHistoryDialog dialog(CurrentAccount(), ComboBoxAccount->currentText(), this);
+    RunModal(&dialog);
 }
 
 void TBankReconcileForm::matchByHand()

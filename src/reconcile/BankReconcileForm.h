@@ -30,6 +30,34 @@ public:
     void accept() override;
 };
 
+// 期初未达账项: one opening item of the account, its class (which side
+// booked it and which way), date, amount and text; OK is refused while the
+// amount is not an exact amount above zero.
+class TBankOpeningDialog : public QDialog {
+    Q_OBJECT
+public:
+    TBankOpeningDialog(const QString &accountName, const QDate &date, QWidget *parent);
+    QComboBox *ComboBoxClass;
+    QDateEdit *DateEditItem;
+    QLineEdit *EditAmount;
+    QLineEdit *EditText;
+    void accept() override;
+};
+
+// 对账记录: the account's reconciliations, the latest first (statement date,
+// bank balance, book balance, who closed it and when, its status); 重印
+// prints the selected one from what was kept when it was closed.
+class TBankHistoryDialog : public QDialog {
+    Q_OBJECT
+public:
+    TBankHistoryDialog(const QString &accountId, const QString &accountName, QWidget *parent);
+    QTableWidget *GridHistory;
+
+private:
+    void reprint();
+    QList<int> m_ids;
+};
+
 class TBankReconcileForm : public TOrbAppForm {
     Q_OBJECT
 public:
@@ -45,6 +73,9 @@ public:
     QLabel *LabelBalance;           // whether the adjusted balances agree
     QToolButton *button_auto;       // 自动对账
     QToolButton *button_reopen;     // 反结账
+    QToolButton *button_opening;    // 期初未达账项
+    QToolButton *button_clear;      // 自动清账
+    QToolButton *button_history;    // 对账记录
 
     void Reload();
     QString CurrentAccount() const;
@@ -52,6 +83,9 @@ public:
 private:
     void importStatement();
     void autoMatch();
+    void addOpeningItem();
+    void autoClear();
+    void showHistory();
     void matchByHand();
     void unmatch();
     void printStatement();
