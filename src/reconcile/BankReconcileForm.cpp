@@ -14,6 +14,7 @@
 #include "reconcile/OpeningItems.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
+#include "reconcile/StatementProfile.h"
 #include "rights/ActionRights.h"
 #include "rights/RightsModel.h"
 #include "rights/WindowRegistry.h"
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +227,137 @@ void TBankHistoryDialog::reprint()
     PrintBalanceStatementPdf(kept, dialog.selectedFiles().first());
 }
 
+TBankProfileDialog::TBankProfileDialog(const QList<QStringList> &rows, QWidget *parent)
+    : QDialog(parent), m_rows(rows)
+{
+    setObjectName(QStringLiteral("BankProfileDialog"));
+    setWindowTitle(QStringLiteral("对账单格式"));
+    resize(860, 560);
+    auto *box = new QVBoxLayout(this);
+    auto *form = new QGridLayout;
+    const auto add = [&](int at, const QString &caption, QWidget *w) {
+        form->addWidget(new QLabel(caption, this), at / 4, (at % 4) * 2);
+        form->addWidget(w, at / 4, (at % 4) * 2 + 1);
+    };
+    EditName = new QLineEdit(this);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(40);
+    add(0, QStringLiteral("格式名称"), EditName);
+    SpinBoxHeader = new QSpinBox(this);
+    SpinBoxHeader->setObjectName(QStringLiteral("SpinBoxHeader"));
+    SpinBoxHeader->setRange(1, std::max<int>(1, int(rows.size())));
+    add(1, QStringLiteral("标题行"), SpinBoxHeader);
+    ComboBoxSign = new QComboBox(this);
+    ComboBoxSign->setObjectName(QStringLiteral("ComboBoxSign"));
+    ComboBoxSign->addItems({QStringLiteral("借方/贷方两列"), QStringLiteral("金额加借贷标志"),
+                            QStringLiteral("带正负号的金额")});
+    add(2, QStringLiteral("金额方向"), ComboBoxSign);
+    EditDateFormat = new QLineEdit(this);
+    EditDateFormat->setObjectName(QStringLiteral("EditDateFormat"));
+    EditDateFormat->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+    add(3, QStringLiteral("日期格式"), EditDateFormat);
+    int at = 4;
+    for (const char *field : {"日期", "时间", "流水号", "借方金额", "贷方金额", "金额", "借贷标志", "余额",
+                              "对方户名", "对方账号", "摘要", "用途"}) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("ComboBox") + QString::fromUtf8(field));
+        m_columns << qMakePair(QString::fromUtf8(field), combo);
+        add(at++, QString::fromUtf8(field), combo);
+    }
+    box->addLayout(form);
+    box->addWidget(new QLabel(QStringLiteral("前几行预览"), this));
+    GridPreview = Grid(this, "GridPreview", {}, false);
+    box->addWidget(GridPreview, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+    connect(SpinBoxHeader, &QSpinBox::valueChanged, this, [this] { fillColumns(); });
+    fillColumns();
+}
+
+QComboBox *TBankProfileDialog::Column(const QString &field) const
+{
+    for (const auto &[name, combo] : m_columns)
+        if (name == field)
+            return combo;
+    return nullptr;
+}
+
+// The captions of the header row in every field's list, and the rows below it.
+void TBankProfileDialog::fillColumns()
+{
+    const int header = SpinBoxHeader->value() - 1;
+    const QStringList captions = m_rows.value(header);
+    for (const auto &[name, combo] : m_columns) {
+        combo->clear();
+        combo->addItem(QStringLiteral("（无）"));
+        for (const QString &c : captions)
+            if (!c.trimmed().isEmpty())
+                combo->addItem(c.trimmed());
+    }
+    GridPreview->clear();
+    GridPreview->setColumnCount(int(captions.size()));
+    GridPreview->setHorizontalHeaderLabels(captions);
+    const int shown = std::min<int>(10, std::max<int>(0, int(m_rows.size()) - header - 1));
+    GridPreview->setRowCount(shown);
+    for (int r = 0; r < shown; ++r)
+        SetRow(GridPreview, r, m_rows.at(header + 1 + r));
+}
+
+void TBankProfileDialog::accept()
+{
+    const auto caption = [this](const char *field) {
+        QComboBox *c = Column(QString::fromUtf8(field));
+        return c->currentIndex() > 0 ? QStringList{c->currentText()} : QStringList();
+    };
+    StatementProfile p;
+    p.name = EditName->text().trimmed();
+    p.date = caption("日期");
+    p.time = caption("时间");
+    p.serial = caption("流水号");
+    p.balance = caption("余额");
+    p.counterName = caption("对方户名");
+    p.counterAccount = caption("对方账号");
+    p.summary = caption("摘要");
+    p.purpose = caption("用途");
+    p.dateFormat = EditDateFormat->text().trimmed();
+    // The name and the date column are checked where every profile is saved.
+    QString refusal;
+    {
+        switch (ComboBoxSign->currentIndex()) {
+        case 0:
+            p.outAmount = caption("借方金额");
+            p.inAmount = caption("贷方金额");
+            if (p.outAmount.isEmpty() || p.inAmount.isEmpty())
+                refusal = QStringLiteral("借方/贷方两列时必须选择借方金额和贷方金额所在的列");
+            break;
+        case 1:
+            p.amount = caption("金额");
+            p.flag = caption("借贷标志");
+            if (p.amount.isEmpty() || p.flag.isEmpty())
+                refusal = QStringLiteral("必须选择金额和借贷标志所在的列");
+            break;
+        default:
+            p.amount = caption("金额");
+            if (p.amount.isEmpty())
+                refusal = QStringLiteral("必须选择金额所在的列");
+            break;
+        }
+    }
+    if (refusal.isEmpty())
+        refusal = SaveProfile(Database::Connection(), p);
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
 {
     setObjectName(QStringLiteral("BankReconcileForm"));
@@ -265,11 +398,13 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
                          QStringLiteral("找出合计正好达到对账单余额的未达账项并对账"), button_auto);
     button_history = extra("button_history", QStringLiteral("对账记录"),
                            QStringLiteral("查看和重印以前的银行对账"), button_check);
+    button_profile = extra("button_profile", QStringLiteral("对账单格式"),
+                           QStringLiteral("为不认识的对账单文件设定各列和日期格式"), button_add);
     button_reopen = extra("button_reopen", QStringLiteral("反结账"), QStringLiteral("反结账最近一次银行对账"),
                           button_check);
     // What the user may not do is disabled here and refused by the steps.
     const bool add = ActionAllowed(Rights, TAction::Add);
-    for (QToolButton *b : {button_add, button_opening, button_auto, button_clear, button_edit, button_delete})
+    for (QToolButton *b : {button_add, button_profile, button_opening, button_auto, button_clear, button_edit, button_delete})
         b->setEnabled(add);
     button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
     button_history->setEnabled(ActionAllowed(Rights, TAction::Print));
@@ -334,6 +469,7 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     ConnectStep(button_opening, this, &TBankReconcileForm::addOpeningItem);
     ConnectStep(button_clear, this, &TBankReconcileForm::autoClear);
     ConnectStep(button_history, this, &TBankReconcileForm::showHistory);
+    ConnectStep(button_profile, this, &TBankReconcileForm::layOutProfile);
     ConnectStep(button_edit, this, &TBankReconcileForm::matchByHand);
     ConnectStep(button_delete, this, &TBankReconcileForm::unmatch);
     ConnectStep(button_print, this, &TBankReconcileForm::printStatement);
@@ -528,6 +664,26 @@ void TBankReconcileForm::autoClear()
         AutoClearToBalance(Database::Connection(), CurrentAccount(), DateEditStatement->date(), LogonUserName);
     Reload();
     ShowWarning(run.message());
+}
+
+void TBankReconcileForm::layOutProfile()
+{
+    RequireRight(this, TAction::Add);
+    QFileDialog files(this, QStringLiteral("选择对账单文件"));
+    files.setObjectName(QStringLiteral("OpenStatementDialog"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.setNameFilter(QStringLiteral("银行对账单 (*.csv *.txt *.xlsx *.xls);;所有文件 (*)"));
+    if (RunModal(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return;
+    QString error;
+    const QList<QStringList> rows = ReadStatementRows(files.selectedFiles().first(), &error);
+    if (rows.isEmpty()) {
+        ShowWarning(error.isEmpty() ? QStringLiteral("对账单文件是空的") : error);
+        return;
+    }
+    TBankProfileDialog dialog(rows, this);
+    if (RunModal(&dialog) == QDialog::Accepted)
+        ShowWarning(QStringLiteral("对账单格式“%1”已保存").arg(dialog.EditName->text().trimmed()));
 }
 
 void TBankReconcileForm::showHistory()

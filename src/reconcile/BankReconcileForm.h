@@ -58,6 +58,28 @@ private:
     QList<int> m_ids;
 };
 
+// 对账单格式: a layout for a statement file no known profile fits. The
+// header row is chosen by its number, each field by a column of that row,
+// with the date format and the sign convention; the first rows below the
+// header are previewed, and OK saves the layout under its name.
+class TBankProfileDialog : public QDialog {
+    Q_OBJECT
+public:
+    TBankProfileDialog(const QList<QStringList> &rows, QWidget *parent);
+    QLineEdit *EditName;
+    QSpinBox *SpinBoxHeader;        // 标题行 (from 1)
+    QComboBox *ComboBoxSign;        // 借方/贷方两列, 金额加借贷标志, 带正负号的金额
+    QLineEdit *EditDateFormat;      // empty: the usual forms are all read
+    QTableWidget *GridPreview;
+    QComboBox *Column(const QString &field) const;   // 日期, 时间, 流水号, 借方金额, 贷方金额, 金额, 借贷标志, 余额, 对方户名, 对方账号, 摘要, 用途
+    void accept() override;
+
+private:
+    void fillColumns();
+    QList<QStringList> m_rows;
+    QList<QPair<QString, QComboBox *>> m_columns;
+};
+
 class TBankReconcileForm : public TOrbAppForm {
     Q_OBJECT
 public:
@@ -76,6 +98,7 @@ public:
     QToolButton *button_opening;    // 期初未达账项
     QToolButton *button_clear;      // 自动清账
     QToolButton *button_history;    // 对账记录
+    QToolButton *button_profile;    // 对账单格式
 
     void Reload();
     QString CurrentAccount() const;
@@ -86,6 +109,7 @@ private:
     void addOpeningItem();
     void autoClear();
     void showHistory();
+    void layOutProfile();
     void matchByHand();
     void unmatch();
     void printStatement();

@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -229,6 +230,55 @@ private slots:
             QSKIP("pdftotext is not installed");
         const QString text = OrbTest::PdfText(pdf).simplified();
         QVERIFY2(text.contains(QStringLiteral("企业银行存款日记账余额 5,800.00 银行对账单余额 5,800.00")), qPrintable(text));
+    }
+
+    // A bank's file with captions no built-in layout knows: laid out once in
+    // the mapping dialog (header row 3 under a title block), saved by name,
+    // and then imported with it.
+    void unknownLayoutMappedAndSaved()
+    {
+        QFile csv(m_db->dir() + "/odd.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("某某银行账户明细\n户名：某公司\n"
+                  "记账日,交易流水,出账,入账,账户余额,备注\n"
+                  "02/03/2026,A1,,1000.00,6000.00,货款\n"
+                  "10/03/2026,A2,15.00,,5985.00,手续费\n");
+        csv.close();
+        QVERIFY(!ImportStatementFile(Database::Connection(), "002", csv.fileName(), QString(), LogonUserName).ok());
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        Script s;
+        s.on("OpenStatementDialog", ChooseFile(csv.fileName()));
+        s.on("BankProfileDialog", [](QDialog *d) {
+            auto *profile = qobject_cast<TBankProfileDialog *>(d);
+            QVERIFY(profile);
+            profile->SpinBoxHeader->setValue(3);
+            QCOMPARE(Grid(profile->GridPreview).first(), QStringLiteral("02/03/2026|A1||1000.00|6000.00|货款"));
+            const auto pick = [&](const char *field, const char *caption) {
+                QComboBox *c = profile->Column(QString::fromUtf8(field));
+                c->setCurrentIndex(c->findText(QString::fromUtf8(caption)));
+            };
+            pick("日期", "记账日");
+            pick("借方金额", "出账");
+            Type(profile->EditName, QStringLiteral("某某银行"));
+            Click(d, "button_ok");
+            QVERIFY(d->isVisible());
+            pick("贷方金额", "入账");
+            pick("余额", "账户余额");
+            pick("流水号", "交易流水");
+            pick("摘要", "备注");
+            Type(profile->EditDateFormat, QStringLiteral("dd/MM/yyyy"));
+            Click(d, "button_ok");
+        });
+        Click(&w, "button_profile");
+        QCOMPARE(sink.texts(), (QStringList{"借方/贷方两列时必须选择借方金额和贷方金额所在的列",
+                                            "对账单格式“某某银行”已保存"}));
+        QCOMPARE(s.unscripted(), QStringList());
+        const StatementImportResult r = ImportStatementFile(Database::Connection(), "002", csv.fileName(),
+                                                            QStringLiteral("某某银行"), LogonUserName);
+        QVERIFY2(r.ok(), qPrintable(r.refusal));
+        QCOMPARE(r.added, 2);
+        QCOMPARE(ReadStatementLines(Database::Connection(), "002").last().line.serial, QStringLiteral("A2"));
     }
 
     void reopenNeedsItsOwnRight()
