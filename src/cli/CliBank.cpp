@@ -11,12 +11,13 @@
 #include "reconcile/BalanceStatement.h"
 #include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/Matching.h"
+#include "reconcile/OpeningItems.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
 
 namespace Orb {
 
-const char kBankOptions[] = "--account= --profile= --name= --days= --date= --csv --pdf= --balance= --reason=";
+const char kBankOptions[] = "--account= --profile= --name= --days= --date= --csv --pdf= --balance= --reason= --side= --direction= --amount= --text=";
 
 namespace {
 
@@ -194,6 +195,86 @@ int RunBankClose(const QStringList &args, const QStringList &words, bool close)
     return 0;
 }
 
+// bank opening: one opening unreconciled item (期初未达账项) of an account
+// that has not closed a reconciliation yet.
+int RunBankOpening(const QStringList &args, const QStringList &words)
+{
+    const QString account = CliOption(args, QStringLiteral("--account"));
+    const QString side = CliOption(args, QStringLiteral("--side"));
+    const QString direction = CliOption(args, QStringLiteral("--direction"));
+    const QString dateText = CliOption(args, QStringLiteral("--date"));
+    const QString amount = CliOption(args, QStringLiteral("--amount"));
+    if (account.isEmpty() || dateText.isEmpty() || amount.isEmpty() || words.size() > 1
+        || (side != QLatin1String("book") && side != QLatin1String("bank"))
+        || (direction != QLatin1String("in") && direction != QLatin1String("out")))
+        return BadArgument(QStringLiteral("用法: orbcashier-cli bank opening --account ID --side book|bank "
+                                          "--direction in|out --date YYYY-MM-DD --amount AMOUNT [--text 摘要]"));
+    const QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return BadArgument(QStringLiteral("错误的日期：") + dateText);
+    const MoneyInput in = ParseMoney(amount, QStringLiteral("金额"), MoneySign::NotNegative);
+    if (!in.cents)
+        return BadArgument(in.refusal);
+    if (!CliOpenDatabase())
+        return 1;
+    const QString user = CliOption(args, QStringLiteral("--name"));
+    LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
+    int id = 0;
+    const QString refusal = AddOpeningItem(
+        Database::Connection(), account, side == QLatin1String("book") ? OpeningSide::Book : OpeningSide::Bank,
+        direction == QLatin1String("in") ? BankDirection::In : BankDirection::Out, date, amount,
+        CliOption(args, QStringLiteral("--text")), LogonUserName, &id);
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return 1;
+    }
+    OpeningItem item;
+    item.id = id;
+    item.side = side == QLatin1String("book") ? OpeningSide::Book : OpeningSide::Bank;
+    item.direction = direction == QLatin1String("in") ? BankDirection::In : BankDirection::Out;
+    CliOut(QStringLiteral("已录入期初未达账项%1：%2 %3")
+               .arg(item.side == OpeningSide::Book ? item.recordId() : QString::number(item.lineId()),
+                    ItemClassText(item.itemClass()), FormatMoney(*in.cents)));
+    return 0;
+}
+
+// bank clear: the open entries that bring the book to the statement's
+// balance, matched when exactly one set does. The date defaults to the last
+// statement line's.
+int RunBankClear(const QStringList &args, const QStringList &words)
+{
+    const QString account = CliOption(args, QStringLiteral("--account"));
+    const QString dateText = CliOption(args, QStringLiteral("--date"));
+    if (account.isEmpty() || words.size() > 1)
+        return BadArgument(QStringLiteral("用法: orbcashier-cli bank clear --account ID [--date YYYY-MM-DD]"));
+    QDate date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+    if (!dateText.isEmpty() && !date.isValid())
+        return BadArgument(QStringLiteral("错误的日期：") + dateText);
+    if (!CliOpenDatabase())
+        return 1;
+    const QString user = CliOption(args, QStringLiteral("--name"));
+    LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
+    QSqlDatabase db = Database::Connection();
+    if (!date.isValid()) {
+        for (const StoredLine &l : ReadStatementLines(db, account))
+            if (!date.isValid() || l.line.date > date)
+                date = l.line.date;
+        if (!date.isValid()) {
+            ShowWarning(QStringLiteral("资金账号%1还没有导入银行对账单").arg(account));
+            return 1;
+        }
+    }
+    const AutoClearRun run = AutoClearToBalance(db, account, date, LogonUserName);
+    for (const QString &record : run.refusal.isEmpty() ? run.records : QStringList())
+        CliOut(QStringLiteral("清账\t") + record);
+    if (!run.refusal.isEmpty() || run.state != ClearState::Reached) {
+        ShowWarning(run.message());
+        return 1;
+    }
+    CliOut(run.message());
+    return 0;
+}
+
 } // namespace
 
 int RunBankCommand(const QStringList &args)
@@ -207,6 +288,10 @@ int RunBankCommand(const QStringList &args)
         return RunBankStatement(args, words);
     if (words.value(0) == QLatin1String("close") || words.value(0) == QLatin1String("reopen"))
         return RunBankClose(args, words, words.value(0) == QLatin1String("close"));
+    if (words.value(0) == QLatin1String("opening"))
+        return RunBankOpening(args, words);
+    if (words.value(0) == QLatin1String("clear"))
+        return RunBankClear(args, words);
     return BadArgument(QStringLiteral("不认识的银行对账操作：") + words.value(0));
 }
 

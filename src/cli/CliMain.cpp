@@ -69,7 +69,10 @@ const Entry kCommands[] = {
      "bank match --account ID [--days N] [--name NAME] | "
      "bank statement --account ID --date YYYY-MM-DD [--pdf OUT | --csv] | "
      "bank close --account ID --date YYYY-MM-DD --balance AMOUNT [--name NAME] | "
-     "bank reopen --account ID --date YYYY-MM-DD --reason TEXT [--name NAME]",
+     "bank reopen --account ID --date YYYY-MM-DD --reason TEXT [--name NAME] | "
+     "bank opening --account ID --side book|bank --direction in|out --date YYYY-MM-DD "
+     "--amount AMOUNT [--text TEXT] [--name NAME] | "
+     "bank clear --account ID [--date YYYY-MM-DD] [--name NAME]",
      Orb::kBankOptions, 1, 2},
     {"report", Orb::RunReportCommand,
      "report --template FILE --master \"<SELECT …>\" [--detail \"<SELECT …>\"] "

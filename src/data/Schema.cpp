@@ -379,6 +379,15 @@ QList<TableDef> BuildTables()
                   {},
                   {},
                   {{"MONEY_ACCOUNT_ID"}}};
+    // The items outstanding when an account started reconciling (期初未达账项):
+    // ITEM_SIDE book or bank, DIRECTION in or out.
+    t << TableDef{"ORB_BANK_OPENING_TABLE",
+                  {I("ITEM_ID"), T("MONEY_ACCOUNT_ID", 16), T("ITEM_SIDE", 4), T("DIRECTION", 3),
+                   D("ITEM_DATE"), A("ITEM_AMOUNT"), T("ITEM_TEXT", 160), T("ENTRY_NAME", 20),
+                   T("ENTRY_TIME", 20)},
+                  {"ITEM_ID"},
+                  {},
+                  {{"MONEY_ACCOUNT_ID"}}};
     t << TableDef{"ORB_BANK_PROFILE_TABLE",
                   {T("PROFILE_NAME", 40), ColumnDef{QStringLiteral("PROFILE_MAPPING"),
                                                     ColumnKind::Memo, 0}},

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/OrbFun.h"
 #include "reconcile/Matching.h"
+#include "reconcile/OpeningItems.h"
 #include "reconcile/StatementImport.h"
 
 #include <QHash>
@@ -123,13 +124,11 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
     const QList<StoredLine> stored = ReadStatementLines(db, accountId);
     QHash<int, const StoredLine *> lineById;
     bool haveBalance = false;
-    // The account reconciles from its first statement line on: the entries
-    // before it are in that statement's opening balance, not outstanding.
-    QDate start;
+    // The account reconciles from the month of its first statement line on:
+    // earlier entries are in that statement's opening balance.
+    const QDate start = ReconcileStartDate(stored);
     for (const StoredLine &l : stored) {
         lineById.insert(l.id, &l);
-        if (l.line.date.isValid() && (!start.isValid() || l.line.date < start))
-            start = l.line.date;
         if (l.line.date <= date && l.line.balance) {
             s.bankBalance = *l.line.balance;
             haveBalance = true;
@@ -165,6 +164,19 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
             i.text = i.recordId;
         entries << qMakePair(net > 0 ? QStringLiteral("in") : QStringLiteral("out"), i);
     }
+    // The opening items stand with the entries and lines they wait for.
+    QHash<int, QDate> openingLineDate;
+    const QList<OpeningItem> openingItems = ReadOpeningItems(db, accountId);
+    for (const OpeningItem &o : openingItems) {
+        if (o.side == OpeningSide::Book)
+            entryDate.insert(o.recordId(), o.date);
+        else
+            openingLineDate.insert(o.lineId(), o.date);
+    }
+    const auto lineDate = [&](int line) {
+        return line < 0 ? openingLineDate.value(line)
+                        : lineById.contains(line) ? lineById.value(line)->line.date : QDate();
+    };
     QSet<QString> clearedRecords;
     QSet<int> clearedLines;
     for (const StoredMatch &m : ReadMatches(db, accountId)) {
@@ -172,7 +184,7 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
         for (const QString &rec : m.records)
             within = within && entryDate.value(rec).isValid() && entryDate.value(rec) <= date;
         for (int line : m.lines)
-            within = within && lineById.contains(line) && lineById.value(line)->line.date <= date;
+            within = within && lineDate(line).isValid() && lineDate(line) <= date;
         if (!within)
             continue;
         s.clearedMatches << m.matchId;
@@ -195,6 +207,19 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
         i.text = QStringList{l.line.serial, l.line.summary}.join(QLatin1Char(' ')).trimmed();
         s.items[int(l.line.direction == BankDirection::In ? ItemClass::BankInBookNot : ItemClass::BankOutBookNot)]
             << i;
+    }
+    for (const OpeningItem &o : openingItems) {
+        if (o.date > date || clearedRecords.contains(o.recordId()) || clearedLines.contains(o.lineId()))
+            continue;
+        OutstandingItem i;
+        if (o.side == OpeningSide::Book)
+            i.recordId = o.recordId();
+        else
+            i.lineId = o.lineId();
+        i.date = o.date;
+        i.amount = o.amount;
+        i.text = QStringLiteral("期初未达账项") + (o.text.isEmpty() ? QString() : QLatin1Char(' ') + o.text);
+        s.items[int(o.itemClass())] << i;
     }
     return r;
 }

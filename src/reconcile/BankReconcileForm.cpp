@@ -11,8 +11,10 @@
 #include "reconcile/BalanceStatement.h"
 #include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/Matching.h"
+#include "reconcile/OpeningItems.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
+#include "reconcile/StatementProfile.h"
 #include "rights/ActionRights.h"
 #include "rights/RightsModel.h"
 #include "rights/WindowRegistry.h"
@@ -23,6 +25,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +122,242 @@ void TBankReopenDialog::accept()
     QDialog::accept();
 }
 
+TBankOpeningDialog::TBankOpeningDialog(const QString &accountName, const QDate &date, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BankOpeningDialog"));
+    setWindowTitle(QStringLiteral("期初未达账项"));
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("资金账号“%1”开始对账时的未达账项").arg(accountName), this));
+    const auto field = [&](const QString &caption, QWidget *w) {
+        box->addWidget(new QLabel(caption, this));
+        box->addWidget(w);
+    };
+    ComboBoxClass = new QComboBox(this);
+    ComboBoxClass->setObjectName(QStringLiteral("ComboBoxClass"));
+    for (ItemClass c : {ItemClass::BookInBankNot, ItemClass::BookOutBankNot, ItemClass::BankInBookNot,
+                        ItemClass::BankOutBookNot})
+        ComboBoxClass->addItem(ItemClassText(c), int(c));
+    field(QStringLiteral("类别"), ComboBoxClass);
+    DateEditItem = new QDateEdit(date, this);
+    DateEditItem->setObjectName(QStringLiteral("DateEditItem"));
+    DateEditItem->setDisplayFormat(kShortDateFormat);
+    DateEditItem->setCalendarPopup(true);
+    field(QStringLiteral("日期"), DateEditItem);
+    EditAmount = new QLineEdit(this);
+    EditAmount->setObjectName(QStringLiteral("EditAmount"));
+    field(QStringLiteral("金额"), EditAmount);
+    EditText = new QLineEdit(this);
+    EditText->setObjectName(QStringLiteral("EditText"));
+    EditText->setMaxLength(80);
+    field(QStringLiteral("摘要"), EditText);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+}
+
+void TBankOpeningDialog::accept()
+{
+    const MoneyInput in = ParseMoney(EditAmount->text(), QStringLiteral("金额"), MoneySign::NotNegative);
+    if (!in.cents || *in.cents == 0) {
+        ShowWarning(in.cents ? QStringLiteral("期初未达账项的金额不能为0") : in.refusal);
+        EditAmount->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+TBankHistoryDialog::TBankHistoryDialog(const QString &accountId, const QString &accountName, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BankHistoryDialog"));
+    setWindowTitle(QStringLiteral("对账记录"));
+    resize(720, 360);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("资金账号“%1”的银行对账").arg(accountName), this));
+    GridHistory = Grid(this, "GridHistory",
+                       {QStringLiteral("对账日期"), QStringLiteral("银行对账单余额"), QStringLiteral("企业日记账余额"),
+                        QStringLiteral("结账人"), QStringLiteral("结账时间"), QStringLiteral("状态")},
+                       false);
+    GridHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QList<ClosedReconciliation> all = ReadReconciliations(Database::Connection(), accountId);
+    GridHistory->setRowCount(int(all.size()));
+    for (int i = 0; i < all.size(); ++i) {
+        const ClosedReconciliation &c = all.at(i);
+        SetRow(GridHistory, i,
+               {Iso(c.date), FormatMoney(c.bankBalance), FormatMoney(c.bookBalance), c.closedBy, c.closedAt,
+                c.status},
+               c.id);
+    }
+    GridHistory->resizeColumnsToContents();
+    if (!all.isEmpty())
+        GridHistory->selectRow(0);
+    box->addWidget(GridHistory, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *print = buttons->addButton(QStringLiteral("重印"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("button_print"));
+    QPushButton *close = buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("button_close"));
+    connect(print, &QPushButton::clicked, this, &TBankHistoryDialog::reprint);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+}
+
+void TBankHistoryDialog::reprint()
+{
+    const QList<QVariant> keys = SelectedKeys(GridHistory);
+    if (keys.isEmpty()) {
+        ShowWarning(QStringLiteral("请先选择要重印的银行对账"));
+        return;
+    }
+    // Printed from what was kept at the close, whatever was booked since.
+    const BalanceStatement kept = ClosedStatement(Database::Connection(), keys.first().toInt());
+    QFileDialog dialog(this, QStringLiteral("余额调节表输出到"));
+    dialog.setObjectName(QStringLiteral("SaveStatementDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    PrintBalanceStatementPdf(kept, dialog.selectedFiles().first());
+}
+
+TBankProfileDialog::TBankProfileDialog(const QList<QStringList> &rows, QWidget *parent)
+    : QDialog(parent), m_rows(rows)
+{
+    setObjectName(QStringLiteral("BankProfileDialog"));
+    setWindowTitle(QStringLiteral("对账单格式"));
+    resize(860, 560);
+    auto *box = new QVBoxLayout(this);
+    auto *form = new QGridLayout;
+    const auto add = [&](int at, const QString &caption, QWidget *w) {
+        form->addWidget(new QLabel(caption, this), at / 4, (at % 4) * 2);
+        form->addWidget(w, at / 4, (at % 4) * 2 + 1);
+    };
+    EditName = new QLineEdit(this);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setMaxLength(40);
+    add(0, QStringLiteral("格式名称"), EditName);
+    SpinBoxHeader = new QSpinBox(this);
+    SpinBoxHeader->setObjectName(QStringLiteral("SpinBoxHeader"));
+    SpinBoxHeader->setRange(1, std::max<int>(1, int(rows.size())));
+    add(1, QStringLiteral("标题行"), SpinBoxHeader);
+    ComboBoxSign = new QComboBox(this);
+    ComboBoxSign->setObjectName(QStringLiteral("ComboBoxSign"));
+    ComboBoxSign->addItems({QStringLiteral("借方/贷方两列"), QStringLiteral("金额加借贷标志"),
+                            QStringLiteral("带正负号的金额")});
+    add(2, QStringLiteral("金额方向"), ComboBoxSign);
+    EditDateFormat = new QLineEdit(this);
+    EditDateFormat->setObjectName(QStringLiteral("EditDateFormat"));
+    EditDateFormat->setPlaceholderText(QStringLiteral("yyyy-MM-dd"));
+    add(3, QStringLiteral("日期格式"), EditDateFormat);
+    int at = 4;
+    for (const char *field : {"日期", "时间", "流水号", "借方金额", "贷方金额", "金额", "借贷标志", "余额",
+                              "对方户名", "对方账号", "摘要", "用途"}) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("ComboBox") + QString::fromUtf8(field));
+        m_columns << qMakePair(QString::fromUtf8(field), combo);
+        add(at++, QString::fromUtf8(field), combo);
+    }
+    box->addLayout(form);
+    box->addWidget(new QLabel(QStringLiteral("前几行预览"), this));
+    GridPreview = Grid(this, "GridPreview", {}, false);
+    box->addWidget(GridPreview, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("button_ok"));
+    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("button_cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    box->addWidget(buttons);
+    connect(SpinBoxHeader, &QSpinBox::valueChanged, this, [this] { fillColumns(); });
+    fillColumns();
+}
+
+QComboBox *TBankProfileDialog::Column(const QString &field) const
+{
+    for (const auto &[name, combo] : m_columns)
+        if (name == field)
+            return combo;
+    return nullptr;
+}
+
+// The captions of the header row in every field's list, and the rows below it.
+void TBankProfileDialog::fillColumns()
+{
+    const int header = SpinBoxHeader->value() - 1;
+    const QStringList captions = m_rows.value(header);
+    for (const auto &[name, combo] : m_columns) {
+        combo->clear();
+        combo->addItem(QStringLiteral("（无）"));
+        for (const QString &c : captions)
+            if (!c.trimmed().isEmpty())
+                combo->addItem(c.trimmed());
+    }
+    GridPreview->clear();
+    GridPreview->setColumnCount(int(captions.size()));
+    GridPreview->setHorizontalHeaderLabels(captions);
+    const int shown = std::min<int>(10, std::max<int>(0, int(m_rows.size()) - header - 1));
+    GridPreview->setRowCount(shown);
+    for (int r = 0; r < shown; ++r)
+        SetRow(GridPreview, r, m_rows.at(header + 1 + r));
+}
+
+void TBankProfileDialog::accept()
+{
+    const auto caption = [this](const char *field) {
+        QComboBox *c = Column(QString::fromUtf8(field));
+        return c->currentIndex() > 0 ? QStringList{c->currentText()} : QStringList();
+    };
+    StatementProfile p;
+    p.name = EditName->text().trimmed();
+    p.date = caption("日期");
+    p.time = caption("时间");
+    p.serial = caption("流水号");
+    p.balance = caption("余额");
+    p.counterName = caption("对方户名");
+    p.counterAccount = caption("对方账号");
+    p.summary = caption("摘要");
+    p.purpose = caption("用途");
+    p.dateFormat = EditDateFormat->text().trimmed();
+    // The name and the date column are checked where every profile is saved.
+    QString refusal;
+    {
+        switch (ComboBoxSign->currentIndex()) {
+        case 0:
+            p.outAmount = caption("借方金额");
+            p.inAmount = caption("贷方金额");
+            if (p.outAmount.isEmpty() || p.inAmount.isEmpty())
+                refusal = QStringLiteral("借方/贷方两列时必须选择借方金额和贷方金额所在的列");
+            break;
+        case 1:
+            p.amount = caption("金额");
+            p.flag = caption("借贷标志");
+            if (p.amount.isEmpty() || p.flag.isEmpty())
+                refusal = QStringLiteral("必须选择金额和借贷标志所在的列");
+            break;
+        default:
+            p.amount = caption("金额");
+            if (p.amount.isEmpty())
+                refusal = QStringLiteral("必须选择金额所在的列");
+            break;
+        }
+    }
+    if (refusal.isEmpty())
+        refusal = SaveProfile(Database::Connection(), p);
+    if (!refusal.isEmpty()) {
+        ShowWarning(refusal);
+        return;
+    }
+    QDialog::accept();
+}
+
 TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
 {
     setObjectName(QStringLiteral("BankReconcileForm"));
@@ -139,27 +378,26 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     button_delete->setToolTip(QStringLiteral("取消所选记录的对账"));
     button_check->setText(QStringLiteral("结账"));
     button_check->setToolTip(QStringLiteral("两边调节后的存款余额相等时结账"));
-    auto *bar = static_cast<QHBoxLayout *>(ToolBar1->layout());
-    const auto extra = [&](const char *name, const QString &text, const QString &tip, QToolButton *after) {
-        auto *b = new QToolButton(ToolBar1);
-        b->setObjectName(QLatin1String(name));
-        b->setText(text);
-        b->setToolTip(tip);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        b->setMinimumSize(52, 24);
-        bar->insertWidget(bar->indexOf(after) + 1, b);
-        return b;
-    };
+    const auto extra = [this](const char *name, const QString &text, const QString &tip,
+                              QToolButton *after) { return AddToolButton(name, text, tip, after); };
     button_auto = extra("button_auto", QStringLiteral("自动对账"), QStringLiteral("按金额、票号和日期自动对账"),
                         button_add);
+    button_opening = extra("button_opening", QStringLiteral("期初未达账项"),
+                           QStringLiteral("录入开始对账时两边的未达账项"), button_add);
+    button_clear = extra("button_clear", QStringLiteral("自动清账"),
+                         QStringLiteral("找出合计正好达到对账单余额的未达账项并对账"), button_auto);
+    button_history = extra("button_history", QStringLiteral("对账记录"),
+                           QStringLiteral("查看和重印以前的银行对账"), button_check);
+    button_profile = extra("button_profile", QStringLiteral("对账单格式"),
+                           QStringLiteral("为不认识的对账单文件设定各列和日期格式"), button_add);
     button_reopen = extra("button_reopen", QStringLiteral("反结账"), QStringLiteral("反结账最近一次银行对账"),
                           button_check);
     // What the user may not do is disabled here and refused by the steps.
     const bool add = ActionAllowed(Rights, TAction::Add);
-    for (QToolButton *b : {button_add, button_auto, button_edit, button_delete})
+    for (QToolButton *b : {button_add, button_profile, button_opening, button_auto, button_clear, button_edit, button_delete})
         b->setEnabled(add);
     button_print->setEnabled(ActionAllowed(Rights, TAction::Print));
+    button_history->setEnabled(ActionAllowed(Rights, TAction::Print));
     button_check->setEnabled(ActionAllowed(Rights, TAction::Verify));
     button_reopen->setEnabled(GetRights(kGroup, kReopenProgram, LogonUserID).verify);
 
@@ -221,6 +459,10 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     connect(CheckBoxOpenOnly, &QCheckBox::toggled, this, [this] { Reload(); });
     ConnectStep(button_add, this, &TBankReconcileForm::importStatement);
     ConnectStep(button_auto, this, &TBankReconcileForm::autoMatch);
+    ConnectStep(button_opening, this, &TBankReconcileForm::addOpeningItem);
+    ConnectStep(button_clear, this, &TBankReconcileForm::autoClear);
+    ConnectStep(button_history, this, &TBankReconcileForm::showHistory);
+    ConnectStep(button_profile, this, &TBankReconcileForm::layOutProfile);
     ConnectStep(button_edit, this, &TBankReconcileForm::matchByHand);
     ConnectStep(button_delete, this, &TBankReconcileForm::unmatch);
     ConnectStep(button_print, this, &TBankReconcileForm::printStatement);
@@ -273,6 +515,22 @@ void TBankReconcileForm::Reload()
         books << QStringList{id, Iso(d), in ? FormatMoney(in) : QString(), out ? FormatMoney(out) : QString(),
                              FieldText(q.value(4)), recordMatch.value(id)};
     }
+    // The opening items stand with the side that booked them.
+    QList<OpeningItem> openingLines;
+    for (const OpeningItem &o : ReadOpeningItems(db, account)) {
+        const bool matched = o.side == OpeningSide::Book ? recordMatch.contains(o.recordId())
+                                                          : lineMatch.contains(o.lineId());
+        if (o.date > date || (openOnly && matched))
+            continue;
+        if (o.side == OpeningSide::Bank) {
+            openingLines << o;
+            continue;
+        }
+        const bool in = o.direction == BankDirection::In;
+        books << QStringList{o.recordId(), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
+                             in ? QString() : FormatMoney(o.amount), QStringLiteral("期初未达账项 ") + o.text,
+                             recordMatch.value(o.recordId())};
+    }
     DBGrid1->setRowCount(int(books.size()));
     for (int i = 0; i < books.size(); ++i)
         SetRow(DBGrid1, i, books.at(i), books.at(i).first());
@@ -290,6 +548,16 @@ void TBankReconcileForm::Reload()
                 QStringList{l.serial, l.summary, l.counterName}.join(QLatin1Char(' ')).trimmed(),
                 lineMatch.value(lines.at(i).id)},
                lines.at(i).id);
+    }
+    DBGrid2->setRowCount(int(lines.size() + openingLines.size()));
+    for (int i = 0; i < openingLines.size(); ++i) {
+        const OpeningItem &o = openingLines.at(i);
+        const bool in = o.direction == BankDirection::In;
+        SetRow(DBGrid2, int(lines.size()) + i,
+               {QString::number(o.lineId()), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
+                in ? QString() : FormatMoney(o.amount), QString(), QStringLiteral("期初未达账项 ") + o.text,
+                lineMatch.value(o.lineId())},
+               o.lineId());
     }
     DBGrid1->resizeColumnsToContents();
     DBGrid2->resizeColumnsToContents();
@@ -358,6 +626,66 @@ void TBankReconcileForm::autoMatch()
     for (const MatchSuggestion &s : run.outcome.suggestions)
         text << QStringLiteral("记录%1可能对应明细%2").arg(s.recordId).arg(s.lineId);
     ShowWarning(text.join(QLatin1Char('\n')));
+}
+
+void TBankReconcileForm::addOpeningItem()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    TBankOpeningDialog dialog(ComboBoxAccount->currentText(), DateEditStatement->date(), this);
+    if (RunModal(&dialog) != QDialog::Accepted)
+        return;
+    const ItemClass c = ItemClass(dialog.ComboBoxClass->currentData().toInt());
+    const bool book = c == ItemClass::BookInBankNot || c == ItemClass::BookOutBankNot;
+    const bool in = c == ItemClass::BookInBankNot || c == ItemClass::BankInBookNot;
+    const QString refusal = AddOpeningItem(Database::Connection(), CurrentAccount(),
+                                           book ? OpeningSide::Book : OpeningSide::Bank,
+                                           in ? BankDirection::In : BankDirection::Out, dialog.DateEditItem->date(),
+                                           dialog.EditAmount->text(), dialog.EditText->text(), LogonUserName);
+    Reload();
+    if (!refusal.isEmpty())
+        ShowWarning(refusal);
+}
+
+void TBankReconcileForm::autoClear()
+{
+    RequireRight(this, TAction::Add);
+    if (CurrentAccount().isEmpty())
+        return;
+    const AutoClearRun run =
+        AutoClearToBalance(Database::Connection(), CurrentAccount(), DateEditStatement->date(), LogonUserName);
+    Reload();
+    ShowWarning(run.message());
+}
+
+void TBankReconcileForm::layOutProfile()
+{
+    RequireRight(this, TAction::Add);
+    QFileDialog files(this, QStringLiteral("选择对账单文件"));
+    files.setObjectName(QStringLiteral("OpenStatementDialog"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.setNameFilter(QStringLiteral("银行对账单 (*.csv *.txt *.xlsx *.xls);;所有文件 (*)"));
+    if (RunModal(&files) != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return;
+    QString error;
+    const QList<QStringList> rows = ReadStatementRows(files.selectedFiles().first(), &error);
+    if (rows.isEmpty()) {
+        ShowWarning(error.isEmpty() ? QStringLiteral("对账单文件是空的") : error);
+        return;
+    }
+    TBankProfileDialog dialog(rows, this);
+    if (RunModal(&dialog) == QDialog::Accepted)
+        ShowWarning(QStringLiteral("对账单格式“%1”已保存").arg(dialog.EditName->text().trimmed()));
+}
+
+void TBankReconcileForm::showHistory()
+{
+    RequireRight(this, TAction::Print);
+    if (CurrentAccount().isEmpty())
+        return;
+    TBankHistoryDialog dialog(CurrentAccount(), ComboBoxAccount->currentText(), this);
+    RunModal(&dialog);
 }
 
 void TBankReconcileForm::matchByHand()

@@ -7,6 +7,8 @@
 #include "data/MoneyText.h"
 #include "data/OrbFun.h"
 #include "data/RunTime.h"
+#include "reconcile/BalanceStatement.h"
+#include "reconcile/OpeningItems.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -219,6 +221,15 @@ ClearResult ClearToBalance(const QList<Cents> &items, Cents target, qint64 maxSt
     return r;
 }
 
+QDate ReconcileStartDate(const QList<StoredLine> &lines)
+{
+    QDate first;
+    for (const StoredLine &l : lines)
+        if (l.line.date.isValid() && (!first.isValid() || l.line.date < first))
+            first = l.line.date;
+    return first.isValid() ? QDate(first.year(), first.month(), 1) : first;
+}
+
 OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &until)
 {
     OpenItems open;
@@ -233,6 +244,8 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
         if (!m.value(1).isNull())
             matchedLines.insert(m.value(1).toInt());
     }
+    const QList<StoredLine> lines = ReadStatementLines(db, accountId);
+    const QDate start = ReconcileStartDate(lines);
     QSqlQuery q = Database::ExecBound(
         db,
         QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
@@ -247,7 +260,7 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
         if (matchedRecords.contains(b.recordId))
             continue;
         b.date = FieldDate(q.value(2));
-        if (until.isValid() && b.date > until)
+        if ((until.isValid() && b.date > until) || (start.isValid() && b.date < start))
             continue;
         const Cents net = StoredCents(q.value(3)) - StoredCents(q.value(4));
         if (net == 0)
@@ -260,11 +273,21 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
         b.text = texts.join(QLatin1Char(' ')).simplified();
         open.books << b;
     }
-    for (const StoredLine &s : ReadStatementLines(db, accountId)) {
+    for (const StoredLine &s : lines) {
         if (matchedLines.contains(s.id) || (until.isValid() && s.line.date > until))
             continue;
         open.lines << BankItem{s.id, s.line.date, s.line.amount, s.line.direction, s.line.serial,
                                s.line.summary};
+    }
+    for (const OpeningItem &o : ReadOpeningItems(db, accountId)) {
+        if (until.isValid() && o.date > until)
+            continue;
+        if (o.side == OpeningSide::Book) {
+            if (!matchedRecords.contains(o.recordId()))
+                open.books << BookItem{o.recordId(), o.date, o.amount, o.direction, o.text};
+        } else if (!matchedLines.contains(o.lineId())) {
+            open.lines << BankItem{o.lineId(), o.date, o.amount, o.direction, QString(), o.text};
+        }
     }
     return open;
 }
@@ -316,6 +339,62 @@ QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList
     StoreMatch(db, accountId, NextMatchId(db), MatchSet{records, lines, MatchKind::Manual}, user);
     transaction.commit();
     return QString();
+}
+
+QString AutoClearRun::message() const
+{
+    if (!refusal.isEmpty())
+        return refusal;
+    switch (state) {
+    case ClearState::Reached:
+        if (records.isEmpty())
+            return QStringLiteral("已达到对账单余额%1，没有需要清账的记录").arg(FormatMoney(bankBalance));
+        return QStringLiteral("已达到对账单余额%1：清账%2笔记录，合计%3")
+            .arg(FormatMoney(bankBalance))
+            .arg(records.size())
+            .arg(FormatMoney(target));
+    case ClearState::Ambiguous:
+        return QStringLiteral("有不止一组未达账项合计为%1，不能确定清账哪些记录，请手工对账").arg(FormatMoney(target));
+    case ClearState::NotReachable:
+        break;
+    }
+    return QStringLiteral("没有合计为%1的未达账项，达不到对账单余额%2").arg(FormatMoney(target), FormatMoney(bankBalance));
+}
+
+AutoClearRun AutoClearToBalance(QSqlDatabase db, const QString &accountId, const QDate &date,
+                                const QString &user)
+{
+    AutoClearRun run;
+    const BalanceStatementResult r = ComputeBalanceStatement(db, accountId, date);
+    if (!r.ok()) {
+        run.refusal = r.refusal;
+        return run;
+    }
+    const BalanceStatement &s = r.statement;
+    run.bankBalance = s.bankBalance;
+    // The book's balance of what the bank has already cleared, and what is
+    // left to clear to reach the bank's.
+    const Cents cleared = s.bookBalance - s.sum(ItemClass::BookInBankNot) + s.sum(ItemClass::BookOutBankNot);
+    run.target = s.bankBalance - cleared;
+    const OpenItems open = ReadOpenItems(db, accountId, date);
+    QList<Cents> amounts;
+    for (const BookItem &b : open.books)
+        amounts << b.signedAmount();
+    const ClearResult found = ClearToBalance(amounts, run.target);
+    run.state = found.state;
+    if (found.state != ClearState::Reached || found.indexes.isEmpty())
+        return run;
+    for (int i : found.indexes)
+        run.records << open.books.at(i).recordId;
+    QList<int> lines;
+    for (const BankItem &l : open.lines)
+        lines << l.lineId;
+    if (lines.isEmpty()) {
+        run.refusal = QStringLiteral("%1以前没有未对账的对账单明细，不能清账").arg(date.toString(Qt::ISODate));
+        return run;
+    }
+    run.refusal = MatchByHand(db, accountId, run.records, lines, user);
+    return run;
 }
 
 namespace {

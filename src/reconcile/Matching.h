@@ -81,7 +81,15 @@ struct OpenItems {
 };
 // The account's verified entries and statement lines that are in no match,
 // up to `until` when it is valid.
+// The open items of an account: its verified entries from the month of its
+// first statement line on (the earlier ones are in that statement's
+// opening balance; 期初未达账项 say which are not), its statement lines and
+// its opening items, none matched.
 OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &until = QDate());
+// The date an account reconciles from: the first day of the month of its
+// first statement line (statements come a month at a time, and an entry of
+// that month may reach the bank days later).
+QDate ReconcileStartDate(const QList<StoredLine> &lines);
 
 struct AutoMatchRun {
     AutoMatchOutcome outcome;
@@ -97,6 +105,21 @@ QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList
 // Undoes the match the entry or line belongs to.
 QString UnmatchRecord(QSqlDatabase db, const QString &accountId, const QString &recordId);
 QString UnmatchLine(QSqlDatabase db, const QString &accountId, int lineId);
+
+// Auto-clear to the statement's balance at `date`: the open journal entries
+// (and opening book items) up to the date whose sum brings the book's cleared
+// balance to the bank's balance. When exactly one set does, it is matched
+// with the open statement lines up to the date (one transaction).
+struct AutoClearRun {
+    ClearState state = ClearState::NotReachable;
+    Cents target = 0;       // what the cleared entries must add up to
+    Cents bankBalance = 0;
+    QStringList records;    // the entries cleared (Reached)
+    QString refusal;        // nothing was searched, or the match was refused
+    QString message() const;   // the outcome in words, for the window and the command line
+};
+AutoClearRun AutoClearToBalance(QSqlDatabase db, const QString &accountId, const QDate &date,
+                                const QString &user);
 
 struct StoredMatch {
     int matchId = 0;

@@ -719,6 +719,24 @@ ParsedStatement ParseStatementFile(const QString &path, const QList<StatementPro
     return ParseStatementTable(SplitCsv(text), profiles);
 }
 
+QList<QStringList> ReadStatementRows(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("不能打开对账单文件%1：%2").arg(path, file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    std::optional<QList<QStringList>> rows;
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        rows = ReadXlsRows(path, error);
+    else if (bytes.startsWith("PK\x03\x04"))
+        rows = ReadXlsxRows(bytes, error);
+    else
+        rows = SplitCsv(DecodeStatementText(bytes));
+    return rows ? *rows : QList<QStringList>();
+}
+
 QList<StoredLine> ReadStatementLines(QSqlDatabase db, const QString &accountId)
 {
     QList<StoredLine> out;

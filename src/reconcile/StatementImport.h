@@ -57,6 +57,10 @@ ParsedStatement ParseStatementTable(const QList<QStringList> &rows,
                                     const QList<StatementProfile> &profiles);
 ParsedStatement ParseMt940(const QString &text);
 ParsedStatement ParseCamt053(const QByteArray &xml);
+// The cells of a tabular statement file (.xls, .xlsx or CSV), for laying out
+// a profile of a file no known layout fits; empty with `error` set when the
+// file cannot be read.
+QList<QStringList> ReadStatementRows(const QString &path, QString *error);
 // The file by its content: an OLE2 workbook (.xls), a zip (.xlsx), CAMT XML,
 // MT940 tags, else CSV.
 ParsedStatement ParseStatementFile(const QString &path, const QList<StatementProfile> &profiles);

@@ -4,12 +4,14 @@
 #include "cashier/LedgerFixture.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
+#include "common/PdfPages.h"
 #include "common/TestDb.h"
 #include "common/WindowScript.h"
 #include "data/Database.h"
 #include "data/TestSupport.h"
 #include "reconcile/BankReconcileForm.h"
 #include "reconcile/Reconciliation.h"
+#include "reconcile/StatementImport.h"
 #include "rights/RightsModel.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -156,6 +159,126 @@ private slots:
         QCOMPARE(sink.texts(), QStringList{"必须输入反结账的原因"});
         QCOMPARE(ReadReconciliations(Database::Connection(), "002").first().status, kReconcileReopened);
         QCOMPARE(s.unscripted(), QStringList());
+    }
+
+    // A cheque the book wrote before it started reconciling: the sides part
+    // until it is entered as an opening item through its dialog; auto-clear
+    // then finds the one set of open items that reaches the bank's balance.
+    void openingItemThenAutoClear()
+    {
+        QFile csv(m_db->dir() + "/o.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("交易日期,摘要,借方发生额,贷方发生额,余额\n"
+                  "2026-03-02,货款,,1000.00,6300.00\n"
+                  "2026-03-03,支票,300.00,,6000.00\n"
+                  "2026-03-06,付款,200.00,,5800.00\n");
+        csv.close();
+        QVERIFY(ImportStatementFile(Database::Connection(), "002", csv.fileName(), QString(), LogonUserName).ok());
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        w.show();
+        w.DateEditStatement->setDate(QDate(2026, 3, 31));
+        QCOMPARE(w.LabelBalance->text(), QStringLiteral("两边调节后的存款余额不相等"));
+
+        Script s;
+        s.on("BankOpeningDialog", [](QDialog *d) {
+            auto *kind = Child<QComboBox>(d, "ComboBoxClass");
+            kind->setCurrentIndex(kind->findText(QStringLiteral("企业已付、银行未付")));
+            Child<QDateEdit>(d, "DateEditItem")->setDate(QDate(2026, 2, 27));
+            Type(Child<QLineEdit>(d, "EditAmount"), QStringLiteral("1.999"));
+            Click(d, "button_ok");
+            QVERIFY(d->isVisible());
+            Child<QLineEdit>(d, "EditAmount")->clear();
+            Type(Child<QLineEdit>(d, "EditAmount"), QStringLiteral("300"));
+            Type(Child<QLineEdit>(d, "EditText"), QStringLiteral("支票"));
+            Click(d, "button_ok");
+        });
+        Click(&w, "button_opening");
+        QCOMPARE(sink.texts(), QStringList{"金额“1.999”不是正确的金额：最多两位小数"});
+        QCOMPARE(Grid(w.DBGrid1), (QStringList{"R1|2026-03-02|1,000.00|||", "R2|2026-03-05||200.00||",
+                                               "期初1|2026-02-27||300.00|期初未达账项 支票|"}));
+        QCOMPARE(Grid(w.DBGrid3).at(2), QStringLiteral("减：银行已付、企业未付|500.00|减：企业已付、银行未付|500.00"));
+        QCOMPARE(w.LabelBalance->text(), QStringLiteral("两边调节后的存款余额相等"));
+
+        sink.clear();
+        Click(&w, "button_clear");
+        QCOMPARE(sink.texts(), QStringList{"已达到对账单余额5,800.00：清账3笔记录，合计500.00"});
+        QCOMPARE(Grid(w.DBGrid1), QStringList());
+        QCOMPARE(Grid(w.DBGrid2), QStringList());
+        QCOMPARE(Grid(w.DBGrid3).last(), QStringLiteral("调节后的存款余额|5,800.00|调节后的存款余额|5,800.00"));
+
+        // Closed, then a payment of the month booked late: the past
+        // reconciliation is listed and reprinted as it was closed.
+        Click(&w, "button_check");
+        OrbTest::AddEntry("R3", "002", QDate(2026, 3, 20), 0, 50);
+        QCOMPARE(int(VerifyEntry("R3", kStatusVerified)), int(VerifyResult::Changed));
+        const QString pdf = m_db->dir() + "/kept.pdf";
+        s.on("SaveStatementDialog", ChooseFile(pdf));
+        s.on("BankHistoryDialog", [](QDialog *d) {
+            QStringList cells = Grid(Child<QTableWidget>(d, "GridHistory"));
+            QCOMPARE(cells.size(), 1);
+            QStringList row = cells.first().split(QLatin1Char('|'));
+            row.removeAt(4);   // the time of the close
+            QCOMPARE(row, (QStringList{"2026-03-31", "5,800.00", "5,800.00", "张三", "已结账"}));
+            Click(d, "button_print");
+            Click(d, "button_close");
+        });
+        Click(&w, "button_history");
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(s.unscripted(), QStringList());
+        if (!OrbTest::HasPdfTools())
+            QSKIP("pdftotext is not installed");
+        const QString text = OrbTest::PdfText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("企业银行存款日记账余额 5,800.00 银行对账单余额 5,800.00")), qPrintable(text));
+    }
+
+    // A bank's file with captions no built-in layout knows: laid out once in
+    // the mapping dialog (header row 3 under a title block), saved by name,
+    // and then imported with it.
+    void unknownLayoutMappedAndSaved()
+    {
+        QFile csv(m_db->dir() + "/odd.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("某某银行账户明细\n户名：某公司\n"
+                  "记账日,交易流水,出账,入账,账户余额,备注\n"
+                  "02/03/2026,A1,,1000.00,6000.00,货款\n"
+                  "10/03/2026,A2,15.00,,5985.00,手续费\n");
+        csv.close();
+        QVERIFY(!ImportStatementFile(Database::Connection(), "002", csv.fileName(), QString(), LogonUserName).ok());
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        Script s;
+        s.on("OpenStatementDialog", ChooseFile(csv.fileName()));
+        s.on("BankProfileDialog", [](QDialog *d) {
+            auto *profile = qobject_cast<TBankProfileDialog *>(d);
+            QVERIFY(profile);
+            profile->SpinBoxHeader->setValue(3);
+            QCOMPARE(Grid(profile->GridPreview).first(), QStringLiteral("02/03/2026|A1||1000.00|6000.00|货款"));
+            const auto pick = [&](const char *field, const char *caption) {
+                QComboBox *c = profile->Column(QString::fromUtf8(field));
+                c->setCurrentIndex(c->findText(QString::fromUtf8(caption)));
+            };
+            pick("日期", "记账日");
+            pick("借方金额", "出账");
+            Type(profile->EditName, QStringLiteral("某某银行"));
+            Click(d, "button_ok");
+            QVERIFY(d->isVisible());
+            pick("贷方金额", "入账");
+            pick("余额", "账户余额");
+            pick("流水号", "交易流水");
+            pick("摘要", "备注");
+            Type(profile->EditDateFormat, QStringLiteral("dd/MM/yyyy"));
+            Click(d, "button_ok");
+        });
+        Click(&w, "button_profile");
+        QCOMPARE(sink.texts(), (QStringList{"借方/贷方两列时必须选择借方金额和贷方金额所在的列",
+                                            "对账单格式“某某银行”已保存"}));
+        QCOMPARE(s.unscripted(), QStringList());
+        const StatementImportResult r = ImportStatementFile(Database::Connection(), "002", csv.fileName(),
+                                                            QStringLiteral("某某银行"), LogonUserName);
+        QVERIFY2(r.ok(), qPrintable(r.refusal));
+        QCOMPARE(r.added, 2);
+        QCOMPARE(ReadStatementLines(Database::Connection(), "002").last().line.serial, QStringLiteral("A2"));
     }
 
     void reopenNeedsItsOwnRight()

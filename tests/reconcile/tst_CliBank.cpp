@@ -153,6 +153,13 @@ private slots:
             << "没有名为“某行”的对账单格式";
         QTest::newRow("missing file") << QStringList{"import", "--account", "002", "/nonexistent.csv"} << 1
                                       << "不能打开对账单文件/nonexistent.csv：No such file or directory";
+        QTest::newRow("opening without a side")
+            << QStringList{"opening", "--account", "002", "--direction", "in", "--date", "2026-02-28", "--amount", "5"}
+            << 2
+            << "用法: orbcashier-cli bank opening --account ID --side book|bank --direction in|out --date YYYY-MM-DD "
+               "--amount AMOUNT [--text 摘要]";
+        QTest::newRow("clear before any statement") << QStringList{"clear", "--account", "999"} << 1
+                                                    << "资金账号999还没有导入银行对账单";
         QTest::newRow("unknown action") << QStringList{"export"} << 2 << "不认识的银行对账操作：export";
     }
     void refusals()
@@ -167,6 +174,38 @@ private slots:
         QCOMPARE(r.code, code);
         // A malformed request is followed by the usage of every command.
         QCOMPARE(r.err.split('\n').first(), err);
+    }
+
+    // A cheque written before the account started reconciling, entered as
+    // an opening item, is what auto-clear finds to reach the bank's balance.
+    void openingItemClearedToTheBalance()
+    {
+        CliResult r = run({"sql", "INSERT INTO ORB_MONEY_ACCOUNT_TABLE(MONEY_ACCOUNT_ID,PRIOR_ID,"
+                                  "MONEY_ACCOUNT_NAME,ORDER_ID,START_MONEY_ACCOUNT) VALUES('003','G001','建行一般户',2,1000)"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = run({"bank", "opening", "--account", "003", "--side", "book", "--direction", "out", "--date",
+                 "2026-02-27", "--amount", "300.00", "--text", "支票"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, "已录入期初未达账项期初1：企业已付、银行未付 300.00");
+        r = run({"bank", "import", "--account", "003",
+                 write("3.csv", "交易日期,借方发生额,贷方发生额,余额\n2026-04-02,300.00,,1000.00\n")});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = run({"bank", "clear", "--account", "003"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out.split('\n'), QStringList({"清账\t期初1", "已达到对账单余额1,000.00：清账1笔记录，合计-300.00"}));
+        r = run({"bank", "statement", "--account", "003", "--date", "2026-04-02", "--csv"});
+        QCOMPARE(r.out.split('\n').last(), "银行调节后的存款余额,1000.00");
+        r = run({"bank", "close", "--account", "003", "--date", "2026-04-02", "--balance", "1000"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = run({"bank", "opening", "--account", "003", "--side", "bank", "--direction", "in", "--date",
+                 "2026-02-27", "--amount", "5"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, "资金账号“建行一般户”已在2026-04-02结账银行对账，不能再录入期初未达账项");
+
+        // Account 002 has lines no set of its open entries can clear.
+        r = run({"bank", "clear", "--account", "002", "--date", "2026-03-04"});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, "没有合计为-2,000.00的未达账项，达不到对账单余额4,000.00");
     }
 };
 

@@ -264,6 +264,53 @@ private slots:
                  QStringLiteral("对账的日期范围必须在0到366天之间"));
     }
 
+    // Auto-clear on the store: one set of open entries reaching the bank's
+    // balance is matched with the statement's open lines; two sets, or none,
+    // leave everything open and say so.
+    void autoClearToTheStatementBalance()
+    {
+        QSqlDatabase db = Database::Connection();
+        AddEntry("R1", "002", QDate(2026, 3, 2), 1000, 0);
+        AddEntry("R2", "002", QDate(2026, 3, 3), 0, 200);
+        AddEntry("R3", "002", QDate(2026, 3, 3), 0, 300);   // a cheque not yet presented
+        AddEntry("R4", "002", QDate(2026, 3, 5), 0, 500);
+        AddEntry("R5", "003", QDate(2026, 3, 2), 500, 0);
+        AddEntry("R6", "003", QDate(2026, 3, 3), 500, 0);
+        for (const char *r : {"R1", "R2", "R3", "R4", "R5", "R6"})
+            Verify(r);
+        QVERIFY(ImportStatementFile(db, "002", Write(m_db->dir() + "/a.csv",
+                                                     "交易日期,借方发生额,贷方发生额,余额\n"
+                                                     "2026-03-02,,1000.00,1000.00\n"
+                                                     "2026-03-04,200.00,,800.00\n"
+                                                     "2026-03-06,500.00,,300.00\n"),
+                                    QString(), LogonUserName).ok());
+        AutoClearRun run = AutoClearToBalance(db, "002", QDate(2026, 3, 31), LogonUserName);
+        QCOMPARE(int(run.state), int(ClearState::Reached));
+        QCOMPARE(run.records, QStringList({"R1", "R2", "R4"}));
+        QCOMPARE(run.message(), QStringLiteral("已达到对账单余额300.00：清账3笔记录，合计300.00"));
+        QCOMPARE(Matches(), QStringList({"手工 R1+R2+R4 = 1+2+3"}));
+        run = AutoClearToBalance(db, "002", QDate(2026, 3, 31), LogonUserName);
+        QCOMPARE(run.message(), QStringLiteral("已达到对账单余额300.00，没有需要清账的记录"));
+
+        QVERIFY(ImportStatementFile(db, "003", Write(m_db->dir() + "/b.csv",
+                                                     "交易日期,借方发生额,贷方发生额,余额\n"
+                                                     "2026-03-04,,500.00,500.00\n"),
+                                    QString(), LogonUserName).ok());
+        run = AutoClearToBalance(db, "003", QDate(2026, 3, 31), LogonUserName);
+        QCOMPARE(int(run.state), int(ClearState::Ambiguous));
+        QCOMPARE(run.message(), QStringLiteral("有不止一组未达账项合计为500.00，不能确定清账哪些记录，请手工对账"));
+        QVERIFY(ImportStatementFile(db, "003", Write(m_db->dir() + "/c.csv",
+                                                     "交易日期,借方发生额,贷方发生额,余额\n"
+                                                     "2026-03-05,15.00,,485.00\n"),
+                                    QString(), LogonUserName).ok());
+        run = AutoClearToBalance(db, "003", QDate(2026, 3, 31), LogonUserName);
+        QCOMPARE(int(run.state), int(ClearState::NotReachable));
+        QCOMPARE(run.message(), QStringLiteral("没有合计为485.00的未达账项，达不到对账单余额485.00"));
+        QCOMPARE(Matches("003"), QStringList());
+        QCOMPARE(AutoClearToBalance(db, "009", QDate(2026, 3, 31), LogonUserName).message(),
+                 QStringLiteral("资金账号009不存在"));
+    }
+
 private:
     SqlEngine m_engine;
     std::unique_ptr<TestDatabase> m_db;
