@@ -78,42 +78,12 @@ QString CloseLine(const QString &name, const DayCloseResult &r)
 } // namespace
 
 TDayReopenDialog::TDayReopenDialog(const QString &accountName, const QDate &day, QWidget *parent)
-    : QDialog(parent)
+    : TReasonDialog({QStringLiteral("DayReopenDialog"), QStringLiteral("反日结"),
+                     QStringLiteral("LabelDay"),
+                     QStringLiteral("资金账号“%1”反日结%2").arg(accountName, Iso(day)),
+                     QStringLiteral("反日结原因"), QStringLiteral("必须输入反日结的原因")},
+                    parent)
 {
-    setObjectName(QStringLiteral("DayReopenDialog"));
-    setWindowTitle(QStringLiteral("反日结"));
-    auto *box = new QVBoxLayout(this);
-    auto *what = new QLabel(QStringLiteral("资金账号“%1”反日结%2").arg(accountName, Iso(day)), this);
-    what->setObjectName(QStringLiteral("LabelDay"));
-    box->addWidget(what);
-    box->addWidget(new QLabel(QStringLiteral("反日结原因"), this));
-    EditReason = new QLineEdit(this);
-    EditReason->setObjectName(QStringLiteral("EditReason"));
-    EditReason->setMaxLength(80);
-    box->addWidget(EditReason);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
-}
-
-QString TDayReopenDialog::Reason() const
-{
-    return EditReason->text().trimmed();
-}
-
-void TDayReopenDialog::accept()
-{
-    if (Reason().isEmpty()) {
-        ShowWarning(QStringLiteral("必须输入反日结的原因"));
-        EditReason->setFocus();
-        return;
-    }
-    QDialog::accept();
 }
 
 TDayCloseForm::TDayCloseForm(QWidget *owner) : TOrbAppForm(owner)

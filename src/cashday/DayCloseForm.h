@@ -4,6 +4,7 @@
 // with a reason (反日结, a right of its own) and the list of reopenings.
 
 #include "forms/OrbAppForm.h"
+#include "forms/ReasonDialog.h"
 
 #include <QDialog>
 
@@ -16,13 +17,10 @@ class QTableWidget;
 namespace Orb {
 
 // 反日结: asks for the reason; OK is refused while it is empty.
-class TDayReopenDialog : public QDialog {
+class TDayReopenDialog : public TReasonDialog {
     Q_OBJECT
 public:
     TDayReopenDialog(const QString &accountName, const QDate &day, QWidget *parent);
-    QLineEdit *EditReason;
-    QString Reason() const;
-    void accept() override;
 };
 
 class TDayCloseForm : public TOrbAppForm {

@@ -84,42 +84,12 @@ QList<QVariant> SelectedKeys(QTableWidget *grid)
 } // namespace
 
 TBankReopenDialog::TBankReopenDialog(const QString &accountName, const QDate &date, QWidget *parent)
-    : QDialog(parent)
+    : TReasonDialog({QStringLiteral("BankReopenDialog"), QStringLiteral("反结账"),
+                     QStringLiteral("LabelReconciliation"),
+                     QStringLiteral("资金账号“%1”反结账%2的银行对账").arg(accountName, Iso(date)),
+                     QStringLiteral("反结账原因"), QStringLiteral("必须输入反结账的原因")},
+                    parent)
 {
-    setObjectName(QStringLiteral("BankReopenDialog"));
-    setWindowTitle(QStringLiteral("反结账"));
-    auto *box = new QVBoxLayout(this);
-    auto *what = new QLabel(QStringLiteral("资金账号“%1”反结账%2的银行对账").arg(accountName, Iso(date)), this);
-    what->setObjectName(QStringLiteral("LabelReconciliation"));
-    box->addWidget(what);
-    box->addWidget(new QLabel(QStringLiteral("反结账原因"), this));
-    EditReason = new QLineEdit(this);
-    EditReason->setObjectName(QStringLiteral("EditReason"));
-    EditReason->setMaxLength(80);
-    box->addWidget(EditReason);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
-}
-
-QString TBankReopenDialog::Reason() const
-{
-    return EditReason->text().trimmed();
-}
-
-void TBankReopenDialog::accept()
-{
-    if (Reason().isEmpty()) {
-        ShowWarning(QStringLiteral("必须输入反结账的原因"));
-        EditReason->setFocus();
-        return;
-    }
-    QDialog::accept();
 }
 
 TBankOpeningDialog::TBankOpeningDialog(const QString &accountName, const QDate &date, QWidget *parent)

@@ -7,6 +7,7 @@
 // right of its own).
 
 #include "forms/OrbAppForm.h"
+#include "forms/ReasonDialog.h"
 
 #include <QDialog>
 
@@ -21,13 +22,10 @@ class QTableWidget;
 namespace Orb {
 
 // 反结账: asks for the reason; OK is refused while it is empty.
-class TBankReopenDialog : public QDialog {
+class TBankReopenDialog : public TReasonDialog {
     Q_OBJECT
 public:
     TBankReopenDialog(const QString &accountName, const QDate &date, QWidget *parent);
-    QLineEdit *EditReason;
-    QString Reason() const;
-    void accept() override;
 };
 
 // 期初未达账项: one opening item of the account, its class (which side
