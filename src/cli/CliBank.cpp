@@ -63,17 +63,16 @@ int RunBankMatch(const QStringList &args, const QStringList &words)
     const QString user = CliOption(args, QStringLiteral("--name"));
     LogonUserName = user.isEmpty() ? QStringLiteral("orbcashier-cli") : user;
     QSqlDatabase db = Database::Connection();
-    const OpenItems before = ReadOpenItems(db, account);
     const AutoMatchRun run = RunAutoMatch(db, account, days, LogonUserName);
     if (!run.refusal.isEmpty()) {
         ShowWarning(run.refusal);
         return 1;
     }
     QHash<QString, BookItem> books;
-    for (const BookItem &b : before.books)
+    for (const BookItem &b : run.open.books)
         books.insert(b.recordId, b);
     QHash<int, BankItem> lines;
-    for (const BankItem &l : before.lines)
+    for (const BankItem &l : run.open.lines)
         lines.insert(l.lineId, l);
     const auto side = [&](const QString &record, int line) {
         const BookItem b = books.value(record);

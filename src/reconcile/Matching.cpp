@@ -26,20 +26,6 @@ using GroupKey = QPair<Cents, int>;
 
 GroupKey KeyOf(Cents amount, BankDirection d) { return {amount, int(d)}; }
 
-bool Near(const QDate &a, const QDate &b, int days)
-{
-    return a.isValid() && b.isValid() && std::abs(a.daysTo(b)) <= days;
-}
-
-// A few tokens a side: plain lists, a set each would cost a hash table per item.
-bool Shares(const QStringList &a, const QStringList &b)
-{
-    for (const QString &t : a)
-        if (b.contains(t))
-            return true;
-    return false;
-}
-
 Cents StoredCents(const QVariant &value)
 {
     const std::optional<Cents> cents = ParseCents(FieldText(value));
@@ -57,22 +43,35 @@ int NextMatchId(QSqlDatabase db)
     return q.value(0).toInt() + 1;
 }
 
-void StoreMatch(QSqlDatabase db, const QString &accountId, int matchId, const MatchSet &set,
-                const QString &user)
+// Keeps matches numbered from `firstId` on, through one prepared statement
+// (an automatic match of a month's statement keeps tens of thousands).
+void StoreMatches(QSqlDatabase db, const QString &accountId, int firstId, const QList<MatchSet> &sets,
+                  const QString &user)
 {
+    const QString sql = QStringLiteral("INSERT INTO ORB_BANK_MATCH_TABLE(MATCH_ID,MONEY_ACCOUNT_ID,"
+                                       "MONEY_RECORD_ID,LINE_ID,MATCH_KIND,MATCH_NAME,MATCH_TIME) "
+                                       "VALUES(?,?,?,?,?,?,?)");
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        Database::ThrowError(q, sql);
     const QString stamp = Stamp();
     const QVariant noRecord(QMetaType::fromType<QString>());
     const QVariant noLine(QMetaType::fromType<int>());
-    for (const QString &record : set.records)
-        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_BANK_MATCH_TABLE(MATCH_ID,MONEY_ACCOUNT_ID,"
-                                               "MONEY_RECORD_ID,LINE_ID,MATCH_KIND,MATCH_NAME,MATCH_TIME) "
-                                               "VALUES(?,?,?,?,?,?,?)"),
-                            {matchId, accountId, record, noLine, MatchKindText(set.kind), user, stamp});
-    for (int line : set.lines)
-        Database::ExecBound(db, QStringLiteral("INSERT INTO ORB_BANK_MATCH_TABLE(MATCH_ID,MONEY_ACCOUNT_ID,"
-                                               "MONEY_RECORD_ID,LINE_ID,MATCH_KIND,MATCH_NAME,MATCH_TIME) "
-                                               "VALUES(?,?,?,?,?,?,?)"),
-                            {matchId, accountId, noRecord, line, MatchKindText(set.kind), user, stamp});
+    const auto insert = [&](int matchId, const QVariant &record, const QVariant &line, const QString &kind) {
+        for (const QVariant &v : {QVariant(matchId), QVariant(accountId), record, line, QVariant(kind),
+                                  QVariant(user), QVariant(stamp)})
+            q.addBindValue(v);
+        Database::ExecPrepared(q);
+    };
+    int matchId = firstId;
+    for (const MatchSet &set : sets) {
+        const QString kind = MatchKindText(set.kind);
+        for (const QString &record : set.records)
+            insert(matchId, record, noLine, kind);
+        for (int line : set.lines)
+            insert(matchId, noRecord, line, kind);
+        ++matchId;
+    }
 }
 
 } // namespace
@@ -102,67 +101,133 @@ QStringList ReferenceTokens(const QString &text)
     return out;
 }
 
-AutoMatchOutcome AutoMatch(const QList<BookItem> &books, const QList<BankItem> &lines, int days)
-{
-    AutoMatchOutcome out;
-    // Only the entries of an amount and direction some line has can match:
-    // a whole book is grouped, and its texts read, only where that holds.
-    QHash<GroupKey, QList<int>> bookGroups, lineGroups;
-    for (int i = 0; i < lines.size(); ++i)
-        lineGroups[KeyOf(lines.at(i).amount, lines.at(i).direction)] << i;
-    QList<QStringList> bookRefs(books.size()), lineRefs(lines.size());
-    for (int i = 0; i < books.size(); ++i) {
-        const GroupKey key = KeyOf(books.at(i).amount, books.at(i).direction);
-        if (!lineGroups.contains(key))
-            continue;
-        bookGroups[key] << i;
-        bookRefs[i] = ReferenceTokens(books.at(i).recordId + QLatin1Char(' ') + books.at(i).text);
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        lineRefs[i] = ReferenceTokens(lines.at(i).serial + QLatin1Char(' ') + lines.at(i).summary);
-    }
-    QList<bool> bookUsed(books.size(), false), lineUsed(lines.size(), false);
+namespace {
 
-    // One tier: the candidates of each open line and entry of a group by the
-    // tier's test; a pair is matched only when each is the other's only one.
-    const auto tier = [&](MatchKind kind, const std::function<bool(int, int)> &candidate) {
-        for (auto g = lineGroups.cbegin(); g != lineGroups.cend(); ++g) {
-            const QList<int> groupBooks = bookGroups.value(g.key());
-            if (groupBooks.isEmpty())
+// The items of one amount and direction: the group's entries by date, so the
+// candidates of a line within ±N days are a range found by binary search,
+// and its reference tokens, so a line finds the entries sharing one without
+// looking at the others. A book of a million entries and a statement of a
+// hundred thousand lines is then read once, not compared pair by pair.
+struct MatchIndex {
+    const QList<BookItem> &books;
+    const QList<BankItem> &lines;
+    int days;
+    QHash<GroupKey, QList<int>> lineGroups, bookGroups;   // book groups sorted by date
+    QHash<QString, QList<int>> booksOfToken;
+    QList<QStringList> lineRefs;
+    QList<bool> bookUsed, lineUsed;
+
+    MatchIndex(const QList<BookItem> &b, const QList<BankItem> &l, int d)
+        : books(b), lines(l), days(d), lineRefs(l.size()), bookUsed(b.size(), false),
+          lineUsed(l.size(), false)
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            lineGroups[KeyOf(lines.at(i).amount, lines.at(i).direction)] << i;
+            lineRefs[i] = ReferenceTokens(lines.at(i).serial + QLatin1Char(' ') + lines.at(i).summary);
+            for (const QString &t : lineRefs.at(i))
+                booksOfToken.insert(t, {});
+        }
+        // Only the entries of an amount and direction some line has can
+        // match: their texts alone are read, and only the tokens some line
+        // has are indexed (every record id is a token).
+        for (int i = 0; i < books.size(); ++i) {
+            const GroupKey key = KeyOf(books.at(i).amount, books.at(i).direction);
+            if (!lineGroups.contains(key))
                 continue;
-            QHash<int, QList<int>> ofLine, ofBook;
+            bookGroups[key] << i;
+            for (const QString &t : ReferenceTokens(books.at(i).recordId + QLatin1Char(' ') + books.at(i).text)) {
+                const auto slot = booksOfToken.find(t);
+                if (slot != booksOfToken.end())
+                    slot.value() << i;
+            }
+        }
+        for (QList<int> &group : bookGroups)
+            std::stable_sort(group.begin(), group.end(),
+                             [&](int x, int y) { return books.at(x).date < books.at(y).date; });
+    }
+
+    GroupKey keyOfLine(int l) const { return KeyOf(lines.at(l).amount, lines.at(l).direction); }
+
+    // Open entries of the line's group sharing one of its reference tokens.
+    QList<int> byReference(int l) const
+    {
+        QList<int> out;
+        const GroupKey key = keyOfLine(l);
+        for (const QString &t : lineRefs.at(l))
+            for (int b : booksOfToken.value(t))
+                if (!bookUsed.at(b) && KeyOf(books.at(b).amount, books.at(b).direction) == key
+                    && !out.contains(b))
+                    out << b;
+        return out;
+    }
+
+    // Open entries of the line's group dated within ±days of it.
+    QList<int> byDate(int l) const
+    {
+        QList<int> out;
+        const QDate date = lines.at(l).date;
+        const auto group = bookGroups.constFind(keyOfLine(l));
+        if (!date.isValid() || group == bookGroups.cend())
+            return out;
+        const QList<int> &g = group.value();
+        auto it = std::lower_bound(g.begin(), g.end(), date.addDays(-days),
+                                   [&](int b, const QDate &d) { return books.at(b).date < d; });
+        const QDate last = date.addDays(days);
+        for (; it != g.end() && books.at(*it).date <= last; ++it)
+            if (!bookUsed.at(*it))
+                out << *it;
+        return out;
+    }
+
+    // One tier: a line and an entry are matched only when each is the
+    // other's only candidate by the tier's test.
+    void tier(MatchKind kind, QList<int> (MatchIndex::*candidates)(int) const, QList<MatchSet> &matches)
+    {
+        for (auto g = lineGroups.cbegin(); g != lineGroups.cend(); ++g) {
+            if (!bookGroups.contains(g.key()))
+                continue;
+            QList<QPair<int, QList<int>>> ofLine;
+            QHash<int, int> lineCountOfBook;
             for (int l : g.value()) {
                 if (lineUsed.at(l))
                     continue;
-                for (int b : groupBooks)
-                    if (!bookUsed.at(b) && candidate(b, l)) {
-                        ofLine[l] << b;
-                        ofBook[b] << l;
-                    }
+                const QList<int> c = (this->*candidates)(l);
+                if (c.isEmpty())
+                    continue;
+                ofLine << qMakePair(l, c);
+                for (int b : c)
+                    ++lineCountOfBook[b];
             }
-            for (auto it = ofLine.cbegin(); it != ofLine.cend(); ++it) {
-                if (it.value().size() != 1)
+            for (const auto &[l, c] : ofLine) {
+                if (c.size() != 1 || lineCountOfBook.value(c.first()) != 1)
                     continue;
-                const int b = it.value().first();
-                if (ofBook.value(b).size() != 1)
-                    continue;
-                bookUsed[b] = lineUsed[it.key()] = true;
-                out.matches << MatchSet{{books.at(b).recordId}, {lines.at(it.key()).lineId}, kind};
+                bookUsed[c.first()] = lineUsed[l] = true;
+                matches << MatchSet{{books.at(c.first()).recordId}, {lines.at(l).lineId}, kind};
             }
         }
-    };
-    tier(MatchKind::Reference, [&](int b, int l) { return Shares(bookRefs.at(b), lineRefs.at(l)); });
-    tier(MatchKind::AmountDate, [&](int b, int l) { return Near(books.at(b).date, lines.at(l).date, days); });
+    }
+};
 
-    for (auto g = lineGroups.cbegin(); g != lineGroups.cend(); ++g)
-        for (int l : g.value()) {
-            if (lineUsed.at(l))
-                continue;
-            for (int b : bookGroups.value(g.key()))
-                if (!bookUsed.at(b)
-                    && (Near(books.at(b).date, lines.at(l).date, days) || Shares(bookRefs.at(b), lineRefs.at(l))))
-                    out.suggestions << MatchSuggestion{books.at(b).recordId, lines.at(l).lineId};
-        }
+} // namespace
+
+AutoMatchOutcome AutoMatch(const QList<BookItem> &books, const QList<BankItem> &lines, int days)
+{
+    AutoMatchOutcome out;
+    MatchIndex index(books, lines, days);
+    index.tier(MatchKind::Reference, &MatchIndex::byReference, out.matches);
+    index.tier(MatchKind::AmountDate, &MatchIndex::byDate, out.matches);
+    // What is left open with a candidate is suggested: the entries near the
+    // line's date and those sharing a reference with it.
+    for (int l = 0; l < lines.size(); ++l) {
+        if (index.lineUsed.at(l))
+            continue;
+        QList<int> candidates = index.byDate(l);
+        for (int b : index.byReference(l))
+            if (!candidates.contains(b))
+                candidates << b;
+        for (int b : candidates)
+            out.suggestions << MatchSuggestion{books.at(b).recordId, lines.at(l).lineId};
+    }
     const auto byLine = [](const MatchSet &a, const MatchSet &b) { return a.lines.first() < b.lines.first(); };
     std::sort(out.matches.begin(), out.matches.end(), byLine);
     std::sort(out.suggestions.begin(), out.suggestions.end(), [](const MatchSuggestion &a, const MatchSuggestion &b) {
@@ -301,11 +366,9 @@ AutoMatchRun RunAutoMatch(QSqlDatabase db, const QString &accountId, int days, c
     }
     Transaction transaction(db, TransactionMode::Immediate);
     LockKeyClaims(db, QStringLiteral("ORB_BANK_MATCH_TABLE"));
-    const OpenItems open = ReadOpenItems(db, accountId);
-    run.outcome = AutoMatch(open.books, open.lines, days);
-    int id = NextMatchId(db);
-    for (const MatchSet &set : run.outcome.matches)
-        StoreMatch(db, accountId, id++, set, user);
+    run.open = ReadOpenItems(db, accountId);
+    run.outcome = AutoMatch(run.open.books, run.open.lines, days);
+    StoreMatches(db, accountId, NextMatchId(db), run.outcome.matches, user);
     transaction.commit();
     return run;
 }
@@ -336,7 +399,7 @@ QString MatchByHand(QSqlDatabase db, const QString &accountId, const QStringList
     if (bookSum != lineSum)
         return QStringLiteral("所选资金借贷记录合计%1与对账单明细合计%2不等，不能对账")
             .arg(FormatMoney(bookSum), FormatMoney(lineSum));
-    StoreMatch(db, accountId, NextMatchId(db), MatchSet{records, lines, MatchKind::Manual}, user);
+    StoreMatches(db, accountId, NextMatchId(db), {MatchSet{records, lines, MatchKind::Manual}}, user);
     transaction.commit();
     return QString();
 }

@@ -93,6 +93,7 @@ QDate ReconcileStartDate(const QList<StoredLine> &lines);
 
 struct AutoMatchRun {
     AutoMatchOutcome outcome;
+    OpenItems open;   // what was open before the match, to show both sides of each pair
     QString refusal;
 };
 // Matches the open items of the account and keeps the matches (one transaction).
