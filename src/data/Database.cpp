@@ -263,6 +263,19 @@ QSqlQuery Database::ExecBound(QSqlDatabase db, const QString &sql, const QVarian
     return q;
 }
 
+QSqlQuery Database::ReadBound(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        ThrowError(q, sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        ThrowError(q, sql);
+    return q;
+}
+
 QSqlQuery Database::Prepare(const QString &sql)
 {
     QSqlDatabase db = Connection();

@@ -57,6 +57,11 @@ public:
     // in order; throws EDBEngineError.
     static QSqlQuery ExecBound(QSqlDatabase db, const QString &sql,
                                const QVariantList &values = {});
+    // The same for a statement whose rows are read once, front to back: the
+    // query keeps no row it has passed (a month of matches or a year of
+    // entries is not held twice in memory).
+    static QSqlQuery ReadBound(QSqlDatabase db, const QString &sql,
+                               const QVariantList &values = {});
     // Prepares a translated statement with :NAME parameters for binding.
     static QSqlQuery Prepare(const QString &sql);
     static void ExecPrepared(QSqlQuery &query);

@@ -144,7 +144,7 @@ BalanceStatementResult ComputeBalanceStatement(QSqlDatabase db, const QString &a
     // The dates of every verified entry, and the members of each match.
     QHash<QString, QDate> entryDate;
     QList<QPair<QString, OutstandingItem>> entries;
-    QSqlQuery q = Database::ExecBound(
+    QSqlQuery q = Database::ReadBound(
         db,
         QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,MONEY_ID,"
                        "MONEY_TEXT_FIELD1 FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ACCOUNT_ID = ? AND STATUS = ? "

@@ -10,6 +10,7 @@
 #include "forms/FormButtons.h"
 #include "reconcile/BalanceStatement.h"
 #include "reconcile/BalanceStatementPrint.h"
+#include "ui/TextRowsModel.h"
 #include "reconcile/Matching.h"
 #include "reconcile/OpeningItems.h"
 #include "reconcile/Reconciliation.h"
@@ -33,6 +34,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -67,19 +69,6 @@ void SetRow(QTableWidget *grid, int row, const QStringList &cells, const QVarian
 }
 
 QString Iso(const QDate &d) { return d.isValid() ? d.toString(kShortDateFormat) : QString(); }
-
-// The keys of the selected rows of a grid.
-QList<QVariant> SelectedKeys(QTableWidget *grid)
-{
-    QList<int> rows;
-    for (const QModelIndex &i : grid->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    QList<QVariant> keys;
-    for (int r : rows)
-        keys << grid->item(r, 0)->data(Qt::UserRole);
-    return keys;
-}
 
 } // namespace
 
@@ -180,7 +169,7 @@ TBankHistoryDialog::TBankHistoryDialog(const QString &accountId, const QString &
 
 void TBankHistoryDialog::reprint()
 {
-    const QList<QVariant> keys = SelectedKeys(GridHistory);
+    const QList<QVariant> keys = SelectedRowKeys(GridHistory);
     if (keys.isEmpty()) {
         ShowWarning(QStringLiteral("请先选择要重印的银行对账"));
         return;
@@ -397,11 +386,11 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     auto *main = static_cast<QVBoxLayout *>(layout());
     main->addLayout(row);
     auto *grids = new QHBoxLayout;
-    DBGrid1 = Grid(this, "DBGrid1",
+    DBGrid1 = TextRowsView(this, QStringLiteral("DBGrid1"),
                    {QStringLiteral("记录"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
                     QStringLiteral("摘要"), QStringLiteral("对账")},
                    true);
-    DBGrid2 = Grid(this, "DBGrid2",
+    DBGrid2 = TextRowsView(this, QStringLiteral("DBGrid2"),
                    {QStringLiteral("明细"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
                     QStringLiteral("余额"), QStringLiteral("摘要"), QStringLiteral("对账")},
                    true);
@@ -409,7 +398,7 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     grids->addWidget(DBGrid2, 1);
     main->addLayout(grids, 3);
     main->addWidget(new QLabel(QStringLiteral("余额调节表"), this));
-    DBGrid3 = Grid(this, "DBGrid3",
+    DBGrid3 = TextRowsView(this, QStringLiteral("DBGrid3"),
                    {QStringLiteral("项目"), QStringLiteral("金额"), QStringLiteral("项目"), QStringLiteral("金额")},
                    false);
     main->addWidget(DBGrid3, 1);
@@ -450,9 +439,8 @@ void TBankReconcileForm::Reload()
 {
     QSqlDatabase db = Database::Connection();
     const QString account = CurrentAccount();
-    DBGrid1->setRowCount(0);
-    DBGrid2->setRowCount(0);
-    DBGrid3->setRowCount(0);
+    for (QTableView *grid : {DBGrid1, DBGrid2, DBGrid3})
+        TextRows(grid)->SetRows({});
     LabelBalance->clear();
     if (account.isEmpty())
         return;
@@ -468,7 +456,7 @@ void TBankReconcileForm::Reload()
         for (int l : m.lines)
             lineMatch.insert(l, text);
     }
-    QSqlQuery q = Database::ExecBound(
+    QSqlQuery q = Database::ReadBound(
         db,
         QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,MONEY_TEXT_FIELD1 "
                        "FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ACCOUNT_ID = ? AND STATUS = ? "
@@ -501,34 +489,31 @@ void TBankReconcileForm::Reload()
                              in ? QString() : FormatMoney(o.amount), QStringLiteral("期初未达账项 ") + o.text,
                              recordMatch.value(o.recordId())};
     }
-    DBGrid1->setRowCount(int(books.size()));
-    for (int i = 0; i < books.size(); ++i)
-        SetRow(DBGrid1, i, books.at(i), books.at(i).first());
-    QList<StoredLine> lines;
-    for (const StoredLine &l : ReadStatementLines(db, account))
-        if (l.line.date <= date && !(openOnly && lineMatch.contains(l.id)))
-            lines << l;
-    DBGrid2->setRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const StatementLine &l = lines.at(i).line;
+    QList<QVariant> bookKeys;
+    for (const QStringList &b : books)
+        bookKeys << b.first();
+    TextRows(DBGrid1)->SetRows(std::move(books), std::move(bookKeys));
+    QList<QStringList> lineRows;
+    QList<QVariant> lineKeys;
+    for (const StoredLine &stored : ReadStatementLines(db, account)) {
+        const StatementLine &l = stored.line;
+        if (l.date > date || (openOnly && lineMatch.contains(stored.id)))
+            continue;
         const bool in = l.direction == BankDirection::In;
-        SetRow(DBGrid2, i,
-               {QString::number(lines.at(i).id), Iso(l.date), in ? FormatMoney(l.amount) : QString(),
-                in ? QString() : FormatMoney(l.amount), l.balance ? FormatMoney(*l.balance) : QString(),
-                QStringList{l.serial, l.summary, l.counterName}.join(QLatin1Char(' ')).trimmed(),
-                lineMatch.value(lines.at(i).id)},
-               lines.at(i).id);
+        lineRows << QStringList{QString::number(stored.id), Iso(l.date), in ? FormatMoney(l.amount) : QString(),
+                                in ? QString() : FormatMoney(l.amount), l.balance ? FormatMoney(*l.balance) : QString(),
+                                QStringList{l.serial, l.summary, l.counterName}.join(QLatin1Char(' ')).trimmed(),
+                                lineMatch.value(stored.id)};
+        lineKeys << stored.id;
     }
-    DBGrid2->setRowCount(int(lines.size() + openingLines.size()));
-    for (int i = 0; i < openingLines.size(); ++i) {
-        const OpeningItem &o = openingLines.at(i);
+    for (const OpeningItem &o : openingLines) {
         const bool in = o.direction == BankDirection::In;
-        SetRow(DBGrid2, int(lines.size()) + i,
-               {QString::number(o.lineId()), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
-                in ? QString() : FormatMoney(o.amount), QString(), QStringLiteral("期初未达账项 ") + o.text,
-                lineMatch.value(o.lineId())},
-               o.lineId());
+        lineRows << QStringList{QString::number(o.lineId()), Iso(o.date), in ? FormatMoney(o.amount) : QString(),
+                                in ? QString() : FormatMoney(o.amount), QString(),
+                                QStringLiteral("期初未达账项 ") + o.text, lineMatch.value(o.lineId())};
+        lineKeys << o.lineId();
     }
+    TextRows(DBGrid2)->SetRows(std::move(lineRows), std::move(lineKeys));
     DBGrid1->resizeColumnsToContents();
     DBGrid2->resizeColumnsToContents();
 
@@ -547,9 +532,7 @@ void TBankReconcileForm::Reload()
          QStringLiteral("减：") + ItemClassText(ItemClass::BookOutBankNot), FormatMoney(s.sum(ItemClass::BookOutBankNot))},
         {QStringLiteral("调节后的存款余额"), FormatMoney(s.bookAdjusted()), QStringLiteral("调节后的存款余额"),
          FormatMoney(s.bankAdjusted())}};
-    DBGrid3->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i)
-        SetRow(DBGrid3, i, rows.at(i));
+    TextRows(DBGrid3)->SetRows(rows);
     DBGrid3->resizeColumnsToContents();
     LabelBalance->setText(s.agrees() ? QStringLiteral("两边调节后的存款余额相等")
                                      : QStringLiteral("两边调节后的存款余额不相等"));
@@ -662,10 +645,10 @@ void TBankReconcileForm::matchByHand()
 {
     RequireRight(this, TAction::Add);
     QStringList records;
-    for (const QVariant &k : SelectedKeys(DBGrid1))
+    for (const QVariant &k : SelectedRowKeys(DBGrid1))
         records << k.toString();
     QList<int> lines;
-    for (const QVariant &k : SelectedKeys(DBGrid2))
+    for (const QVariant &k : SelectedRowKeys(DBGrid2))
         lines << k.toInt();
     const QString refusal = MatchByHand(Database::Connection(), CurrentAccount(), records, lines, LogonUserName);
     if (!refusal.isEmpty()) {
@@ -679,8 +662,8 @@ void TBankReconcileForm::unmatch()
 {
     RequireRight(this, TAction::Add);
     QSqlDatabase db = Database::Connection();
-    const QList<QVariant> records = SelectedKeys(DBGrid1);
-    const QList<QVariant> lines = SelectedKeys(DBGrid2);
+    const QList<QVariant> records = SelectedRowKeys(DBGrid1);
+    const QList<QVariant> lines = SelectedRowKeys(DBGrid2);
     if (records.isEmpty() && lines.isEmpty()) {
         ShowWarning(QStringLiteral("请先选择要取消对账的记录"));
         return;

@@ -17,6 +17,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTableView;
 class QTableWidget;
 
 namespace Orb {
@@ -87,9 +88,9 @@ public:
     QDateEdit *DateEditStatement;   // 对账日期
     QSpinBox *SpinBoxDays;          // 自动对账的日期范围 ±N 天
     QCheckBox *CheckBoxOpenOnly;    // 只显示未达账项
-    QTableWidget *DBGrid1;          // 企业日记账 (verified entries)
-    QTableWidget *DBGrid2;          // 银行对账单 (statement lines)
-    QTableWidget *DBGrid3;          // 余额调节表
+    QTableView *DBGrid1;          // 企业日记账 (verified entries)
+    QTableView *DBGrid2;          // 银行对账单 (statement lines)
+    QTableView *DBGrid3;          // 余额调节表
     QLabel *LabelBalance;           // whether the adjusted balances agree
     QToolButton *button_auto;       // 自动对账
     QToolButton *button_reopen;     // 反结账

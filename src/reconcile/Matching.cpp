@@ -300,7 +300,7 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
     OpenItems open;
     QSet<QString> matchedRecords;
     QSet<int> matchedLines;
-    QSqlQuery m = Database::ExecBound(db, QStringLiteral("SELECT MONEY_RECORD_ID, LINE_ID FROM ORB_BANK_MATCH_TABLE "
+    QSqlQuery m = Database::ReadBound(db, QStringLiteral("SELECT MONEY_RECORD_ID, LINE_ID FROM ORB_BANK_MATCH_TABLE "
                                                          "WHERE MONEY_ACCOUNT_ID = ?"),
                                       {accountId});
     while (m.next()) {
@@ -311,7 +311,7 @@ OpenItems ReadOpenItems(QSqlDatabase db, const QString &accountId, const QDate &
     }
     const QList<StoredLine> lines = ReadStatementLines(db, accountId);
     const QDate start = ReconcileStartDate(lines);
-    QSqlQuery q = Database::ExecBound(
+    QSqlQuery q = Database::ReadBound(
         db,
         QStringLiteral("SELECT MONEY_RECORD_ID,MONEY_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
                        "MONEY_TEXT_FIELD1,MONEY_TEXT_FIELD2,MONEY_TEXT_FIELD3,MONEY_TEXT_FIELD4,"
@@ -506,7 +506,7 @@ QString UnmatchLine(QSqlDatabase db, const QString &accountId, int lineId)
 QList<StoredMatch> ReadMatches(QSqlDatabase db, const QString &accountId)
 {
     QList<StoredMatch> out;
-    QSqlQuery q = Database::ExecBound(db, QStringLiteral("SELECT MATCH_ID, MATCH_KIND, MONEY_RECORD_ID, LINE_ID FROM "
+    QSqlQuery q = Database::ReadBound(db, QStringLiteral("SELECT MATCH_ID, MATCH_KIND, MONEY_RECORD_ID, LINE_ID FROM "
                                                          "ORB_BANK_MATCH_TABLE WHERE MONEY_ACCOUNT_ID = ? "
                                                          "ORDER BY MATCH_ID, MONEY_RECORD_ID, LINE_ID"),
                                       {accountId});

@@ -740,7 +740,7 @@ QList<QStringList> ReadStatementRows(const QString &path, QString *error)
 QList<StoredLine> ReadStatementLines(QSqlDatabase db, const QString &accountId)
 {
     QList<StoredLine> out;
-    QSqlQuery q = Database::ExecBound(
+    QSqlQuery q = Database::ReadBound(
         db,
         QStringLiteral("SELECT LINE_ID,LINE_DATE,LINE_TIME,BANK_SERIAL,LINE_AMOUNT,DIRECTION,"
                        "BALANCE_AFTER,COUNTER_NAME,COUNTER_ACCOUNT,SUMMARY FROM ORB_BANK_LINE_TABLE "
@@ -800,7 +800,7 @@ StatementImportResult ImportStatement(QSqlDatabase db, const QString &accountId,
     }
 
     QSet<QString> stored;
-    QSqlQuery keys = Database::ExecBound(
+    QSqlQuery keys = Database::ReadBound(
         db, QStringLiteral("SELECT DUP_KEY FROM ORB_BANK_LINE_TABLE WHERE MONEY_ACCOUNT_ID = ?"), {accountId});
     while (keys.next())
         stored.insert(keys.value(0).toString());

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -31,19 +32,20 @@ using namespace OrbTest::Steps;
 
 namespace {
 
-QStringList Grid(QTableWidget *grid)
+QStringList Grid(QTableView *grid)
 {
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
+    const QAbstractItemModel *m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
         rows << cells.join(QLatin1Char('|'));
     }
     return rows;
 }
 
-void SelectRows(QTableWidget *grid, std::initializer_list<int> rows)
+void SelectRows(QTableView *grid, std::initializer_list<int> rows)
 {
     grid->clearSelection();
     for (int r : rows)

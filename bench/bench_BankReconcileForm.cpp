@@ -1,0 +1,58 @@
+// Figures of the bank reconciliation window on an existing book, each printed
+// as "name<TAB>value<TAB>unit": the window opened until both sides and the
+// 余额调节表 are shown for one account, shown again with only the open items,
+// and the peak memory. Run it on the book bench/bank_reconcile.sh keeps
+// (ORB_BENCH_KEEP=1), after an import and a match.
+// Usage: bench_BankReconcileForm DATADIR ACCOUNT
+#include "data/Database.h"
+#include "data/RunTime.h"
+#include "data/Settings.h"
+#include "reconcile/BankReconcileForm.h"
+#include "BenchOut.h"
+#include "ProcStatus.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemModel>
+#include <QTableView>
+
+using namespace Orb;
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_BankReconcileForm DATADIR ACCOUNT\n");
+        return 2;
+    }
+    LinkConfig link;
+    link.driver = QStringLiteral("QSQLITE");
+    link.dataDir = QString::fromLocal8Bit(argv[1]);
+    Database::Open(link);
+    LogonUserID = QStringLiteral("bench");
+    LogonUserName = QStringLiteral("bench");
+    RefreshWorkDate();
+    TBankReconcileForm w;
+    w.show();
+    QApplication::processEvents();
+    const int index = w.ComboBoxAccount->findData(QString::fromLocal8Bit(argv[2]));
+    if (index < 0) {
+        std::fprintf(stderr, "no bank account %s\n", argv[2]);
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    w.ComboBoxAccount->setCurrentIndex(index);
+    QApplication::processEvents();
+    Print("show_account_all_items", Ms(t), "ms");
+    std::printf("rows\t%d / %d\tentries / lines\n", w.DBGrid1->model()->rowCount(), w.DBGrid2->model()->rowCount());
+    t.restart();
+    w.CheckBoxOpenOnly->setChecked(!w.CheckBoxOpenOnly->isChecked());
+    QApplication::processEvents();
+    Print("show_again_open_toggled", Ms(t), "ms");
+    std::printf("rows\t%d / %d\tentries / lines\n", w.DBGrid1->model()->rowCount(), w.DBGrid2->model()->rowCount());
+    Print("peak_rss", PeakRssKb() / 1024.0, "MB");
+    return 0;
+}
