@@ -3,7 +3,8 @@
 # ENTRIES journal entries (SQLite), a CSV statement of LINES lines written from
 # the busiest bank account's verified entries (bank dates 0–2 days after the
 # book's, a running balance, the 借方/贷方 layout), then `bank import` and
-# `bank match` timed with their peak memory. Goal: each under 10 s and 300 MB.
+# `bank match` timed with their peak memory (goal: each under 10 s and 300 MB),
+# then the reconciliation window opened on the account (bench_BankReconcileForm).
 #   bench/bank_reconcile.sh [BUILD_DIR] [ENTRIES] [LINES]   (default build 1000000 100000)
 # ORB_BENCH_KEEP=1 keeps the work directory (the book as imported in imported/).
 set -euo pipefail
@@ -66,3 +67,9 @@ echo "bank import: $secs s / $mb MB   ($(tail -1 "$work/out"))"
 [ -z "${ORB_BENCH_KEEP:-}" ] || cp -a "$work/data" "$work/imported"
 read -r secs mb < <(measure "$cli" bank match --account "$account")
 echo "bank match:  $secs s / $mb MB   ($(tail -1 "$work/out"))"
+form=$build/bench/bench_BankReconcileForm
+if [ -x "$form" ]; then
+    echo "银行对账窗口 on the matched book:"
+    "$form" "$work/data" "$account" 2>/dev/null
+fi
+[ -z "${ORB_BENCH_KEEP:-}" ] || echo "kept: $work"
