@@ -251,29 +251,31 @@ QSqlQuery Database::Exec(QSqlDatabase db, const QString &sql)
     return q;
 }
 
-QSqlQuery Database::ExecBound(QSqlDatabase db, const QString &sql, const QVariantList &values)
+namespace {
+
+QSqlQuery RunBound(QSqlDatabase db, const QString &sql, const QVariantList &values, bool forwardOnly)
 {
     QSqlQuery q(db);
+    q.setForwardOnly(forwardOnly);
     if (!q.prepare(sql))
-        ThrowError(q, sql);
+        Database::ThrowError(q, sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        ThrowError(q, sql);
+        Database::ThrowError(q, sql);
     return q;
+}
+
+} // namespace
+
+QSqlQuery Database::ExecBound(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    return RunBound(db, sql, values, false);
 }
 
 QSqlQuery Database::ReadBound(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        ThrowError(q, sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        ThrowError(q, sql);
-    return q;
+    return RunBound(db, sql, values, true);
 }
 
 QSqlQuery Database::Prepare(const QString &sql)
