@@ -54,10 +54,14 @@ DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &acc
             sum.addCents(CentsOf(query.value(row, value).toDouble()));
         return sum;
     }
+    // Each account's first (last) order value once, joined back to its rows:
+    // a subquery per row would read the whole selection once per row.
+    const QString selection = WithoutOrder(query.SQL);
     const QString sql =
-        QStringLiteral("SELECT %1 FROM (%2) ORB_X WHERE ORB_X.%3 = (SELECT %4(ORB_Y.%3) FROM (%2) "
-                       "ORB_Y WHERE ORB_Y.%5 = ORB_X.%5)")
-            .arg(SumCentsSql(QStringLiteral("ORB_X.") + field), WithoutOrder(query.SQL), orderField,
+        QStringLiteral("SELECT %1 FROM (%2) ORB_X JOIN (SELECT ORB_Y.%5 AS ORB_KEY, %4(ORB_Y.%3) AS ORB_EDGE "
+                       "FROM (%2) ORB_Y GROUP BY ORB_Y.%5) ORB_Z ON ORB_X.%5 = ORB_Z.ORB_KEY AND "
+                       "ORB_X.%3 = ORB_Z.ORB_EDGE")
+            .arg(SumCentsSql(QStringLiteral("ORB_X.") + field), selection, orderField,
                  closing ? QStringLiteral("MAX") : QStringLiteral("MIN"), accountField);
     QSqlQuery q = Database::Exec(sql);
     if (q.next())

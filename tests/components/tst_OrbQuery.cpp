@@ -1,5 +1,6 @@
 // TOrbQuery and its record rules on both engines.
 #include "common/TestDb.h"
+#include "components/BalanceSum.h"
 #include "components/OrbQueryModel.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
@@ -852,6 +853,35 @@ private slots:
         QCOMPARE(w.id(), QString("4"));
         w.q.Last();
         QCOMPARE(w.id(), QString("49"));
+    }
+
+    // The balance footers of a ledger selection: each account's first day
+    // brings its prior balance, its last day its closing balance, the same
+    // whether the rows are all read or only a window of them.
+    void balanceFootersWholeOrWindowed()
+    {
+        const QList<std::tuple<const char *, const char *, const char *, const char *>> days{
+            {"001", "2009-01-03", "1000.10", "1200.10"}, {"001", "2009-01-05", "1200.10", "900.00"},
+            {"001", "2009-01-09", "900.00", "80000.50"}, {"002", "2009-01-02", "0.01", "5.01"},
+            {"002", "2009-01-04", "5.01", "7.99"},       {"003", "2009-01-07", "123456789.12", "123456789.13"}};
+        for (const auto &[account, day, prior, today] : days)
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,"
+                                           "PRIOR_DAY_MONEY,TODAY_DAY_MONEY) VALUES('%1','%2',%3,%4)")
+                                .arg(account, day, prior, today)));
+        for (int window : {20000, 2}) {
+            TOrbQuery::SetWindowRows(window);
+            TOrbQuery q;
+            q.setTableName(QStringLiteral("ORB_MONEY_DAY_TABLE"));
+            q.SQL += QStringLiteral(" ORDER BY MONEY_ACCOUNT_ID, MONEY_DAY_DATE");
+            q.OpenQuery();
+            QCOMPARE(q.allLoaded(), window > 2);
+            // 1000.10 + 0.01 + 123456789.12 and 80000.50 + 7.99 + 123456789.13
+            QCOMPARE(BalanceSum(q, "PRIOR_DAY_MONEY", "MONEY_ACCOUNT_ID", "MONEY_DAY_DATE", false).text(),
+                     QString("123457789.23"));
+            QCOMPARE(BalanceSum(q, "TODAY_DAY_MONEY", "MONEY_ACCOUNT_ID", "MONEY_DAY_DATE", true).text(),
+                     QString("123536797.62"));
+        }
+        TOrbQuery::SetWindowRows(20000);
     }
 
 private:
