@@ -8,7 +8,8 @@
 #   (default: both engines, build, 10000 1000000)
 # The benchmarks print those statements as "anchor" lines (bench/BenchAnchor.h);
 # the client runs them three times (.timer on / \timing on) and the best round
-# counts. PostgreSQL runs in a throwaway cluster (scripts/test-env.sh).
+# counts (statements of a few ms: the mean of a hundred runs). PostgreSQL runs
+# in a throwaway cluster (scripts/test-env.sh).
 # A goal missed is printed as "missed"; the exit status is nonzero only when a
 # command failed. Run it on a quiet machine. The builds it needs:
 # orbcashier-cli bench_Book bench_Journal bench_AccountLedger bench_Statistics
@@ -128,7 +129,9 @@ client_ms() {
 }
 
 # Three rounds of K statements in $work/anchor.sql, each statement run REPS
-# times a round: the best round's milliseconds per run, or "error".
+# times a round: the best round's milliseconds per run, or "error". Repeated
+# runs are averaged over the rounds instead: whole milliseconds are a fair
+# clock for a hundred runs together, but the best of them is mostly zeros.
 client_rounds() {
     local k=$1 reps=$2
     {
@@ -157,8 +160,9 @@ client_rounds() {
                 s = 0
                 for (i = 0; i < k; i++) s += t[r * k + i]
                 if (r == 0 || s < best) best = s
+                all += s
             }
-            printf "%.3f\n", best / reps
+            printf "%.3f\n", (reps > 1 ? all / 3 : best) / reps
         }' "$work/client.out"
 }
 
