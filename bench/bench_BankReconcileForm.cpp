@@ -3,11 +3,12 @@
 // 余额调节表 are shown for one account, shown again with only the open items,
 // and the peak memory. Run it on the book bench/bank_reconcile.sh keeps
 // (ORB_BENCH_KEEP=1), after an import and a match.
-// Usage: bench_BankReconcileForm DATADIR ACCOUNT
+// Usage: bench_BankReconcileForm DATADIR ACCOUNT   (ORB_BENCH_PG for a PostgreSQL book)
 #include "data/Database.h"
 #include "data/RunTime.h"
 #include "data/Settings.h"
 #include "reconcile/BankReconcileForm.h"
+#include "BenchLink.h"
 #include "BenchOut.h"
 #include "ProcStatus.h"
 
@@ -23,14 +24,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_BankReconcileForm DATADIR ACCOUNT\n");
+    if (!OpenBenchBook(argc < 3 ? 1 : argc, argv, "bench_BankReconcileForm DATADIR ACCOUNT"))
         return 2;
-    }
-    LinkConfig link;
-    link.driver = QStringLiteral("QSQLITE");
-    link.dataDir = QString::fromLocal8Bit(argv[1]);
-    Database::Open(link);
     LogonUserID = QStringLiteral("bench");
     LogonUserName = QStringLiteral("bench");
     RefreshWorkDate();

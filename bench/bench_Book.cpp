@@ -1,13 +1,16 @@
 // Figures of one existing book (built by `orbcashier-cli demo`), each printed as
 // "name<TAB>value<TAB>unit": appending a journal record through the numbering
 // rule, opening the journal with its footers, moving to the last row, and a
-// posting dated recently and one back-dated (each undone again), and walking
-// every row of the journal.
-// Usage: bench_Book DATADIR
+// posting dated recently and one back-dated (each undone again, the median of
+// a few), and walking every row of the journal; with the anchor statements of
+// the figures the engine's client can run (BenchAnchor.h).
+// Usage: bench_Book DATADIR   (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
 #include "cashier/Posting.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
 #include "data/OrbFun.h"
+#include "BenchAnchor.h"
+#include "BenchLink.h"
 #include "BenchOut.h"
 #include "ProcStatus.h"
 
@@ -42,6 +45,10 @@ void Append(const QString &month)
         q.CancelRecord();
     }
     Print("append_numbering", Ms(t) / rounds, "ms");
+    PrintAnchor("append_numbering",
+                {QStringLiteral("SELECT MAX(MONEY_ID) FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
+                                "MONEY_ID >= '%1' AND MONEY_ID < '%1~'")
+                     .arg(month)});
 }
 
 void OpenAndLast()
@@ -52,13 +59,18 @@ void OpenAndLast()
     QElapsedTimer t;
     t.start();
     q.OpenQuery();
+    // As a grid's footers ask: the count, and the sums in one pass.
+    const QStringList summed{QStringLiteral("MONEY_INTO_NUMBER"), QStringLiteral("MONEY_OUT_NUMBER")};
     q.TotalRecordCount();
-    q.SqlSum(QStringLiteral("MONEY_INTO_NUMBER"));
-    q.SqlSum(QStringLiteral("MONEY_OUT_NUMBER"));
+    q.SqlSums(summed);
     Print("open_with_footers", Ms(t), "ms");
+    PrintAnchor("open_with_footers", GridAnchor(q.SQL, summed));
     t.restart();
     q.Last();
     Print("last_row", Ms(t), "ms");
+    PrintAnchor("last_row", {QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY "
+                                            "MONEY_DATE DESC,MONEY_ID DESC LIMIT %1")
+                                 .arg(kAnchorFirstRows)});
     Print("last_row_peak_rss", PeakRssKb() / 1024.0, "MB");
     // Every row once from the first, as a user holding the down key would.
     t.restart();
@@ -69,15 +81,21 @@ void OpenAndLast()
     Print("walk_all_rows_peak_rss", PeakRssKb() / 1024.0, "MB");
 }
 
+// One posting takes milliseconds: the median of a few says more about the
+// book than one would about the machine.
 void Posting(const char *name, const QDate &date)
 {
     const QString account = QStringLiteral("002");
-    QElapsedTimer t;
-    t.start();
-    PostMovement(date, account, QStringLiteral("工商银行基本户"), 123.45, 0, true);
-    const double ms = Ms(t);
-    PostMovement(date, account, QStringLiteral("工商银行基本户"), 123.45, 0, false);
-    Print(name, ms, "ms");
+    const QString accountName = QStringLiteral("工商银行基本户");
+    QList<double> ms;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer t;
+        t.start();
+        PostMovement(date, account, accountName, 123.45, 0, true);
+        ms << Ms(t);
+        PostMovement(date, account, accountName, 123.45, 0, false);
+    }
+    Print(name, Median(ms), "ms");
 }
 
 } // namespace
@@ -85,14 +103,8 @@ void Posting(const char *name, const QDate &date)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_Book DATADIR\n");
+    if (!OpenBenchBook(argc, argv, "bench_Book DATADIR"))
         return 2;
-    }
-    LinkConfig link;
-    link.driver = QStringLiteral("QSQLITE");
-    link.dataDir = QString::fromLocal8Bit(argv[1]);
-    Database::Open(link);
     LogonUserName = QStringLiteral("bench");
     const QDate last = QDate::fromString(
         GetSqlText(QStringLiteral("SELECT MAX(MONEY_DATE) FROM ORB_INTO_OUT_MONEY_TABLE")),

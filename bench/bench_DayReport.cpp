@@ -2,32 +2,48 @@
 // `orbcashier-cli demo --entries 1000000`), each printed as
 // "name<TAB>value<TAB>unit": one day and the 365 days of the book's last
 // year, verified entries only and all entries, each the best of three runs,
-// and the peak memory of the process. Goals: a day under 100 ms, a year under
-// 2 s, both under 200 MB.
+// and the peak memory of the process; with the statements the engine's client
+// runs for the figures of one day (BenchAnchor.h). Goals: a day under 100 ms,
+// a year under 2 s, both under 200 MB.
 // Usage: bench_DayReport DATADIR [YYYY-MM-DD, the last day of the book]
+//        (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
 #include "cashday/DayReport.h"
+#include "cashier/AccountPeriod.h"
 #include "data/Database.h"
+#include "data/OrbFun.h"
+#include "BenchAnchor.h"
+#include "BenchLink.h"
 #include "BenchOut.h"
 #include "ProcStatus.h"
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <functional>
 
 using namespace Orb;
 
 namespace {
 
-double Best(const std::function<void()> &run)
+// What the report of `day` needs, asked of the engine directly: each
+// account's last day-ledger balance before the ledger month, the unverified
+// entries before it when they count, and each account's sums per day from
+// the month's first day to `day`.
+QStringList OneDayStatements(const QDate &day, bool verifiedOnly)
 {
-    double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, Ms(t));
-    }
-    return best;
+    const QString first = DateLiteral(AccountPeriod(day).first);
+    QStringList sql{QStringLiteral(
+        "SELECT a.MONEY_ACCOUNT_ID,(SELECT d.TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE d WHERE "
+        "d.MONEY_ACCOUNT_ID = a.MONEY_ACCOUNT_ID AND d.MONEY_DAY_DATE < %1 ORDER BY "
+        "d.MONEY_DAY_DATE DESC LIMIT 1) FROM ORB_MONEY_ACCOUNT_TABLE a").arg(first)};
+    if (!verifiedOnly)
+        sql << QStringLiteral("SELECT MONEY_ACCOUNT_ID,SUM(MONEY_INTO_NUMBER - MONEY_OUT_NUMBER) "
+                              "FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = '未审核' AND "
+                              "MONEY_DATE < %1 GROUP BY MONEY_ACCOUNT_ID").arg(first);
+    sql << QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,SUM(MONEY_INTO_NUMBER),"
+                          "SUM(MONEY_OUT_NUMBER),COUNT(*) FROM ORB_INTO_OUT_MONEY_TABLE WHERE "
+                          "MONEY_DATE >= %1 AND MONEY_DATE <= %2%3 GROUP BY "
+                          "MONEY_ACCOUNT_ID,MONEY_DATE")
+               .arg(first, DateLiteral(day),
+                    verifiedOnly ? QStringLiteral(" AND STATUS = '已审核'") : QString());
+    return sql;
 }
 
 } // namespace
@@ -35,14 +51,8 @@ double Best(const std::function<void()> &run)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_DayReport DATADIR [YYYY-MM-DD]\n");
+    if (!OpenBenchBook(argc, argv, "bench_DayReport DATADIR [YYYY-MM-DD]"))
         return 2;
-    }
-    LinkConfig link;
-    link.driver = QStringLiteral("QSQLITE");
-    link.dataDir = QString::fromLocal8Bit(argv[1]);
-    Database::Open(link);
     const QDate last = argc > 2 ? QDate::fromString(QString::fromLocal8Bit(argv[2]), Qt::ISODate)
                                 : QDate(QDate::currentDate().year() - 1, 12, 31);
     const QDate first = last.addDays(-364);
@@ -52,7 +62,9 @@ int main(int argc, char **argv)
         const double day = Best([&] {
             rows = ComputeDayReport(Database::Connection(), {last, last, verifiedOnly, true}).size();
         });
-        Print(QStringLiteral("day_%1_ms").arg(QLatin1String(kind)).toUtf8().constData(), day, "ms");
+        const QByteArray dayName = QStringLiteral("day_%1_ms").arg(QLatin1String(kind)).toUtf8();
+        Print(dayName.constData(), day, "ms");
+        PrintAnchor(dayName.constData(), OneDayStatements(last, verifiedOnly));
         const double year = Best([&] {
             rows = ComputeDayReport(Database::Connection(), {first, last, verifiedOnly, true}).size();
         });

@@ -2,8 +2,9 @@
 // `orbcashier-cli demo`), each printed as "name<TAB>value<TAB>unit": the window
 // opened with "全部数据" until its first rows and footers are there, the peak
 // memory after scrolling the grid to the end, and one new entry saved through
-// the journal's record rules and verified (posting and status).
-// Usage: bench_Journal DATADIR
+// the journal's record rules and verified (posting and status); with the
+// anchor statements of the opening (BenchAnchor.h).
+// Usage: bench_Journal DATADIR   (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
 #include "cashier/JournalRules.h"
 #include "cashier/MoneyIntoOutForm.h"
 #include "cashier/Posting.h"
@@ -14,6 +15,8 @@
 #include "ui/DialogRunner.h"
 #include "data/OrbFun.h"
 #include "data/Settings.h"
+#include "BenchAnchor.h"
+#include "BenchLink.h"
 #include "BenchOut.h"
 #include "ProcStatus.h"
 
@@ -93,15 +96,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_Journal DATADIR\n");
+    if (!OpenBenchBook(argc, argv, "bench_Journal DATADIR"))
         return 2;
-    }
-    LinkConfig link;
-    link.driver = QStringLiteral("QSQLITE");
-    link.dataDir = QString::fromLocal8Bit(argv[1]);
-    Database::Open(link);
-    LogonUserID = QStringLiteral("bench");
+    LogonUserID = QStringLiteral("admin");   // the demo book's user, who holds every right
     LogonUserName = QStringLiteral("bench");
     RefreshWorkDate();
     ScopedDialogHandler all([](QDialog *d) {
@@ -115,6 +112,8 @@ int main(int argc, char **argv)
     w.show();
     const QString count = w.DBGrid1->FooterText(QStringLiteral("MONEY_ID"));
     Print("open_first_rows_and_footers", Ms(t), "ms");
+    PrintAnchor("open_first_rows_and_footers",
+                GridAnchor(w.Query->SQL, SummedColumns(w.Layout().fields, *w.Query)));
     std::printf("rows\t%s\tentries\n", count.toUtf8().constData());
     Print("open_peak_rss", PeakRssKb() / 1024.0, "MB");
     QScrollBar *bar = w.DBGrid1->view()->verticalScrollBar();

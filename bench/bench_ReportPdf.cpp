@@ -2,7 +2,7 @@
 // into a PDF, the rows read through a TOrbQuery as the print-table window
 // hands them over. Prints "name<TAB>value<TAB>unit": the pages, the time of
 // counting them, of writing the PDF, pages per second and the peak memory.
-//   bench_ReportPdf DATADIR [out.pdf]
+//   bench_ReportPdf DATADIR [out.pdf]   (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
 
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
@@ -10,6 +10,7 @@
 #include "report/QueryReportDataSet.h"
 #include "report/ReportRunTime.h"
 #include "report/ReportStream.h"
+#include "BenchLink.h"
 #include "ProcStatus.h"
 
 #include <QApplication>
@@ -58,14 +59,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_ReportPdf DATADIR [out.pdf]\n");
+    if (!OpenBenchBook(argc, argv, "bench_ReportPdf DATADIR [out.pdf]"))
         return 2;
-    }
-    LinkConfig link;
-    link.driver = QStringLiteral("QSQLITE");
-    link.dataDir = QString::fromLocal8Bit(argv[1]);
-    Database::Open(link);
     QTemporaryDir dir;
     const QString pdf = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath("bench.pdf");
 

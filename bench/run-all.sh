@@ -1,94 +1,335 @@
 #!/usr/bin/env bash
-# Builds a 10k and a 1M entry demo book and prints, for each, our figures beside the
-# sqlite3 program running the equivalent statements on the same file.
-#   bench/run-all.sh [BUILD_DIR] [SIZES...]     (default: build 10000 1000000)
-# Run it on a quiet machine; the builds it needs: orbcashier-cli bench_Book bench_Journal
-# bench_ReportPdf bench_Statistics.
+# For each engine and size: builds a demo book (20 accounts over 5 years, the
+# 3-level money-type tree, opening balances, memos, departments and people;
+# timed), runs the benchmarks on it and prints each of our figures beside the
+# engine's own client (sqlite3, or psql on the same cluster) running the
+# equivalent statements on the same book, with the ratio and its goal:
+#   bench/run-all.sh [--engines sqlite,pg] [BUILD_DIR] [SIZES...]
+#   (default: both engines, build, 10000 1000000)
+# The benchmarks print those statements as "anchor" lines (bench/BenchAnchor.h);
+# the client runs them three times (.timer on / \timing on) and the best round
+# counts (statements of a few ms: the mean of a hundred runs). PostgreSQL runs
+# in a throwaway cluster (scripts/test-env.sh).
+# A goal missed is printed as "missed"; the exit status is nonzero only when a
+# command failed. Run it on a quiet machine. The builds it needs:
+# orbcashier-cli bench_Book bench_Journal bench_AccountLedger bench_Statistics
+# bench_DayReport bench_ReportPdf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-shift || true
+
+engines=sqlite,pg
+if [ "${1:-}" = --engines ]; then
+    engines=${2:?"--engines needs a list such as sqlite,pg"}
+    shift 2
+fi
+build=build
+if [ $# -gt 0 ] && ! [[ $1 =~ ^[0-9]+$ ]]; then
+    build=$1
+    shift
+fi
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 1000000)
-cli=$build/src/app/orbcashier-cli
-book=$build/bench/bench_Book
-journal=$build/bench/bench_Journal
-pdf=$build/bench/bench_ReportPdf
-stats=$build/bench/bench_Statistics
-for exe in "$cli" "$book" "$journal" "$pdf" "$stats"; do
-    [ -x "$exe" ] || {
-        echo "missing $exe: cmake --build $build --target $(basename "$exe")"
+IFS=, read -r -a engine_list <<<"$engines"
+for e in "${engine_list[@]}"; do
+    case $e in
+    sqlite | pg) ;;
+    *) echo "unknown engine $e (sqlite, pg)" >&2; exit 2 ;;
+    esac
+done
+accounts=20
+years=5
+pdf_entries=1000000
+
+cli=$(readlink -f "$build/src/app/orbcashier-cli")
+benches=(bench_Book bench_Journal bench_AccountLedger bench_Statistics bench_DayReport bench_ReportPdf)
+declare -A exe
+for b in "${benches[@]}"; do exe[$b]=$(readlink -f "$build/bench/$b"); done
+for x in "$cli" "${exe[@]}"; do
+    [ -x "$x" ] || {
+        echo "missing $x: cmake --build $build --target $(basename "$x")" >&2
         exit 1
     }
 done
-work=$(mktemp -d /tmp/orb-books.XXXX)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orb-books.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-# seconds and peak MB of one command: "S MB"
-measure() {
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" || true
-    awk '{printf "%.3f %.1f\n", $1, $2/1024}' "$work/time"
+if [[ ,$engines, == *,pg,* ]]; then
+    . scripts/test-env.sh
+    trap 'orb_stop_pg; rm -rf "$work"' EXIT
+    pg_field() { tr ';' '\n' <<<"$ORB_TEST_PG" | sed -n "s/^$1=//p"; }
+    pg_host=$(pg_field host) pg_port=$(pg_field port) pg_user=$(pg_field user)
+fi
+pgsql() {
+    PGOPTIONS='-c DateStyle=ISO,MDY' psql -X -q -v ON_ERROR_STOP=1 -h "$pg_host" -p "$pg_port" \
+        -U "$pg_user" "$@"
 }
-# milliseconds of one statement in sqlite3 (best of 3; the first run also warms the cache)
-sqlite_ms() {
-    local best=""
-    for _ in 1 2 3; do
-        local s
-        s=$(printf '.timer on\n%s;\n' "$1" | sqlite3 "$db" | awk '/Run Time/{print $4*1000}')
-        if [ -z "$best" ] || awk "BEGIN{exit !($s < $best)}"; then best=$s; fi
+
+# A failed command is told at once and makes the exit status nonzero.
+fail() {
+    echo "FAILED: $*" >&2
+    echo "$*" >>"$work/failures"
+}
+isnum() { [[ ${1:-} =~ ^-?[0-9]+(\.[0-9]+)?$ ]]; }
+# A figure as the table shows it: whole numbers as they are, others to a
+# tenth (to a hundredth below 10); "a / b" part by part.
+shown() {
+    local out="" part
+    for part in $1; do
+        if isnum "$part"; then
+            part=$(awk "BEGIN{v = $part; if (v == int(v)) printf \"%d\", v;
+                             else if (v < 10 && v > -10) printf \"%.2f\", v; else printf \"%.1f\", v}")
+        fi
+        out+="${out:+ }$part"
     done
-    echo "$best"
+    echo "${out:--}"
 }
-row() { printf '%-28s %14s %14s\n' "$1" "$2" "$3"; }
+calc() { awk "BEGIN{printf \"%.3f\", $1}"; }
 
-for n in "${sizes[@]}"; do
-    dir=$work/book-$n
-    db=$dir/OrbCashier.sqlite
-    read -r secs mb < <(measure "$cli" demo --data "$dir" --entries "$n" --years 5)
+# Seconds and peak MB of one command: "S MB"; its output in $work/out, $work/err.
+measure() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>"$work/err" \
+        || fail "$(basename "$1") ${2:-}: $(tail -n 3 "$work/err")"
+    awk 'END{printf "%.3f %.1f\n", $1, $2/1024}' "$work/time"
+}
+
+# Runs one benchmark on the book; its figures go to $work/NAME.txt.
+run_bench() {
+    local name=$1
+    shift
+    "${exe[$name]}" "$@" >"$work/$name.txt" 2>"$work/$name.err" \
+        || fail "$name on $engine $n: $(tail -n 3 "$work/$name.err")"
+}
+fig() { awk -F'\t' -v k="$2" '$1==k{print $2; exit}' "$work/$1.txt" 2>/dev/null; }
+
+# Milliseconds of the client running the anchor statements of a figure (the
+# lines "anchor<TAB>FIGURE<TAB>statement" of a benchmark's output): three
+# rounds of all of them, the best round; "-" when there are none. A round of
+# a few milliseconds is timed as a hundred runs of its statements, since
+# sqlite3 reports whole milliseconds.
+client_ms() {
+    awk -F'\t' -v f="$2" '$1=="anchor" && $2==f {print $3 ";"}' "$work/$1.txt" \
+        2>/dev/null >"$work/anchor.sql"
+    local k ms
+    k=$(wc -l <"$work/anchor.sql")
+    if [ "$k" -eq 0 ]; then
+        echo -
+        return
+    fi
+    ms=$(client_rounds "$k" 1)
+    if isnum "$ms" && awk "BEGIN{exit !($ms < 20)}"; then
+        ms=$(client_rounds "$k" 100)
+    fi
+    if ! isnum "$ms"; then
+        fail "$client refused the statements of $2: $(head -c 300 "$work/client.err")"
+        ms=error
+    fi
+    echo "$ms"
+}
+
+# Three rounds of K statements in $work/anchor.sql, each statement run REPS
+# times a round: the best round's milliseconds per run, or "error". Repeated
+# runs are averaged over the rounds instead: whole milliseconds are a fair
+# clock for a hundred runs together, but the best of them is mostly zeros.
+client_rounds() {
+    local k=$1 reps=$2
+    {
+        if [ "$engine" = sqlite ]; then
+            echo .timer on
+            echo .output /dev/null
+        else
+            echo '\timing on'
+            echo '\o /dev/null'
+        fi
+        for _ in 1 2 3; do
+            for _ in $(seq "$reps"); do cat "$work/anchor.sql"; done
+        done
+    } >"$work/client.sql"
+    if [ "$engine" = sqlite ]; then
+        sqlite3 -bail "$db" <"$work/client.sql" >"$work/client.out" 2>"$work/client.err" || true
+    else
+        pgsql -d "$pgdb" <"$work/client.sql" >"$work/client.out" 2>"$work/client.err" || true
+    fi
+    awk -v k=$((k * reps)) -v reps="$reps" '
+        /^Run Time: real/ { t[n++] = $4 * 1000 }
+        /^Time: [0-9.]+ ms/ { t[n++] = $2 }
+        END {
+            if (n != 3 * k) { print "error"; exit }
+            for (r = 0; r < 3; r++) {
+                s = 0
+                for (i = 0; i < k; i++) s += t[r * k + i]
+                if (r == 0 || s < best) best = s
+                all += s
+            }
+            printf "%.3f\n", (reps > 1 ? all / 3 : best) / reps
+        }' "$work/client.out"
+}
+
+# One line of the table: LABEL OURS [CLIENT [GOAL [NOTE]]]. GOAL "x1.5" bounds
+# OURS/CLIENT; "ms:200", "MB:300", "s:300" bound OURS itself.
+row() {
+    local label=$1 ours=${2:-} client=${3:--} goal=${4:-} note=${5:-}
+    local ratio verdict=$note
+    local known=0
+    if isnum "$ours" && isnum "$client" && awk "BEGIN{exit !($client > 0)}"; then
+        known=1
+        ratio=$(awk "BEGIN{printf \"%7.2f×\", $ours / $client}")
+    else
+        ratio=$(printf '%7s ' -)
+    fi
+    case $goal in
+    x*)
+        verdict="(≤${goal#x}×)$note"
+        if [ $known = 0 ]; then
+            verdict="$verdict no figure"
+        elif awk "BEGIN{exit !($ours / $client > ${goal#x})}"; then
+            verdict="$verdict missed"
+        fi
+        ;;
+    *:*)
+        verdict="(≤${goal#*:} ${goal%%:*})$note"
+        if ! isnum "$ours"; then
+            verdict="$verdict no figure"
+        elif awk "BEGIN{exit !($ours > ${goal#*:})}"; then
+            verdict="$verdict missed"
+        fi
+        ;;
+    esac
+    printf '%-38s %12s %12s %s  %s\n' "$label" "$(shown "$ours")" "$(shown "$client")" "$ratio" \
+        "$verdict"
+}
+
+declare -A base   # engine:figure -> the figure on the engine's first book
+
+# A figure against the same figure on the engine's first (smallest) book.
+row_vs_first() {
+    local key=$engine:$2
+    [ -n "${base[$key]:-}" ] || base[$key]=$3
+    row "$1" "$3" "${base[$key]}" "$4" " vs ${sizes[0]}"
+}
+
+check_ledgers() {
+    # The first run warms the caches as the client's first round does; a
+    # book the check does not accept fails the run.
+    measure "$cli" check-ledgers >/dev/null
+    local runs=() mb=0 secs m
+    for _ in 1 2 3; do
+        read -r secs m < <(measure "$cli" check-ledgers) || true
+        runs+=("$secs")
+        isnum "$m" && mb=$(awk "BEGIN{print ($m > $mb) ? $m : $mb}")
+    done
+    local median
+    median=$(printf '%s\n' "${runs[@]}" | sort -n | sed -n 2p)
+    printf 'anchor\tcheck_ledgers\t%s\n' "SELECT j.MONEY_ACCOUNT_ID,j.MONEY_DATE,SUM(j.MONEY_INTO_NUMBER),SUM(j.MONEY_OUT_NUMBER),MAX(d.TODAY_DAY_MONEY) FROM ORB_INTO_OUT_MONEY_TABLE j JOIN ORB_MONEY_DAY_TABLE d ON d.MONEY_ACCOUNT_ID=j.MONEY_ACCOUNT_ID AND d.MONEY_DAY_DATE=j.MONEY_DATE WHERE j.STATUS='已审核' GROUP BY j.MONEY_ACCOUNT_ID,j.MONEY_DATE" \
+        >"$work/check.txt"
+    row "check-ledgers, process (ms)" "$(calc "$median * 1000")" "$(client_ms check check_ledgers)" x1.3 \
+        " median of 3"
+    row_vs_first "check-ledgers peak (MB)" check_ledgers_mb "$mb" x1.2
+}
+
+one_book() {
+    dir=$work/$engine-$n
+    export XDG_CONFIG_HOME=$dir-config
+    local demo=("$cli" demo --data "$dir" --entries "$n" --years "$years" --accounts "$accounts")
+    if [ "$engine" = pg ]; then
+        pgdb=orb_bench_$n
+        pgsql -d postgres -c "CREATE DATABASE $pgdb" || fail "CREATE DATABASE $pgdb"
+        export ORB_BENCH_PG="host=$pg_host;port=$pg_port;user=$pg_user;database=$pgdb"
+        demo+=(--pg "$ORB_BENCH_PG")
+        client=psql
+    else
+        db=$dir/OrbCashier.sqlite
+        unset ORB_BENCH_PG
+        client=sqlite3
+    fi
     echo
-    echo "== book of $n journal entries (5 accounts, 5 years) =="
-    row "" "orbcashier" "sqlite3"
-    row "demo build (s / MB)" "$secs / $mb" "-"
-    "$book" "$dir" >"$work/book.txt" 2>"$work/book.err" || { cat "$work/book.err"; exit 1; }
-    fig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/book.txt"; }
-    month=$(sqlite3 "$db" "SELECT substr(MAX(MONEY_DATE),1,4)||substr(MAX(MONEY_DATE),6,2) FROM ORB_INTO_OUT_MONEY_TABLE")
-    row "append via numbering (ms)" "$(fig append_numbering)" \
-        "$(sqlite_ms "SELECT MAX(MONEY_ID) FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_ID >= '$month' AND MONEY_ID < '${month}~'")"
-    row "journal open+footers (ms)" "$(fig open_with_footers)" \
-        "$(sqlite_ms "SELECT COUNT(*),SUM(MONEY_INTO_NUMBER),SUM(MONEY_OUT_NUMBER) FROM ORB_INTO_OUT_MONEY_TABLE")"
-    row "last row (ms)" "$(fig last_row)" \
-        "$(sqlite_ms "SELECT * FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_DATE,MONEY_ID")"
-    row "last row peak (MB)" "$(fig last_row_peak_rss)" "-"
-    row "walk every row (ms / MB)" "$(fig walk_all_rows) / $(fig walk_all_rows_peak_rss)" "-"
-    row "posting recent (ms)" "$(fig posting_recent)" "-"
-    row "posting back-dated (ms)" "$(fig posting_backdated)" "-"
-    "$journal" "$dir" >"$work/journal.txt" 2>"$work/journal.err" \
-        || { cat "$work/journal.err"; exit 1; }
-    jfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/journal.txt"; }
-    row "journal window open (ms)" "$(jfig open_first_rows_and_footers)" "-"
-    row "journal scrolled (peak MB)" "$(jfig scrolled_peak_rss)" "-"
-    row "save / verify entry (ms)" "$(jfig save_new_entry) / $(jfig verify_new_entry)" "-"
-    row "window footers again (ms)" "$(jfig window_footers_again)" "-"
-    "$stats" "$dir" >"$work/stats.txt" 2>"$work/stats.err" || { cat "$work/stats.err"; exit 1; }
-    sfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/stats.txt"; }
-    row "statistics at root (ms)" "$(sfig statistics_root)" "$(sfig sqlite3_statistics_root)"
-    row "one GROUP BY type (ms)" "$(sfig group_by_type)" "$(sfig sqlite3_group_by_type)"
-    measure "$cli" check-ledgers >/dev/null   # warm the file cache as sqlite3's best-of-3 does
-    read -r secs mb < <(measure "$cli" check-ledgers)
-    grep -q "一致" "$work/out" || { echo "check-ledgers does not accept the demo book:"; head "$work/out" "$work/err"; }
-    group=$(sqlite_ms "SELECT j.MONEY_ACCOUNT_ID,j.MONEY_DATE,SUM(j.MONEY_INTO_NUMBER),SUM(j.MONEY_OUT_NUMBER),MAX(d.TODAY_DAY_MONEY) FROM ORB_INTO_OUT_MONEY_TABLE j JOIN ORB_MONEY_DAY_TABLE d ON d.MONEY_ACCOUNT_ID=j.MONEY_ACCOUNT_ID AND d.MONEY_DAY_DATE=j.MONEY_DATE WHERE j.STATUS='已审核' GROUP BY j.MONEY_ACCOUNT_ID,j.MONEY_DATE")
-    row "check-ledgers (ms / MB)" "$(awk "BEGIN{print $secs*1000}") / $mb" "$group (GROUP BY)"
-    # The whole journal as a listing into a PDF, page by page.
-    read -r secs mb < <(measure "$pdf" "$dir" "$work/report.pdf")
-    [ -s "$work/report.pdf" ] || { echo "bench_ReportPdf failed:"; cat "$work/err"; }
-    pfig() { awk -v k="$1" -F'\t' '$1==k{print $2}' "$work/out"; }
-    row "report pages" "$(pfig pages)" "-"
-    row "report count + pdf (ms)" "$(pfig count_and_pdf)" "-"
-    row "report pages/s (pdf)" "$(pfig pages_per_s)" "-"
-    row "report peak (MB)" "$(pfig peak_rss)" "-"
-    row "report run (s / MB)" "$secs / $mb" "-"
-    rm -f "$work/report.pdf"
-done
+    echo "== $engine: a book of $n journal entries ($accounts accounts, $years years) =="
+    printf '%-38s %12s %12s %8s  %s\n' "" orbcashier "$client" "ratio " goal
+    local secs mb
+    read -r secs mb < <(measure "${demo[@]}") || true
+    if [ "$n" -ge 10000000 ]; then
+        row "demo build (s)" "$secs" - s:300
+    else
+        row "demo build (s)" "$secs" - "" "(≤300 s at 10M)"
+    fi
+    row "demo build peak (MB)" "$mb"
 
+    run_bench bench_Book "$dir"
+    row "query: append via numbering (ms)" "$(fig bench_Book append_numbering)" \
+        "$(client_ms bench_Book append_numbering)"
+    row "query: open + footers (ms)" "$(fig bench_Book open_with_footers)" \
+        "$(client_ms bench_Book open_with_footers)" x1.5
+    row "query: last row (ms)" "$(fig bench_Book last_row)" "$(client_ms bench_Book last_row)" ms:200
+    row "query: walk every row (ms)" "$(fig bench_Book walk_all_rows)"
+    row "query: walked, peak (MB)" "$(fig bench_Book walk_all_rows_peak_rss)" - MB:300
+    row_vs_first "posting, recent (ms)" posting_recent "$(fig bench_Book posting_recent)" x1.2
+    row_vs_first "posting, back-dated (ms)" posting_backdated "$(fig bench_Book posting_backdated)" x1.2
+
+    run_bench bench_Journal "$dir"
+    row "journal window: open + footers (ms)" "$(fig bench_Journal open_first_rows_and_footers)" \
+        "$(client_ms bench_Journal open_first_rows_and_footers)" x1.5
+    row "journal window: last row (ms)" "$(fig bench_Journal scroll_to_end)" - ms:200
+    row "journal window: scrolled, peak (MB)" "$(fig bench_Journal scrolled_peak_rss)" - MB:300
+    row "journal: save / verify entry (ms)" \
+        "$(fig bench_Journal save_new_entry) / $(fig bench_Journal verify_new_entry)"
+    row "journal window: footers again (ms)" "$(fig bench_Journal window_footers_counted_again)"
+    row "journal window: save / delete (ms)" \
+        "$(fig bench_Journal window_save_with_footers) / $(fig bench_Journal window_delete_with_footers)"
+
+    run_bench bench_AccountLedger "$dir"
+    row "ledger window: all accounts (ms)" "$(fig bench_AccountLedger ledger_open_all_accounts)" \
+        "$(client_ms bench_AccountLedger ledger_open_all_accounts)" x1.5
+    row "ledger window: one account (ms)" "$(fig bench_AccountLedger ledger_one_account)" \
+        "$(client_ms bench_AccountLedger ledger_one_account)" x1.5
+    row "ledger window: its months (ms)" "$(fig bench_AccountLedger ledger_one_account_months)" \
+        "$(client_ms bench_AccountLedger ledger_one_account_months)" x1.5
+    row "ledger window: peak (MB)" "$(fig bench_AccountLedger ledger_peak_rss)" - MB:300
+
+    run_bench bench_Statistics "$dir"
+    row "statistics at the root (ms)" "$(fig bench_Statistics statistics_root)" \
+        "$(client_ms bench_Statistics statistics_root)" x1.5
+    row "statistics under one type (ms)" "$(fig bench_Statistics statistics_top_type)" \
+        "$(client_ms bench_Statistics statistics_top_type)" x1.5
+    row "statistics, verified only (ms)" "$(fig bench_Statistics statistics_root_verified_only)"
+
+    run_bench bench_DayReport "$dir"
+    row "daily report: one day (ms)" "$(fig bench_DayReport day_verified_ms)" \
+        "$(client_ms bench_DayReport day_verified_ms)" x1.5
+    row "daily report: one day, all (ms)" "$(fig bench_DayReport day_all_ms)" \
+        "$(client_ms bench_DayReport day_all_ms)" x1.5
+    row "daily report: a year (ms)" "$(fig bench_DayReport year_verified_ms)" - ms:2000
+    row "daily report: a year, all (ms)" "$(fig bench_DayReport year_all_ms)" - ms:2000
+    row "daily report: peak (MB)" "$(fig bench_DayReport peak_rss_mb)" - MB:200
+
+    check_ledgers
+
+    # The whole journal as a listing into a PDF, page by page: some 66 pages a
+    # thousand entries, so a larger book would print for hours.
+    if [ "$n" -le "$pdf_entries" ]; then
+        run_bench bench_ReportPdf "$dir" "$work/report.pdf"
+        row "report: pages" "$(fig bench_ReportPdf pages)"
+        row "report: count + pdf (ms)" "$(fig bench_ReportPdf count_and_pdf)"
+        row "report: pages/s" "$(fig bench_ReportPdf pages_per_s)"
+        row "report: peak (MB)" "$(fig bench_ReportPdf peak_rss)" - MB:300
+    else
+        row "report: the journal as a PDF" "skipped" - "" "(books up to $pdf_entries entries)"
+    fi
+    rm -rf "$work/report.pdf" "$dir" "$dir-config"
+    [ "$engine" = sqlite ] || pgsql -d postgres -c "DROP DATABASE $pgdb WITH (FORCE)" \
+        || fail "DROP DATABASE $pgdb"
+}
+
+echo "orbcashier $(git rev-parse --short HEAD 2>/dev/null || echo '?') beside the engine's client;" \
+    "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for engine in "${engine_list[@]}"; do
+    for n in "${sizes[@]}"; do
+        one_book
+    done
+done
+if [ -s "$work/failures" ]; then
+    echo
+    echo "failed commands:"
+    sed 's/^/  /' "$work/failures"
+    exit 1
+fi
