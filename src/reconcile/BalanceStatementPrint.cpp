@@ -9,6 +9,8 @@
 #include "report/ReportStream.h"
 #include "report/TemplateStore.h"
 
+#include <tuple>
+
 namespace Orb {
 
 namespace {
@@ -17,28 +19,29 @@ const QString kTemplateId = QStringLiteral("200700000034");
 const QString kTitle = QStringLiteral("银行存款余额调节表");
 constexpr int kWidth = 608;
 
+// The header figures, each with the caption the template designer lists.
 const QStringList kMasterFields{
-    QStringLiteral("ACCOUNT_NAME"),      QStringLiteral("BANK_NAME"),
+    QStringLiteral("ACCOUNT_NAME"),     QStringLiteral("BANK_NAME"),
     QStringLiteral("BANK_ACCOUNT_NUMBER"), QStringLiteral("STATEMENT_DATE"),
-    QStringLiteral("BOOK_BALANCE"),      QStringLiteral("BANK_IN_BOOK_NOT"),
+    QStringLiteral("BOOK_BALANCE"),     QStringLiteral("BANK_IN_BOOK_NOT"),
     QStringLiteral("BANK_OUT_BOOK_NOT"), QStringLiteral("BOOK_ADJUSTED"),
-    QStringLiteral("BANK_BALANCE"),      QStringLiteral("BOOK_IN_BANK_NOT"),
+    QStringLiteral("BANK_BALANCE"),     QStringLiteral("BOOK_IN_BANK_NOT"),
     QStringLiteral("BOOK_OUT_BANK_NOT"), QStringLiteral("BANK_ADJUSTED"),
     QStringLiteral("AGREEMENT")};
 const QStringList kMasterCaptions{
-    QStringLiteral("资金账号"),         QStringLiteral("开户银行"),
-    QStringLiteral("账号"),             QStringLiteral("对账日期"),
+    QStringLiteral("资金账号"),           QStringLiteral("开户银行"),
+    QStringLiteral("账号"),               QStringLiteral("对账日期"),
     QStringLiteral("企业银行存款日记账余额"), QStringLiteral("银行已收、企业未收"),
-    QStringLiteral("银行已付、企业未付"), QStringLiteral("企业调节后的存款余额"),
-    QStringLiteral("银行对账单余额"),     QStringLiteral("企业已收、银行未收"),
-    QStringLiteral("企业已付、银行未付"), QStringLiteral("银行调节后的存款余额"),
+    QStringLiteral("银行已付、企业未付"),   QStringLiteral("企业调节后的存款余额"),
+    QStringLiteral("银行对账单余额"),       QStringLiteral("企业已收、银行未收"),
+    QStringLiteral("企业已付、银行未付"),   QStringLiteral("银行调节后的存款余额"),
     QStringLiteral("调节结果")};
 // The printed line of each side, and for an item line its date and text
 // apart, for templates that give them columns of their own.
 const QStringList kDetailFields{
-    QStringLiteral("LEFT_TEXT"),  QStringLiteral("LEFT_AMOUNT"),  QStringLiteral("RIGHT_TEXT"),
-    QStringLiteral("RIGHT_AMOUNT"), QStringLiteral("LEFT_DATE"),  QStringLiteral("LEFT_ITEM"),
-    QStringLiteral("RIGHT_DATE"), QStringLiteral("RIGHT_ITEM")};
+    QStringLiteral("LEFT_TEXT"),    QStringLiteral("LEFT_AMOUNT"), QStringLiteral("RIGHT_TEXT"),
+    QStringLiteral("RIGHT_AMOUNT"), QStringLiteral("LEFT_DATE"),   QStringLiteral("LEFT_ITEM"),
+    QStringLiteral("RIGHT_DATE"),   QStringLiteral("RIGHT_ITEM")};
 const QStringList kDetailCaptions{
     QStringLiteral("企业方项目"), QStringLiteral("企业方金额"), QStringLiteral("银行方项目"),
     QStringLiteral("银行方金额"), QStringLiteral("企业方日期"), QStringLiteral("企业方摘要"),
