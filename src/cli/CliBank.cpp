@@ -120,7 +120,7 @@ int RunBankStatement(const QStringList &args, const QStringList &words)
     const BalanceStatement &s = r.statement;
     const QString pdf = CliOption(args, QStringLiteral("--pdf"));
     if (!pdf.isEmpty()) {
-        if (!PrintBalanceStatementPdf(s, pdf))
+        if (!WriteBalanceStatementPdf(s, pdf))
             return 1;
         CliErr(QStringLiteral("余额调节表已输出到：") + pdf);
         return s.agrees() ? 0 : 1;

@@ -175,15 +175,7 @@ void TBankHistoryDialog::reprint()
         return;
     }
     // Printed from what was kept at the close, whatever was booked since.
-    const BalanceStatement kept = ClosedStatement(Database::Connection(), keys.first().toInt());
-    QFileDialog dialog(this, QStringLiteral("余额调节表输出到"));
-    dialog.setObjectName(QStringLiteral("SaveStatementDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    PrintBalanceStatementPdf(kept, dialog.selectedFiles().first());
+    PrintBalanceStatement(ClosedStatement(Database::Connection(), keys.first().toInt()), this);
 }
 
 TBankProfileDialog::TBankProfileDialog(const QList<QStringList> &rows, QWidget *parent)
@@ -689,14 +681,7 @@ void TBankReconcileForm::printStatement()
         ShowWarning(r.refusal);
         return;
     }
-    QFileDialog dialog(this, QStringLiteral("余额调节表输出到"));
-    dialog.setObjectName(QStringLiteral("SaveStatementDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    if (RunModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    PrintBalanceStatementPdf(r.statement, dialog.selectedFiles().first());
+    PrintBalanceStatement(r.statement, this);
 }
 
 void TBankReconcileForm::closeReconciliation()

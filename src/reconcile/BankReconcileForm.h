@@ -2,8 +2,8 @@
 // 银行对账窗口: one bank account's verified entries and imported statement
 // lines side by side (the open ones only, or all with their matches), the
 // statement imported from a bank's file, matched automatically within ±N
-// days or by hand, the live 余额调节表 at the statement date, printed to PDF,
-// and the reconciliation closed (结账) or the latest reopened (反结账, a
+// days or by hand, the live 余额调节表 at the statement date, printed through
+// the print-table window, and the reconciliation closed (结账) or the latest reopened (反结账, a
 // right of its own).
 
 #include "forms/OrbAppForm.h"
@@ -45,7 +45,8 @@ public:
 
 // 对账记录: the account's reconciliations, the latest first (statement date,
 // bank balance, book balance, who closed it and when, its status); 重印
-// prints the selected one from what was kept when it was closed.
+// prints the selected one through the print-table window from what was kept
+// when it was closed.
 class TBankHistoryDialog : public QDialog {
     Q_OBJECT
 public:

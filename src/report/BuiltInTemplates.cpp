@@ -120,47 +120,6 @@ QByteArray ListingBody(const Listing &listing)
 
 } // namespace
 
-QByteArray BalanceStatementTemplate()
-{
-    const int widths[] = {200, 104, 200, 104};
-    const int width = 608;
-    TReportDocument doc;
-    TReportCell *title = AddPlainCell(AddLine(doc, 40), width, QStringLiteral("银行存款余额调节表"), 1);
-    title->font.height = -24;
-    title->font.weight = 700;
-    // A variable fills a cell of its own; the values carry their captions.
-    TReportLine *company = AddLine(doc, 24);
-    AddPlainCell(company, width / 2, QStringLiteral("<单位名称>"), 0);
-    AddPlainCell(company, width - width / 2, QStringLiteral("<对账日期>"), 2);
-    TReportLine *bank = AddLine(doc, 24);
-    AddPlainCell(bank, width / 2 + 100, QStringLiteral("<银行账户>"), 0);
-    AddPlainCell(bank, width - width / 2 - 100, QStringLiteral("单位：元"), 2);
-
-    TReportLine *captions = AddLine(doc, 26);
-    TReportLine *detail = AddLine(doc, 24);
-    const char *heads[] = {"企业银行存款日记账", "金额", "银行对账单", "金额"};
-    const char *fields[] = {"#D.LEFT_TEXT", "#D.LEFT_AMOUNT", "#D.RIGHT_TEXT", "#D.RIGHT_AMOUNT"};
-    for (int i = 0; i < 4; ++i) {
-        TReportCell *head = captions->addCell();
-        TReportCell *cell = detail->addCell();
-        for (TReportCell *each : {head, cell}) {
-            each->font.height = kBodyFontHeight;
-            each->setWidth(widths[i]);
-        }
-        head->text = QString::fromUtf8(heads[i]);
-        head->hAlign = 1;
-        head->font.weight = 700;
-        cell->text = QString::fromUtf8(fields[i]);
-        cell->hAlign = i % 2 ? 2 : 0;
-    }
-    TReportLine *signers = AddLine(doc, 30);
-    AddPlainCell(signers, width / 3, QStringLiteral("编制："), 0);
-    AddPlainCell(signers, width / 3, QStringLiteral("审核："), 0);
-    AddPlainCell(signers, width - 2 * (width / 3), QStringLiteral("日期："), 0);
-    doc.layout();
-    return SaveReportStream(doc);
-}
-
 QList<BuiltInTemplate> BuiltInTemplates()
 {
     QList<BuiltInTemplate> templates;

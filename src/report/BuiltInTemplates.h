@@ -19,12 +19,6 @@ struct BuiltInTemplate {
 
 QList<BuiltInTemplate> BuiltInTemplates();
 
-// The balance reconciliation statement (银行存款余额调节表): the title, the
-// variables <单位名称>, <对账日期>, <银行账户> (each with its caption), the caption
-// row of both sides, one detail row of data set D (LEFT_TEXT, LEFT_AMOUNT,
-// RIGHT_TEXT, RIGHT_AMOUNT) and the 编制 / 审核 / 日期 line.
-QByteArray BalanceStatementTemplate();
-
 // Gives every built-in row without a body its body, and with addMissingRows
 // registers the rows that are missing (enrolment); rows and bodies found are
 // kept as they are, and a row the user deleted stays deleted otherwise.

@@ -2,7 +2,8 @@
 # End-to-end test of the real program: orbcashier runs under Xvfb with a window
 # manager and is driven only by synthetic keys, as a user would: enrolment on
 # an empty data directory, logon with a wrong and a right password, every
-# enabled menu command opened and closed, and every way out ending with exit 0.
+# enabled menu command opened and closed, a bank statement imported, matched
+# and its 余额调节表 printed, and every way out ending with exit 0.
 #
 #   e2e_orbcashier.sh ORBCASHIER ORBCASHIER-CLI
 #
@@ -506,6 +507,86 @@ grep -q "^001	E0001	李四$" <<<"$employees" || fail "the employee was not saved
 wait_window 员工资料录入编辑窗口
 key F12
 wait_no_window 员工资料录入编辑窗口
+
+# Clicks inside the active window $win at x, y from its top-left corner.
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2" click 1
+    sleep 0.4
+}
+
+say "银行对账: 银行's June statement imported through the window's file dialog (F5, the path typed)"
+# The bank's export of June for 银行 (80,000.50 opened, 90,700.50 by the end
+# of May): the account number above the header, the two entries of June and
+# the interest the book has not yet booked.
+printf '%s\n' 账号：6222020200112233 交易日期,摘要,借方发生额,贷方发生额,余额 2025-06-06,货款,,6600.00,97300.50 \
+    2025-06-16,付款,2720.00,,94580.50 2025-06-30,利息,,12.30,94592.80 >"$work/june.csv"
+choose_command 0 7
+wait_window 银行对账窗口
+bank=$win
+shot bank-window
+key F5
+wait_window 导入银行对账单
+type_text "$work/june.csv"
+shot bank-import-dialog
+key Return
+wait_no_window 导入银行对账单
+wait_message "导入3笔，跳过已导入的0笔"
+wait_window 提示信息
+key Return
+wait_no_window 提示信息
+lines=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT LINE_DATE,DIRECTION,LINE_AMOUNT,BALANCE_AFTER FROM ORB_BANK_LINE_TABLE WHERE MONEY_ACCOUNT_ID = '002' ORDER BY LINE_ID")
+echo "e2e: statement lines: $lines"
+[ "$(wc -l <<<"$lines")" = 3 ] && grep -q "^2025-06-30	收	12.3	94592.8$" <<<"$lines" \
+    || fail "the statement's three lines were not stored: $lines"
+say "自动对账 (the tool bar's fourth button) matches the two entries of June"
+win=$bank
+xdotool windowactivate --sync "$win" >/dev/null 2>&1
+# The button has no key: it sits after 导入, 对账单格式 and 期初未达账项.
+click_at 253 18
+wait_message "自动对账2笔，有0对需要手工确认"
+wait_window 提示信息
+key Return
+wait_no_window 提示信息
+wait_window 银行对账窗口
+shot bank-matched
+# A match is a row per entry and a row per line under one MATCH_ID.
+matched=$(LC_ALL=C.UTF-8 "$cli" sql "SELECT E.MONEY_ID,L.LINE_DATE FROM ORB_BANK_MATCH_TABLE R, ORB_BANK_MATCH_TABLE B, ORB_INTO_OUT_MONEY_TABLE E, ORB_BANK_LINE_TABLE L WHERE B.MATCH_ID = R.MATCH_ID AND E.MONEY_RECORD_ID = R.MONEY_RECORD_ID AND L.LINE_ID = B.LINE_ID ORDER BY E.MONEY_ID")
+echo "e2e: matched: $matched"
+[ "$matched" = "IN6002	2025-06-06
+OUT6002	2025-06-16" ] || fail "the June entries were not matched with their lines: $matched"
+say "the 余额调节表 prints through the print-table window (F11): its built-in template previewed"
+key F11
+wait_window 打印报表选择窗口
+shot bank-print-table
+key Tab space
+wait_window 打印预览
+shot bank-print-preview
+key Escape
+wait_no_window 打印预览
+wait_window 打印报表选择窗口
+say "without a printer, 打印 offers the PDF: the 余额调节表 saved and read back"
+key F11
+wait_message "未安装打印机，是否输出PDF文件？"
+wait_window 提示信息
+key Return
+wait_window 输出PDF
+type_text "$work/statement.pdf"
+key Return
+wait_message "PDF文件已保存到："
+wait_window 提示信息
+key Escape
+wait_no_window 提示信息
+wait_window 打印报表选择窗口
+key F12
+wait_no_window 打印报表选择窗口
+pdf_text=$(pdftotext -layout "$work/statement.pdf" - 2>/dev/null)
+for words in 银行存款余额调节表 东方贸易公司 "账号： *6222020200112233" "企业银行存款日记账余额 *94,580.50 *银行对账单余额 *94,592.80" \
+    "2025-06-30 利息 *12.30" "调节后的存款余额 *94,592.80 *调节后的存款余额 *94,592.80"; do
+    grep -q "$words" <<<"$pdf_text" || fail "the saved 余额调节表 does not read \"$words\": $pdf_text"
+done
+wait_window 银行对账窗口
+key F12
+wait_no_window 银行对账窗口
 
 # Every enabled menu command: its place for choose_command, the title of the
 # window it opens, the key that closes that window, for a command that

@@ -1,12 +1,19 @@
 // The balance reconciliation statement of a bank account from the verified
-// ledger, the imported statement and the matches, on both engines.
+// ledger, the imported statement and the matches, and its print on the
+// group's template, on both engines.
 #include "cashier/LedgerFixture.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
 #include "common/TestDb.h"
 #include "data/Database.h"
+#include "common/PdfPages.h"
+#include "data/RunTime.h"
 #include "reconcile/BalanceStatement.h"
+#include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/Matching.h"
+#include "report/ReportDocument.h"
+#include "report/ReportStream.h"
+#include "report/TemplateStore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -136,6 +143,44 @@ private slots:
             QCOMPARE(Items(r.statement, ItemClass(c)), QStringList());
         QCOMPARE(r.statement.csvLines().first(), QStringLiteral("企业银行存款日记账余额,1400.00"));
         QVERIFY(r.statement.agrees());
+    }
+
+    // A book made before the statement printed through the print-table
+    // window: its template is registered at the first print and not again,
+    // and the user's change to it is what prints from then on.
+    void printedThroughTheGroupsFirstTemplate()
+    {
+        QCOMPARE(GroupTemplates(kBalanceStatementPrintGroup).size(), 0);
+        CompanyTitle = QStringLiteral("宏达公司");
+        const BalanceStatementResult r = ComputeBalanceStatement(Database::Connection(), "002", QDate(2026, 3, 31));
+        QVERIFY2(r.ok(), qPrintable(r.refusal));
+        const QString pdf = m_db->dir() + "/statement.pdf";
+        QVERIFY(WriteBalanceStatementPdf(r.statement, pdf));
+        QVERIFY(WriteBalanceStatementPdf(r.statement, pdf));
+        const QList<TemplateRow> rows = GroupTemplates(kBalanceStatementPrintGroup);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(QStringList({rows.first().id, rows.first().name, rows.first().type}),
+                 QStringList({"200700000034", "银行存款余额调节表", "MD"}));
+        if (HasPdfTools()) {
+            const QString text = PdfText(pdf).simplified();
+            for (const char *part :
+                 {"银行存款余额调节表", "单位名称： 宏达公司", "对账日期： 2026年03月31日",
+                  "资金账号： 工行基本户", "账号： 6222000011112222", "单位：元",
+                  "企业银行存款日记账余额 6,100.00 银行对账单余额 5,987.50",
+                  "加：银行已收、企业未收 2.50 加：企业已收、银行未收 300.00",
+                  "减：银行已付、企业未付 15.00 减：企业已付、银行未付 200.00",
+                  "调节后的存款余额 6,087.50 调节后的存款余额 6,087.50"})
+                QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(part + (" | " + text)));
+        }
+
+        TReportDocument doc;
+        QCOMPARE(int(LoadReportStream(doc, ReadTemplateBody(rows.first().id).bytes)), int(StreamResult::Ok));
+        doc.lines.first()->cells.first()->text = QStringLiteral("月末银行存款余额调节表");
+        WriteTemplateBody(rows.first().id, SaveReportStream(doc));
+        QVERIFY(WriteBalanceStatementPdf(r.statement, pdf));
+        QCOMPARE(GroupTemplates(kBalanceStatementPrintGroup).size(), 1);
+        if (HasPdfTools())
+            QVERIFY(PdfText(pdf).contains(QStringLiteral("月末银行存款余额调节表")));
     }
 
     void refusals()

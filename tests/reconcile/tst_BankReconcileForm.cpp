@@ -1,6 +1,6 @@
 // 银行对账窗口 driven as a user drives it: importing through the file
-// dialog, matching automatically and by hand, the live 余额调节表, printing,
-// closing and reopening through the reason dialog, the reopen right.
+// dialog, matching automatically and by hand, the live 余额调节表, printing
+// through the print-table window, closing and reopening through the reason dialog, the reopen right.
 #include "cashier/LedgerFixture.h"
 #include "cashier/Posting.h"
 #include "cashier/VerifyEntry.h"
@@ -9,9 +9,14 @@
 #include "common/WindowScript.h"
 #include "data/Database.h"
 #include "data/TestSupport.h"
+#include "data/RunTime.h"
+#include "reconcile/BalanceStatementPrint.h"
 #include "reconcile/BankReconcileForm.h"
 #include "reconcile/Reconciliation.h"
 #include "reconcile/StatementImport.h"
+#include "report/ReportRunTime.h"
+#include "report/SelectPrintTableForm.h"
+#include "report/TemplateStore.h"
 #include "rights/RightsModel.h"
 
 #include <QCheckBox>
@@ -63,6 +68,33 @@ Step ChooseFile(const QString &path)
     };
 }
 
+// In the print-table window: the built-in template is the one listed, and
+// its preview is written to the PDF as it shows.
+void PreviewToPdf(Script &s, const QString &pdf)
+{
+    auto table = std::make_shared<TSelectPrintTableForm *>(nullptr);
+    s.on("SelectPrintTableForm", [table](QDialog *d) {
+        *table = qobject_cast<TSelectPrintTableForm *>(d);
+        QVERIFY(*table);
+        QCOMPARE(d->windowTitle(), QStringLiteral("打印报表选择窗口"));
+        QCOMPARE((*table)->ListedTitles(), QStringList{"银行存款余额调节表"});
+        Click(d, "Button_Pre");
+    });
+    s.on("PreviewForm", [table, pdf](QDialog *) { QVERIFY((*table)->ReportRunTime1->WritePdf(pdf)); });
+}
+
+// The printed page's text on one line, or a skip when pdftotext is missing.
+QString PrintedText(const QString &pdf)
+{
+    return OrbTest::HasPdfTools() ? OrbTest::PdfText(pdf).simplified() : QString();
+}
+
+void ExpectPrinted(const QString &text, const QStringList &parts)
+{
+    for (const QString &part : parts)
+        QVERIFY2(text.contains(part), qPrintable(part + " | " + text));
+}
+
 } // namespace
 
 class TestBankReconcileForm : public QObject {
@@ -81,6 +113,7 @@ private slots:
         QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT = 5000, "
                         "START_MONEY_ACCOUNT_DATE = '03/01/2026' WHERE MONEY_ACCOUNT_ID = '002'"));
         OrbTest::LogOnCashier({QStringLiteral("银行对账"), QStringLiteral("反对账")});
+        CompanyTitle = QStringLiteral("宏达公司");
         OrbTest::AddEntry("R1", "002", QDate(2026, 3, 2), 1000, 0);
         OrbTest::AddEntry("R2", "002", QDate(2026, 3, 5), 0, 200);
         for (const char *r : {"R1", "R2"})
@@ -138,10 +171,22 @@ private slots:
         QCOMPARE(sink.texts(), QStringList{"所选资金借贷记录合计-200.00与对账单明细合计-15.00不等，不能对账"});
         QCOMPARE(Grid(w.DBGrid1).size(), 1);
 
+        // The statement prints through the print-table window on its built-in template.
         const QString pdf = m_db->dir() + "/statement.pdf";
-        s.on("SaveStatementDialog", ChooseFile(pdf));
+        PreviewToPdf(s, pdf);
         Click(&w, "button_print");
         QVERIFY(QFile::exists(pdf));
+        if (OrbTest::HasPdfTools())
+            ExpectPrinted(PrintedText(pdf),
+                          {"银行存款余额调节表", "单位名称： 宏达公司", "对账日期： 2026年03月31日",
+                           "资金账号： 工行基本户", "单位：元",
+                           "企业银行存款日记账余额 5,800.00 银行对账单余额 5,987.50",
+                           "加：银行已收、企业未收 2.50 加：企业已收、银行未收 0.00",
+                           "2026-03-20 利息 2.50 减：企业已付、银行未付 200.00",
+                           "减：银行已付、企业未付 15.00 2026-03-05 R2 200.00",
+                           "2026-03-10 手续费 15.00",
+                           "调节后的存款余额 5,787.50 调节后的存款余额 5,787.50",
+                           "编制：", "审核：", "日期："});
 
         sink.clear();
         Click(&w, "button_check");
@@ -215,7 +260,7 @@ private slots:
         OrbTest::AddEntry("R3", "002", QDate(2026, 3, 20), 0, 50);
         QCOMPARE(int(VerifyEntry("R3", kStatusVerified)), int(VerifyResult::Changed));
         const QString pdf = m_db->dir() + "/kept.pdf";
-        s.on("SaveStatementDialog", ChooseFile(pdf));
+        PreviewToPdf(s, pdf);
         s.on("BankHistoryDialog", [](QDialog *d) {
             QStringList cells = Grid(Child<QTableWidget>(d, "GridHistory"));
             QCOMPARE(cells.size(), 1);
@@ -230,8 +275,10 @@ private slots:
         QCOMPARE(s.unscripted(), QStringList());
         if (!OrbTest::HasPdfTools())
             QSKIP("pdftotext is not installed");
-        const QString text = OrbTest::PdfText(pdf).simplified();
-        QVERIFY2(text.contains(QStringLiteral("企业银行存款日记账余额 5,800.00 银行对账单余额 5,800.00")), qPrintable(text));
+        ExpectPrinted(PrintedText(pdf), {"企业银行存款日记账余额 5,800.00 银行对账单余额 5,800.00",
+                                         "调节后的存款余额 5,800.00 调节后的存款余额 5,800.00"});
+        // The print-table window added the built-in template once, not at each print.
+        QCOMPARE(GroupTemplates(kBalanceStatementPrintGroup).size(), 1);
     }
 
     // A bank's file with captions no built-in layout knows: laid out once in
@@ -296,6 +343,27 @@ private slots:
         w.button_reopen->setEnabled(true);
         Click(&w, "button_reopen");
         QCOMPARE(sink.texts(), QStringList{NoRightText(QStringLiteral("反对账"))});
+    }
+
+    // Without the print right neither the statement nor a past one opens
+    // the print-table window.
+    void printNeedsItsRight()
+    {
+        const int group = ComposeIdOf(QStringLiteral("出纳记账管理"));
+        QVERIFY(SetRight(LogonUserID, group, QStringLiteral("否"), rkPrint,
+                         ProgramIdOf(QStringLiteral("银行对账"), group)));
+        LogonSysUser = false;
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        w.show();
+        Script s;
+        for (QToolButton *b : {w.button_print, w.button_history}) {
+            QVERIFY(!b->isEnabled());
+            b->setEnabled(true);
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCOMPARE(sink.texts(), (QStringList{"没有打印的权限", "没有打印的权限"}));
+        QCOMPARE(s.unscripted(), QStringList());
     }
 };
 
