@@ -438,6 +438,10 @@ void TBankReconcileForm::Reload()
         return;
     const QDate date = DateEditStatement->date();
     const bool openOnly = CheckBoxOpenOnly->isChecked();
+    const QList<StoredLine> statementLines = ReadStatementLines(db, account);
+    // Entries before the month of the first statement line are in that
+    // statement's opening balance: neither side of a reconciliation.
+    const QDate start = ReconcileStartDate(statementLines);
     // Which match each entry and line belongs to.
     QHash<QString, QString> recordMatch;
     QHash<int, QString> lineMatch;
@@ -458,7 +462,7 @@ void TBankReconcileForm::Reload()
     while (q.next()) {
         const QString id = FieldText(q.value(0));
         const QDate d = FieldDate(q.value(1));
-        if (d > date || (openOnly && recordMatch.contains(id)))
+        if (d > date || (start.isValid() && d < start) || (openOnly && recordMatch.contains(id)))
             continue;
         const Cents in = ParseCents(FieldText(q.value(2))).value_or(0);
         const Cents out = ParseCents(FieldText(q.value(3))).value_or(0);
@@ -487,7 +491,7 @@ void TBankReconcileForm::Reload()
     TextRows(DBGrid1)->SetRows(std::move(books), std::move(bookKeys));
     QList<QStringList> lineRows;
     QList<QVariant> lineKeys;
-    for (const StoredLine &stored : ReadStatementLines(db, account)) {
+    for (const StoredLine &stored : statementLines) {
         const StatementLine &l = stored.line;
         if (l.date > date || (openOnly && lineMatch.contains(stored.id)))
             continue;

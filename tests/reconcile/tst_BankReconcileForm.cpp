@@ -131,6 +131,28 @@ private slots:
         m_db.reset();
     }
 
+    // The entries before the month of the first statement line are in its
+    // opening balance: listed while no statement is there, not after.
+    void entriesBeforeTheFirstStatementMonthAreNotListed()
+    {
+        QFile csv(m_db->dir() + "/april.csv");
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("交易日期,摘要,借方发生额,贷方发生额,余额\n2026-04-02,利息,,1.00,5801.00\n");
+        csv.close();
+        RecordingMessageSink sink;
+        TBankReconcileForm w;
+        w.show();
+        w.DateEditStatement->setDate(QDate(2026, 4, 30));
+        QCOMPARE(Grid(w.DBGrid1).size(), 2);
+        Script s;
+        s.on("OpenStatementDialog", ChooseFile(csv.fileName()));
+        Click(&w, "button_add");
+        QCOMPARE(sink.texts(), QStringList{"导入1笔，跳过已导入的0笔"});
+        QCOMPARE(Grid(w.DBGrid1), QStringList());
+        QCOMPARE(Grid(w.DBGrid3).first(), QStringLiteral("企业银行存款日记账余额|5,800.00|银行对账单余额|5,801.00"));
+        QCOMPARE(Grid(w.DBGrid3).last(), QStringLiteral("调节后的存款余额|5,801.00|调节后的存款余额|5,801.00"));
+    }
+
     void importMatchPrintCloseReopen()
     {
         RecordingMessageSink sink;
