@@ -3,7 +3,7 @@
 // 余额调节表 are shown for one account, shown again with only the open items,
 // and the peak memory. Run it on the book bench/bank_reconcile.sh keeps
 // (ORB_BENCH_KEEP=1), after an import and a match.
-// Usage: bench_BankReconcileForm DATADIR ACCOUNT   (ORB_BENCH_PG for a PostgreSQL book)
+// Usage: [ORB_BENCH_SHOT=FILE.png] bench_BankReconcileForm DATADIR ACCOUNT [STATEMENT_DATE]   (ORB_BENCH_PG for a PostgreSQL book)
 #include "data/Database.h"
 #include "data/RunTime.h"
 #include "data/Settings.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QAbstractItemModel>
 #include <QTableView>
 
@@ -37,6 +38,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no bank account %s\n", argv[2]);
         return 1;
     }
+    if (argc > 3)
+        w.DateEditStatement->setDate(QDate::fromString(QString::fromLocal8Bit(argv[3]), Qt::ISODate));
+    w.ComboBoxAccount->setCurrentIndex(-1);   // the account shown anew, even when it is the first
+    QApplication::processEvents();
     QElapsedTimer t;
     t.start();
     w.ComboBoxAccount->setCurrentIndex(index);
@@ -49,5 +54,11 @@ int main(int argc, char **argv)
     Print("show_again_open_toggled", Ms(t), "ms");
     std::printf("rows\t%d / %d\tentries / lines\n", w.DBGrid1->model()->rowCount(), w.DBGrid2->model()->rowCount());
     Print("peak_rss", PeakRssKb() / 1024.0, "MB");
+    // ORB_BENCH_SHOT=FILE.png saves a picture of the window with the open items.
+    if (const QString shot = qEnvironmentVariable("ORB_BENCH_SHOT"); !shot.isEmpty()) {
+        w.CheckBoxOpenOnly->setChecked(true);
+        QApplication::processEvents();
+        w.grab().save(shot);
+    }
     return 0;
 }

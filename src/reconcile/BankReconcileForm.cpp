@@ -386,6 +386,8 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
                    {QStringLiteral("明细"), QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("支出"),
                     QStringLiteral("余额"), QStringLiteral("摘要"), QStringLiteral("对账")},
                    true);
+    TextRows(DBGrid1)->SetAmountColumns({2, 3});
+    TextRows(DBGrid2)->SetAmountColumns({2, 3, 4});
     grids->addWidget(DBGrid1, 1);
     grids->addWidget(DBGrid2, 1);
     main->addLayout(grids, 3);
@@ -393,6 +395,7 @@ TBankReconcileForm::TBankReconcileForm(QWidget *owner) : TOrbAppForm(owner)
     DBGrid3 = TextRowsView(this, QStringLiteral("DBGrid3"),
                    {QStringLiteral("项目"), QStringLiteral("金额"), QStringLiteral("项目"), QStringLiteral("金额")},
                    false);
+    TextRows(DBGrid3)->SetAmountColumns({1, 3});
     main->addWidget(DBGrid3, 1);
     LabelBalance = new QLabel(this);
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));

@@ -38,6 +38,8 @@ QVariant TTextRowsModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return m_rows.at(index.row()).value(index.column());
+    if (role == Qt::TextAlignmentRole && m_amountColumns.contains(index.column()))
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     if (role == Qt::UserRole && index.column() == 0)
         return m_keys.value(index.row());
     return {};

@@ -19,6 +19,8 @@ public:
     // Replaces every row; `keys` has one key a row, or is empty.
     void SetRows(QList<QStringList> rows, QList<QVariant> keys = {});
     QString Text(int row, int column) const;
+    // Columns of amounts, shown to the right as money is.
+    void SetAmountColumns(const QList<int> &columns) { m_amountColumns = columns; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,6 +31,7 @@ private:
     QStringList m_headers;
     QList<QStringList> m_rows;
     QList<QVariant> m_keys;
+    QList<int> m_amountColumns;
 };
 
 // A read-only view over a new TTextRowsModel: whole rows selected (several
