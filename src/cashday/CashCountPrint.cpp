@@ -19,34 +19,14 @@ const QString kTemplateId = QStringLiteral("200700000031");
 const QString kTitle = QStringLiteral("现金盘点表");
 constexpr int kWidth = 600;
 
-TReportLine *AddLine(TReportDocument &doc, int height)
-{
-    TReportLine *line = doc.appendLine();
-    line->userHeight = height;
-    return line;
-}
-
-TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align,
-                   bool bold = false)
-{
-    TReportCell *cell = line->addCell();
-    cell->setWidth(width);
-    cell->text = text;
-    cell->hAlign = align;
-    cell->font.height = kBodyFontHeight;
-    if (bold)
-        cell->font.weight = 700;
-    return cell;
-}
-
 // A row of caption/value pairs under the table, each pair half the width.
 void AddPairs(TReportDocument &doc, const QList<std::pair<const char *, const char *>> &pairs)
 {
-    TReportLine *line = AddLine(doc, 24);
+    TReportLine *line = AppendLine(doc, 24);
     const int each = kWidth / int(pairs.size());
     for (const auto &[caption, field] : pairs) {
-        Boxed(line, 150, QString::fromUtf8(caption), 1, true);
-        Boxed(line, each - 150, QString::fromUtf8(field), 2);
+        AddBoxedCell(line, 150, QString::fromUtf8(caption), 1, true);
+        AddBoxedCell(line, each - 150, QString::fromUtf8(field), 2);
     }
 }
 
@@ -82,28 +62,28 @@ const QStringList kDetailCaptions{QStringLiteral("面额"), QStringLiteral("面�
 QByteArray CashCountTemplateBody()
 {
     TReportDocument doc;
-    TReportCell *title = AddPlainCell(AddLine(doc, 40), kWidth, kTitle, 1);
+    TReportCell *title = AddPlainCell(AppendLine(doc, 40), kWidth, kTitle, 1);
     title->font.height = -24;
     title->font.weight = 700;
-    TReportLine *company = AddLine(doc, 24);
+    TReportLine *company = AppendLine(doc, 24);
     AddPlainCell(company, kWidth / 2, QStringLiteral("<单位名称>"), 0);
     AddPlainCell(company, kWidth - kWidth / 2, QStringLiteral("单位：元"), 2);
-    TReportLine *head = AddLine(doc, 24);
+    TReportLine *head = AppendLine(doc, 24);
     AddPlainCell(head, 70, QStringLiteral("资金账号："), 0);
     AddPlainCell(head, 230, QStringLiteral("@M.MONEY_ACCOUNT_NAME"), 0);
     AddPlainCell(head, 70, QStringLiteral("盘点日期："), 0);
     AddPlainCell(head, 230, QStringLiteral("@M.COUNT_DATE"), 0);
 
-    TReportLine *captions = AddLine(doc, 26);
-    TReportLine *detail = AddLine(doc, 24);
-    TReportLine *total = AddLine(doc, 24);
+    TReportLine *captions = AppendLine(doc, 26);
+    TReportLine *detail = AppendLine(doc, 24);
+    TReportLine *total = AppendLine(doc, 24);
     const int widths[] = {180, 120, 120, 180};
     const char *fields[] = {"#D.DENOMINATION_NAME", "#D.FACE_VALUE", "#D.QUANTITY",
                             "#D.ITEM_MONEY"};
     for (int i = 0; i < 4; ++i) {
-        Boxed(captions, widths[i], kDetailCaptions[i], 1, true);
-        TReportCell *cell = Boxed(detail, widths[i], QString::fromUtf8(fields[i]), i == 0 ? 0 : 2);
-        TReportCell *sum = Boxed(total, widths[i], i == 0 ? QStringLiteral("合计") : QString(),
+        AddBoxedCell(captions, widths[i], kDetailCaptions[i], 1, true);
+        TReportCell *cell = AddBoxedCell(detail, widths[i], QString::fromUtf8(fields[i]), i == 0 ? 0 : 2);
+        TReportCell *sum = AddBoxedCell(total, widths[i], i == 0 ? QStringLiteral("合计") : QString(),
                                  i == 0 ? 1 : 2, i == 0);
         if (i == 3) {
             cell->displayFormat = sum->displayFormat = QStringLiteral("#,##0.00");
@@ -112,13 +92,13 @@ QByteArray CashCountTemplateBody()
     }
     AddPairs(doc, {{"实点金额", "@M.COUNTED_MONEY"}, {"账面余额（已审核）", "@M.BOOK_MONEY"}});
     AddPairs(doc, {{"差额", "@M.DIFFERENCE_MONEY"}, {"含未审核余额", "@M.BOOK_ALL_MONEY"}});
-    TReportLine *handling = AddLine(doc, 24);
-    Boxed(handling, 150, QStringLiteral("差额处理"), 1, true);
-    Boxed(handling, kWidth - 150, QStringLiteral("@M.DIFFERENCE_TEXT"), 0);
-    TReportLine *note = AddLine(doc, 24);
-    Boxed(note, 150, QStringLiteral("备注"), 1, true);
-    Boxed(note, kWidth - 150, QStringLiteral("@M.NOTE"), 0);
-    TReportLine *signs = AddLine(doc, 36);
+    TReportLine *handling = AppendLine(doc, 24);
+    AddBoxedCell(handling, 150, QStringLiteral("差额处理"), 1, true);
+    AddBoxedCell(handling, kWidth - 150, QStringLiteral("@M.DIFFERENCE_TEXT"), 0);
+    TReportLine *note = AppendLine(doc, 24);
+    AddBoxedCell(note, 150, QStringLiteral("备注"), 1, true);
+    AddBoxedCell(note, kWidth - 150, QStringLiteral("@M.NOTE"), 0);
+    TReportLine *signs = AppendLine(doc, 36);
     AddPlainCell(signs, 60, QStringLiteral("盘点人："), 0);
     AddPlainCell(signs, 90, QStringLiteral("@M.COUNTER_NAME"), 0);
     AddPlainCell(signs, 60, QStringLiteral("监盘人："), 0);

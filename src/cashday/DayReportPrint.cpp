@@ -43,25 +43,12 @@ QString RangeText(const DayReportOptions &o)
                        : DayText(o.from);
 }
 
-TReportLine *AddLine(TReportDocument &doc, int height)
-{
-    TReportLine *line = doc.appendLine();
-    line->userHeight = height;
-    return line;
-}
 
 TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align, bool bold)
 {
-    TReportCell *cell = line->addCell();
-    cell->setWidth(width);
-    cell->text = text;
-    cell->hAlign = align;
     // A size smaller than the listings' so a landscape line holds twelve
     // columns of figures into the hundreds of millions.
-    cell->font.height = kBodyFontHeight + 1;
-    if (bold)
-        cell->font.weight = 700;
-    return cell;
+    return AddBoxedCell(line, width, text, align, bold, kBodyFontHeight + 1);
 }
 
 // Field positions a template prints, and their widths on a landscape page.
@@ -87,11 +74,11 @@ QByteArray DayReportTemplateBody(bool transfersApart)
     doc.header.leftMarginMm = doc.header.rightMarginMm = 10;
     doc.header.leftMargin = doc.header.rightMargin = 38;
     constexpr int width = 960;
-    TReportCell *title = AddPlainCell(AddLine(doc, 40), width,
+    TReportCell *title = AddPlainCell(AppendLine(doc, 40), width,
                                       transfersApart ? kTransfersTitle : kTitle, 1);
     title->font.height = -24;
     title->font.weight = 700;
-    TReportLine *info = AddLine(doc, 24);
+    TReportLine *info = AppendLine(doc, 24);
     AddPlainCell(info, 360, QStringLiteral("<单位名称>"), 0);
     AddPlainCell(info, 300, QStringLiteral("<") + kDateVariable + QLatin1Char('>'), 1);
     AddPlainCell(info, 200, QStringLiteral("<记录范围>"), 2);
@@ -99,17 +86,17 @@ QByteArray DayReportTemplateBody(bool transfersApart)
 
     const QStringList captions =
         QStringList{QStringLiteral("日期")} + DayReportCaptions(true, false);
-    TReportLine *head = AddLine(doc, 26);
-    TReportLine *detail = AddLine(doc, 24);
+    TReportLine *head = AppendLine(doc, 26);
+    TReportLine *detail = AppendLine(doc, 24);
     for (const auto &[field, w] : Columns(transfersApart)) {
         Boxed(head, w, captions[field], 1, true);
         const bool figure = field >= 3 && field <= 10;
         Boxed(detail, w, QStringLiteral("#D.") + kFields[field], figure ? 2 : 0, false);
     }
-    TReportLine *signs = AddLine(doc, 40);
+    TReportLine *signs = AppendLine(doc, 40);
     for (const char *who : {"出纳：", "审核：", "负责人："})
         AddPlainCell(signs, width / 3, QString::fromUtf8(who), 0);
-    TReportLine *page = AddLine(doc, 20);
+    TReportLine *page = AppendLine(doc, 20);
     AddPlainCell(page, width, QStringLiteral("<PageNum/>"), 2);
     doc.layout();
     return SaveReportStream(doc);

@@ -47,26 +47,6 @@ const QStringList kDetailCaptions{
     QStringLiteral("银行方金额"), QStringLiteral("企业方日期"), QStringLiteral("企业方摘要"),
     QStringLiteral("银行方日期"), QStringLiteral("银行方摘要")};
 
-TReportLine *AddLine(TReportDocument &doc, int height)
-{
-    TReportLine *line = doc.appendLine();
-    line->userHeight = height;
-    return line;
-}
-
-TReportCell *Boxed(TReportLine *line, int width, const QString &text, int align,
-                   bool bold = false)
-{
-    TReportCell *cell = line->addCell();
-    cell->setWidth(width);
-    cell->text = text;
-    cell->hAlign = align;
-    cell->font.height = kBodyFontHeight;
-    if (bold)
-        cell->font.weight = 700;
-    return cell;
-}
-
 // Unboxed cells side by side along a line: captions, values, signatures.
 void AddPlainCells(TReportLine *line, const QList<std::tuple<int, const char *, int>> &cells)
 {
@@ -120,25 +100,25 @@ QList<TMemoryDataSet::Field> TextFields(const QStringList &names)
 QByteArray BalanceStatementTemplateBody()
 {
     TReportDocument doc;
-    TReportCell *title = AddPlainCell(AddLine(doc, 40), kWidth, kTitle, 1);
+    TReportCell *title = AddPlainCell(AppendLine(doc, 40), kWidth, kTitle, 1);
     title->font.height = -24;
     title->font.weight = 700;
-    AddPlainCells(AddLine(doc, 24), {{70, "单位名称：", 0}, {234, "<单位名称>", 0},
+    AddPlainCells(AppendLine(doc, 24), {{70, "单位名称：", 0}, {234, "<单位名称>", 0},
                                      {194, "对账日期：", 2}, {110, "@M.STATEMENT_DATE", 0}});
-    AddPlainCells(AddLine(doc, 24),
+    AddPlainCells(AppendLine(doc, 24),
                   {{70, "资金账号：", 0}, {84, "@M.ACCOUNT_NAME", 0}, {70, "开户银行：", 0},
                    {130, "@M.BANK_NAME", 0}, {46, "账号：", 0},
                    {150, "@M.BANK_ACCOUNT_NUMBER", 0}, {58, "单位：元", 2}});
 
-    TReportLine *captions = AddLine(doc, 26);
-    TReportLine *detail = AddLine(doc, 24);
+    TReportLine *captions = AppendLine(doc, 26);
+    TReportLine *detail = AppendLine(doc, 24);
     const int widths[] = {200, 104, 200, 104};
     const char *heads[] = {"企业银行存款日记账", "金额", "银行对账单", "金额"};
     for (int i = 0; i < 4; ++i) {
-        Boxed(captions, widths[i], QString::fromUtf8(heads[i]), 1, true);
-        Boxed(detail, widths[i], QStringLiteral("#D.") + kDetailFields[i], i % 2 ? 2 : 0);
+        AddBoxedCell(captions, widths[i], QString::fromUtf8(heads[i]), 1, true);
+        AddBoxedCell(detail, widths[i], QStringLiteral("#D.") + kDetailFields[i], i % 2 ? 2 : 0);
     }
-    AddPlainCells(AddLine(doc, 30), {{202, "编制：", 0}, {202, "审核：", 0}, {204, "日期：", 0}});
+    AddPlainCells(AppendLine(doc, 30), {{202, "编制：", 0}, {202, "审核：", 0}, {204, "日期：", 0}});
     doc.layout();
     return SaveReportStream(doc);
 }

@@ -1,5 +1,7 @@
 #include "report/ReportLine.h"
 
+#include "report/ReportDocument.h"
+
 namespace Orb {
 
 TReportLine::~TReportLine()
@@ -22,6 +24,26 @@ TReportCell *AddPlainCell(TReportLine *line, int width, const QString &text, int
     cell->leftBorder = cell->topBorder = cell->rightBorder = cell->bottomBorder = kNoBorder;
     cell->font.height = kBodyFontHeight;
     return cell;
+}
+
+TReportCell *AddBoxedCell(TReportLine *line, int width, const QString &text, int align, bool bold,
+                          qint32 fontHeight)
+{
+    TReportCell *cell = line->addCell();
+    cell->setWidth(width);
+    cell->text = text;
+    cell->hAlign = align;
+    cell->font.height = fontHeight;
+    if (bold)
+        cell->font.weight = 700;
+    return cell;
+}
+
+TReportLine *AppendLine(TReportDocument &doc, int height)
+{
+    TReportLine *line = doc.appendLine();
+    line->userHeight = height;
+    return line;
 }
 
 TReportCell *TReportLine::insertCell(int position)

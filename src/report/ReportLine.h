@@ -43,5 +43,10 @@ private:
 // borders, 9-point text (the body font of the listings, which fit A4 upright).
 inline constexpr qint32 kBodyFontHeight = -12;
 TReportCell *AddPlainCell(TReportLine *line, int width, const QString &text, int align);
+// A cell with the default borders, for the table of a report made in code.
+TReportCell *AddBoxedCell(TReportLine *line, int width, const QString &text, int align, bool bold = false,
+                          qint32 fontHeight = kBodyFontHeight);
+// A new last line of the document, `height` high.
+TReportLine *AppendLine(TReportDocument &doc, int height);
 
 } // namespace Orb
