@@ -105,10 +105,12 @@ QByteArray BalanceStatementTemplateBody()
     title->font.weight = 700;
     AddPlainCells(AppendLine(doc, 24), {{70, "单位名称：", 0}, {234, "<单位名称>", 0},
                                      {194, "对账日期：", 2}, {110, "@M.STATEMENT_DATE", 0}});
+    // The account's and the bank's names on a line of their own: a branch's
+    // name runs long and a name broken over two lines reads badly.
+    AddPlainCells(AppendLine(doc, 24), {{70, "资金账号：", 0}, {234, "@M.ACCOUNT_NAME", 0},
+                                     {70, "开户银行：", 0}, {234, "@M.BANK_NAME", 0}});
     AddPlainCells(AppendLine(doc, 24),
-                  {{70, "资金账号：", 0}, {84, "@M.ACCOUNT_NAME", 0}, {70, "开户银行：", 0},
-                   {130, "@M.BANK_NAME", 0}, {46, "账号：", 0},
-                   {150, "@M.BANK_ACCOUNT_NUMBER", 0}, {58, "单位：元", 2}});
+                  {{70, "账号：", 0}, {234, "@M.BANK_ACCOUNT_NUMBER", 0}, {304, "单位：元", 2}});
 
     TReportLine *captions = AppendLine(doc, 26);
     TReportLine *detail = AppendLine(doc, 24);
