@@ -13,11 +13,11 @@
 #include "forms/FormButtons.h"
 #include "rights/ActionRights.h"
 #include "rights/WindowRegistry.h"
+#include "ui/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,14 +106,7 @@ TDenominationDialog::TDenominationDialog(QWidget *parent) : QDialog(parent)
         if (DBGrid1->currentRow() >= 0)
             DBGrid1->removeRow(DBGrid1->currentRow());
     });
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
+    AddAcceptCancel(this, box);
     resize(360, 420);
 }
 

@@ -1,12 +1,11 @@
 #include "forms/ReasonDialog.h"
 
 #include "data/Messages.h"
+#include "ui/DialogButtons.h"
 
 #include <QBoxLayout>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace Orb {
 
@@ -24,14 +23,7 @@ TReasonDialog::TReasonDialog(const ReasonTexts &texts, QWidget *parent)
     EditReason->setObjectName(QStringLiteral("EditReason"));
     EditReason->setMaxLength(80);
     box->addWidget(EditReason);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
+    AddAcceptCancel(this, box);
 }
 
 QString TReasonDialog::Reason() const

@@ -19,6 +19,7 @@
 #include "rights/ActionRights.h"
 #include "rights/RightsModel.h"
 #include "rights/WindowRegistry.h"
+#include "ui/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -110,14 +111,7 @@ TBankOpeningDialog::TBankOpeningDialog(const QString &accountName, const QDate &
     EditText->setObjectName(QStringLiteral("EditText"));
     EditText->setMaxLength(80);
     field(QStringLiteral("摘要"), EditText);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
+    AddAcceptCancel(this, box);
 }
 
 void TBankOpeningDialog::accept()
@@ -219,14 +213,7 @@ TBankProfileDialog::TBankProfileDialog(const QList<QStringList> &rows, QWidget *
     box->addWidget(new QLabel(QStringLiteral("前几行预览"), this));
     GridPreview = Grid(this, "GridPreview", {}, false);
     box->addWidget(GridPreview, 1);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("button_ok"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("button_cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    box->addWidget(buttons);
+    AddAcceptCancel(this, box, QStringLiteral("保存"));
     connect(SpinBoxHeader, &QSpinBox::valueChanged, this, [this] { fillColumns(); });
     fillColumns();
 }
