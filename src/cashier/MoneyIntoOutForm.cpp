@@ -129,7 +129,9 @@ void TMoneyIntoOutForm::installRecordRules()
     Query->SetEditData(JournalEditData());
     GuardJournalWrites(Query);
     // 余额 is computed by the list's statement, not stored: a saved row
-    // shows its own at once instead of the figure it had before.
+    // shows its own at once instead of the figure it had before, and the
+    // footers move by it instead of summing the whole selection again.
+    DBGrid1->RowComputedSums = {QStringLiteral("MONEY_SUM_NUMBER")};
     Query->BeforePost = [](TOrbQuery *q) {
         const QString sum = QStringLiteral("MONEY_SUM_NUMBER");
         if (q->hasField(sum))

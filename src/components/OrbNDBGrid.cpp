@@ -429,15 +429,16 @@ void TOrbNDBGrid::rowSaved(const QList<QVariant> &before, const QList<QVariant> 
 }
 
 // A saved row moves the totals by its own figures only when every summed
-// column is stored: a computed one (the journal's 余额) is stale in the row
-// just written, and the totals are counted again.
+// column is stored or set by the window in the row it saves: any other
+// computed one is stale in the row just written, and the totals are counted
+// again.
 bool TOrbNDBGrid::storedSums(const TOrbQuery &q) const
 {
     const TableDef *table = FindTable(q.tableName());
     if (!table)
         return false;
     for (const QString &f : m_sumFields)
-        if (!table->column(f.toUpper()))
+        if (!table->column(f.toUpper()) && !RowComputedSums.contains(f, Qt::CaseInsensitive))
             return false;
     return true;
 }

@@ -105,6 +105,10 @@ public:
     QList<TBalanceFooter> BalanceFooters;
     QString BalanceAccountField;
     QString BalanceOrderField;
+    // Computed columns the window sets in every row it saves (in BeforePost),
+    // so that a save moves their totals as it moves a stored column's instead
+    // of counting the whole selection again.
+    QStringList RowComputedSums;
 
     // EntryControl
     EntryKind entryKind() const override { return EntryKind::Grid; }

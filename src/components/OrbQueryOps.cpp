@@ -299,7 +299,6 @@ void TOrbQuery::SaveRecord()
     // database; a row posted in memory leaves them to a full count.
     const bool local = LocalPost;
     const QList<QVariant> before = isNew ? QList<QVariant>() : m_oldValues;
-    const QList<QVariant> after = m_editBuffer;
 
     const bool standard = SqlType == urStandard;
     if (LocalPost) {
@@ -324,7 +323,7 @@ void TOrbQuery::SaveRecord()
     if (local)
         refreshFootersKeepingRow();
     else
-        footersAfterSave(before, after);
+        footersAfterSave(before, m_editBuffer);   // as written, BeforePost's values included
     InnerChange = false;
     LocalPost = false;
     m_answeredChecks.clear();
