@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/OrbFun.h"
 #include "data/Schema.h"
+#include "data/SqliteFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,13 @@ QSqlDatabase Connect(const QString &name, const LinkConfig &c)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw EDBEngineError({{EngineCode::OpenError, 42, 18, 0, text}});
+    }
+    if (!c.isPostgres() && !AddSqliteFunctions(db)) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw EDBEngineError({{EngineCode::OpenError, 42, 18, 0,
+                               QStringLiteral("SQLite 驱动不接受程序的函数")}});
     }
     Session(db, c);
     return db;

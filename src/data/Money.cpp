@@ -1,5 +1,8 @@
 #include "data/Money.h"
+
+#include "data/Database.h"
 #include "data/MoneyText.h"
+#include "data/SqliteFunctions.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -322,8 +325,12 @@ QString RoundCentSql(const QString &expression)
     return QStringLiteral("ROUND(") + expression + QStringLiteral(",2)");
 }
 
+// On SQLite the program's own aggregate rounds each amount as CentsOf does, at
+// the cost of a plain SUM; ROUND and two CASTs a row cost twice as much.
 QString SumCentsSql(const QString &column)
 {
+    if (Database::Engine() == SqlEngine::Sqlite)
+        return QLatin1String(kSumCentsFunction) + QLatin1Char('(') + column + QLatin1Char(')');
     return QStringLiteral("CAST(SUM(CAST(ROUND(") + column
            + QStringLiteral("*100) AS BIGINT)) AS BIGINT)");
 }

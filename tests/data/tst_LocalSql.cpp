@@ -135,6 +135,25 @@ private slots:
                  QString());
     }
 
+    // Each amount enters a sum rounded to the cent as it is shown and posted
+    // (1.005 is 1.01, -2.675 is -2.68), not as its binary value rounds.
+    void sumRoundsEachAmountAsShown()
+    {
+        QVERIFY(ExecSql("DELETE FROM ORB_INTO_OUT_MONEY_TABLE"));
+        int n = 0;
+        for (const char *amount : {"1.005", "-2.675", "0.29", "999999999999.99", "NULL"})
+            QVERIFY(ExecSql(QStringLiteral("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,"
+                                           "MONEY_INTO_NUMBER) VALUES('S%1',%2)")
+                                .arg(n++)
+                                .arg(QLatin1String(amount))));
+        QCOMPARE(GetSqlText("SELECT " + SumCentsSql("MONEY_INTO_NUMBER")
+                            + " FROM ORB_INTO_OUT_MONEY_TABLE"),
+                 QString("99999999999861"));
+        QCOMPARE(GetSqlText("SELECT " + SumCentsSql("MONEY_INTO_NUMBER")
+                            + " FROM ORB_INTO_OUT_MONEY_TABLE WHERE MONEY_RECORD_ID = 'S4'"),
+                 QString());
+    }
+
     void updateWritesIsoDate()
     {
         QVERIFY(ExecSql("UPDATE ORB_MONEY_ACCOUNT_TABLE SET START_MONEY_ACCOUNT_DATE = '03/04/2008', "

@@ -1,0 +1,71 @@
+#include "data/SqliteFunctions.h"
+
+#include "data/Money.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+
+namespace Orb {
+
+namespace {
+
+// An amount kept to the cent is the double nearest to n/100; below 2^46 no two
+// cents share a double, so n is then exactly what CentsOf reads from the
+// amount's shortest text. Anything else (sub-cent residue, huge values) goes
+// the long way, through CentsOf itself.
+Cents AmountCents(double value)
+{
+    if (std::fabs(value) < 7.0e13) {
+        const long long n = std::llround(value * 100.0);
+        if (double(n) / 100.0 == value)
+            return n;
+    }
+    return CentsOf(value);
+}
+
+struct CentsTotal {
+    __int128 sum;
+    bool any;
+};
+
+void SumCentsStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    auto *total = static_cast<CentsTotal *>(sqlite3_aggregate_context(ctx, sizeof(CentsTotal)));
+    if (!total)
+        return sqlite3_result_error_nomem(ctx);
+    total->sum += AmountCents(sqlite3_value_double(argv[0]));
+    total->any = true;
+}
+
+void SumCentsFinal(sqlite3_context *ctx)
+{
+    auto *total = static_cast<CentsTotal *>(sqlite3_aggregate_context(ctx, 0));
+    if (!total || !total->any)
+        return sqlite3_result_null(ctx);
+    if (total->sum > std::numeric_limits<sqlite3_int64>::max()
+        || total->sum < std::numeric_limits<sqlite3_int64>::min())
+        return sqlite3_result_error(ctx, "integer overflow", -1);
+    sqlite3_result_int64(ctx, sqlite3_int64(total->sum));
+}
+
+} // namespace
+
+bool AddSqliteFunctions(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    return connection
+           && sqlite3_create_function_v2(connection, kSumCentsFunction, 1,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                         SumCentsStep, SumCentsFinal, nullptr)
+                  == SQLITE_OK;
+}
+
+} // namespace Orb
