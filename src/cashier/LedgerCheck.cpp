@@ -114,41 +114,46 @@ QSqlQuery RunForward(const QString &sql)
 // The engine sums the verified entries per account and stored date in whole
 // cents, so only one row per day leaves it and memory grows with the
 // calendar, not with the journal. Each entry's amounts are rounded to the cent
-// on their own, as the posting adds them. On SQLite an amount stored as text
-// (it may carry ￥ and commas) is read row by row as the posting reads it.
+// on their own, as the posting adds them.
+// On SQLite an amount may be stored as text (it may carry ￥ and commas): the
+// engine's sum would misread it, so the same pass flags the days that hold
+// one, and only those days are read again row by row, as the posting reads
+// them. A book without such amounts is read once.
 void SumEntries(std::map<QString, Account> *accounts)
 {
     const bool postgres = Database::Link().isPostgres();
     const QString verified = QStringLiteral("FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
                              + QuotedStr(kStatusVerified)
                              + QStringLiteral(" AND MONEY_DATE IS NOT NULL");
-    const QString numeric =
-        postgres ? QString()
-                 : QStringLiteral(" AND typeof(MONEY_INTO_NUMBER) IN ('integer','real','null') "
-                                  "AND typeof(MONEY_OUT_NUMBER) IN ('integer','real','null')");
     // The server's amounts are exact decimals of two places: their sum is too.
     auto cents = [postgres](const char *column) {
         const QString c = QLatin1String(column);
         return postgres ? QStringLiteral("CAST(SUM(%1) * 100 AS BIGINT)").arg(c) : SumCentsSql(c);
     };
+    const QString textFlag =
+        postgres ? QStringLiteral("0")
+                 : QStringLiteral("MAX(typeof(MONEY_INTO_NUMBER) NOT IN ('integer','real','null') "
+                                  "OR typeof(MONEY_OUT_NUMBER) NOT IN ('integer','real','null'))");
     DaySums sums(accounts);
+    QList<QVariantList> textDays;
     QSqlQuery grouped = RunForward(
-        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*) ")
-            .arg(cents("MONEY_INTO_NUMBER"), cents("MONEY_OUT_NUMBER"))
-        + verified + numeric + QStringLiteral(" GROUP BY MONEY_ACCOUNT_ID,MONEY_DATE"));
-    while (grouped.next())
-        sums.add(grouped.value(0), grouped.value(1), SumCentsValue(grouped.value(2)),
-                 SumCentsValue(grouped.value(3)), grouped.value(4).toInt());
-    if (postgres)
-        return;
-    QSqlQuery texts = RunForward(
-        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER ")
-        + verified
-        + QStringLiteral(" AND (typeof(MONEY_INTO_NUMBER) NOT IN ('integer','real','null') "
-                         "OR typeof(MONEY_OUT_NUMBER) NOT IN ('integer','real','null'))"));
-    while (texts.next())
-        sums.add(texts.value(0), texts.value(1), AmountCents(texts.value(2)),
-                 AmountCents(texts.value(3)), 1);
+        QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*),%3 ")
+            .arg(cents("MONEY_INTO_NUMBER"), cents("MONEY_OUT_NUMBER"), textFlag)
+        + verified + QStringLiteral(" GROUP BY MONEY_ACCOUNT_ID,MONEY_DATE"));
+    while (grouped.next()) {
+        if (grouped.value(5).toInt() != 0)
+            textDays << QVariantList{grouped.value(0), grouped.value(1)};
+        else
+            sums.add(grouped.value(0), grouped.value(1), SumCentsValue(grouped.value(2)),
+                     SumCentsValue(grouped.value(3)), grouped.value(4).toInt());
+    }
+    const QString oneDay = QStringLiteral("SELECT MONEY_INTO_NUMBER,MONEY_OUT_NUMBER ") + verified
+                           + QStringLiteral(" AND MONEY_ACCOUNT_ID = ? AND MONEY_DATE = ?");
+    for (const QVariantList &day : textDays) {
+        QSqlQuery rows = Database::ReadBound(Database::Connection(), oneDay, day);
+        while (rows.next())
+            sums.add(day[0], day[1], AmountCents(rows.value(0)), AmountCents(rows.value(1)), 1);
+    }
 }
 
 std::map<QString, Account> ReadAccounts()

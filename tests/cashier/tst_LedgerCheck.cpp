@@ -58,6 +58,24 @@ private slots:
         QCOMPARE(Differences(), QStringList{});
     }
 
+    // An amount kept as text (an older book's, with ￥ and commas) is read as
+    // the posting reads it, on a day beside amounts kept as numbers; a hand
+    // edit of that day is still found.
+    void textAmountsAreReadAsPosted()
+    {
+        if (m_engine != SqlEngine::Sqlite)
+            QSKIP("the server keeps amounts as decimals");
+        AddEntry("T1", "002", QDate(2008, 10, 3), 0, 0);
+        QVERIFY(ExecSql("UPDATE ORB_INTO_OUT_MONEY_TABLE SET MONEY_INTO_NUMBER = '￥1,000.50' "
+                        "WHERE MONEY_RECORD_ID = 'T1'"));
+        QCOMPARE(VerifyEntry("T1", kStatusVerified), VerifyResult::Changed);
+        QCOMPARE(Differences(), QStringList{});
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET INTO_DAY_MONEY = 1000.5 WHERE "
+                        "MONEY_DAY_DATE = '10/03/2008' AND MONEY_ACCOUNT_ID = '002'"));
+        QCOMPARE(Differences(),
+                 QStringList{"日台账 资金账号:银行(002) 2008-10-03 本日借入: 台账 1000.50, 应为 1008.50"});
+    }
+
     void handEditIsReported()
     {
         QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET TODAY_DAY_MONEY = 999 WHERE "
