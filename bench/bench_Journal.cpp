@@ -120,11 +120,15 @@ int main(int argc, char **argv)
     t.restart();
     bar->setValue(bar->maximum());
     QApplication::processEvents();
+    const double barMs = Ms(t);
     w.Query->Last();
     Print("scroll_to_end", Ms(t), "ms");
+    Print("scroll_bar_to_end", barMs, "ms");
     // Back to the middle and the start, as a cashier browsing would.
+    t.restart();
     bar->setValue(bar->maximum() / 2);
     QApplication::processEvents();
+    Print("scroll_bar_to_middle", Ms(t), "ms");
     bar->setValue(0);
     QApplication::processEvents();
     Print("scrolled_peak_rss", PeakRssKb() / 1024.0, "MB");

@@ -259,12 +259,16 @@ bool TOrbQuery::readTail(int from) const
     return true;
 }
 
-// Places the window around `row`: most of it before the row when moving back,
-// most of it after when moving on. `counted`: m_total was just counted.
+// Places the window around `row`: most of it before the row when moving back;
+// when moving on or jumping (to the end, say) the whole result if it is within
+// a quarter of the window, else a few chunks before the row, so that the rows
+// shown come after reading a thousand rows, not a quarter of the window.
+// `counted`: m_total was just counted.
 void TOrbQuery::reread(int row, bool counted) const
 {
     const int n = g_windowRows;
-    const int from = qMax(0, row < m_winStart ? row - n * 3 / 4 : row - n / 4);
+    const int ahead = row <= n / 4 ? row : qMin(n / 4, 4 * ChunkRows());
+    const int from = qMax(0, row < m_winStart ? row - n * 3 / 4 : row - ahead);
     closeReader();
     m_rows.clear();
     m_winStart = from;

@@ -54,13 +54,14 @@ void AddNumberedEntries(int n)
     t.commit();
 }
 
-// A journal of 50 rows read through a window of 8.
+// A journal of 50 rows read through a window of 8 (or as many as asked).
 struct WindowedJournal {
     TOrbQuery q;
-    explicit WindowedJournal(const QString &order = " ORDER BY MONEY_RECORD_ID")
+    explicit WindowedJournal(const QString &order = " ORDER BY MONEY_RECORD_ID", int rows = 50,
+                             int window = 8)
     {
-        AddNumberedEntries(50);
-        TOrbQuery::SetWindowRows(8);
+        AddNumberedEntries(rows);
+        TOrbQuery::SetWindowRows(window);
         q.setTableName(kJournal);
         q.SQL += order;
         q.OpenQuery();
@@ -733,41 +734,50 @@ private slots:
     void windowMovesOverTheWholeResult_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::newRow("key order") << " ORDER BY MONEY_RECORD_ID";
-        QTest::newRow("reversible, ties broken by key") << " ORDER BY MONEY_TYPE_ID, MONEY_ID DESC";
-        QTest::newRow("no order") << "";
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("window");
+        QTest::newRow("key order") << " ORDER BY MONEY_RECORD_ID" << 50 << 8;
+        QTest::newRow("reversible, ties broken by key")
+            << " ORDER BY MONEY_TYPE_ID, MONEY_ID DESC" << 50 << 8;
+        QTest::newRow("no order") << "" << 50 << 8;
+        // A jump reads a few chunks before the row, not a quarter of the window.
+        QTest::newRow("large window") << " ORDER BY MONEY_RECORD_ID" << 6000 << 5000;
     }
     void windowMovesOverTheWholeResult()
     {
         QFETCH(QString, order);
-        WindowedJournal w(order);
+        QFETCH(int, rows);
+        QFETCH(int, window);
+        WindowedJournal w(order, rows, window);
         QStringList all;
         for (bool more = true; more; more = (w.q.Next(), !w.q.Eof()))
             all << w.id();
-        QCOMPARE(all.size(), 50);
-        QVERIFY(w.q.loadedCount() <= 8);
+        QCOMPARE(all.size(), rows);
+        QVERIFY(w.q.loadedCount() <= window);
         w.q.Last();
         QCOMPARE(w.id(), all.last());
-        QCOMPARE(w.q.RecNo(), 49);
+        QCOMPARE(w.q.RecNo(), rows - 1);
         QVERIFY(w.q.Eof());
         QStringList back{w.id()};
         while (w.q.Prior(), !w.q.Bof())
             back.prepend(w.id());
         QCOMPARE(back, all);
-        QVERIFY(w.q.MoveTo(30));
-        QCOMPARE(w.id(), all[30]);
+        const int middle = rows * 3 / 5;
+        QVERIFY(w.q.MoveTo(middle));
+        QCOMPARE(w.id(), all[middle]);
         w.q.First();
         QCOMPARE(w.id(), all[0]);
-        QVERIFY(!w.q.MoveTo(50));
-        QVERIFY(w.q.Locate("MONEY_ID", all[44]));
-        QCOMPARE(w.q.RecNo(), 44);
+        QVERIFY(!w.q.MoveTo(rows));
+        QVERIFY(w.q.Locate("MONEY_ID", all[rows - 6]));
+        QCOMPARE(w.q.RecNo(), rows - 6);
         // The grid sees every row and reads the ones it shows.
         QAbstractItemModel *m = w.q.model();
-        QCOMPARE(m->rowCount(), 50);
-        QCOMPARE(m->data(m->index(47, w.q.fieldIndex("MONEY_ID"))).toString(), all[47]);
+        QCOMPARE(m->rowCount(), rows);
+        QCOMPARE(m->data(m->index(rows - 3, w.q.fieldIndex("MONEY_ID"))).toString(),
+                 all[rows - 3]);
         QCOMPARE(m->data(m->index(2, w.q.fieldIndex("MONEY_ID"))).toString(), all[2]);
-        QVERIFY(w.q.loadedCount() <= 8);
-        QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER").text(), QString("50"));
+        QVERIFY(w.q.loadedCount() <= window);
+        QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER").text(), QString::number(rows));
     }
 
     void windowEditsSavesAndDeletesFarRows()
