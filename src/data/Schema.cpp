@@ -212,7 +212,10 @@ QList<TableDef> BuildTables()
         t << TableDef{"ORB_INTO_OUT_MONEY_TABLE", c, {"MONEY_RECORD_ID"}, {},
                       {{"MONEY_TYPE_ID", "MONEY_DATE"},
                        {"MONEY_ACCOUNT_ID", "MONEY_DATE"},
-                       {"MONEY_DATE"},
+                       // The journal's own order, its key last: a window
+                       // jumping into the middle of a large journal skips rows
+                       // along the index instead of sorting every row it skips.
+                       {"MONEY_DATE", "MONEY_ID", "MONEY_RECORD_ID"},
                        {"MONEY_ID"},
                        // The unverified entries before a day, which the daily
                        // fund report adds to the verified ledger's balance.
@@ -848,6 +851,22 @@ bool ShipCashCount(QSqlDatabase &db, QString *note, QString *error)
     return ShipMissingPrograms(db, {8}, note, error);
 }
 
+// Version 15: the journal's date index also holds the journal number and the
+// key (the order the journal lists in). The index keeps its name, so the
+// table creation that precedes the steps leaves the old one in place.
+bool WidenJournalDateIndex(QSqlDatabase &db, QString *note, QString *error)
+{
+    const QString name = QStringLiteral("IX_ORB_INTO_OUT_MONEY_TABLE_3");
+    if (!Run(db, QStringLiteral("DROP INDEX IF EXISTS ") + name, error)
+        || !Run(db, QStringLiteral("CREATE INDEX ") + name
+                        + QStringLiteral(" ON ORB_INTO_OUT_MONEY_TABLE "
+                                         "(MONEY_DATE,MONEY_ID,MONEY_RECORD_ID)"),
+                error))
+        return false;
+    *note = QStringLiteral("资金借贷记录的日期索引按记录编号排序");
+    return true;
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -863,6 +882,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {11, ShipDayClose},
     {12, ShipCashCount},
     {13, ShipBankReconciliation},
+    {15, WidenJournalDateIndex},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -254,6 +254,29 @@ private slots:
                      QString("numeric"));
     }
 
+    // A book whose journal date index holds the date alone gets the wide one
+    // (the journal's order) when it is opened.
+    void journalDateIndexIsWidened()
+    {
+        const bool pg = m_engine == SqlEngine::Postgres;
+        ExecSqlOrThrow("DROP INDEX IX_ORB_INTO_OUT_MONEY_TABLE_3");
+        ExecSqlOrThrow("CREATE INDEX IX_ORB_INTO_OUT_MONEY_TABLE_3 ON ORB_INTO_OUT_MONEY_TABLE "
+                       "(MONEY_DATE)");
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 14");
+        Database::Open(m_db->link());
+        QSqlDatabase main = Database::Connection();
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        const QString definition =
+            GetSqlText(pg ? "SELECT indexdef FROM pg_indexes WHERE "
+                            "indexname = 'ix_orb_into_out_money_table_3'"
+                          : "SELECT sql FROM sqlite_master WHERE "
+                            "name = 'IX_ORB_INTO_OUT_MONEY_TABLE_3'")
+                .toUpper()
+                .remove(' ');
+        QVERIFY2(definition.endsWith("(MONEY_DATE,MONEY_ID,MONEY_RECORD_ID)"),
+                 qPrintable(definition));
+    }
+
     void settingsTable()
     {
         RecordingMessageSink sink;
