@@ -22,6 +22,10 @@ namespace Orb {
 
 namespace {
 
+// The spans of days a balance line is drawn in: a few pixels each beside the
+// grid, and on a page.
+constexpr int kChartBuckets = 120;
+
 QChartView *MakeView(QWidget *parent)
 {
     auto *chart = new QChart;
@@ -117,6 +121,37 @@ int TBalanceChart::PointCount() const
     return count;
 }
 
+QList<QPair<QDate, Cents>> ThinnedBalancePoints(const QList<QPair<QDate, Cents>> &points,
+                                                int buckets)
+{
+    if (points.size() <= 4 * qsizetype(buckets) || buckets < 1)
+        return points;
+    const QDate first = points.first().first;
+    const qint64 span = first.daysTo(points.last().first) + 1;
+    QList<QPair<QDate, Cents>> out;
+    out.reserve(4 * buckets);
+    qsizetype start = 0;
+    while (start < points.size()) {
+        const qint64 bucket = first.daysTo(points[start].first) * buckets / span;
+        qsizetype end = start;
+        qsizetype low = start, high = start;
+        while (end < points.size() && first.daysTo(points[end].first) * buckets / span == bucket) {
+            if (points[end].second < points[low].second)
+                low = end;
+            if (points[end].second > points[high].second)
+                high = end;
+            ++end;
+        }
+        QList<qsizetype> kept{start, low, high, end - 1};
+        std::sort(kept.begin(), kept.end());
+        kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+        for (qsizetype i : kept)
+            out << points[i];
+        start = end;
+    }
+    return out;
+}
+
 void TBalanceChart::fill(QChart *chart) const
 {
     chart->setTitle(m_title);
@@ -134,13 +169,15 @@ void TBalanceChart::fill(QChart *chart) const
         series->setName(line.account);
         // An account with a single row is a point, not a line of no length.
         series->setPointsVisible(line.points.size() < 60);
-        for (const auto &[day, cents] : line.points) {
-            series->append(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
+        QList<QPointF> drawn;
+        for (const auto &[day, cents] : ThinnedBalancePoints(line.points, kChartBuckets)) {
+            drawn << QPointF(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
             first = first.isValid() ? std::min(first, day) : day;
             last = last.isValid() ? std::max(last, day) : day;
             low = std::min(low, Yuan(cents));
             high = std::max(high, Yuan(cents));
         }
+        series->replace(drawn);
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);

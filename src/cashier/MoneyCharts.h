@@ -26,6 +26,14 @@ struct BalanceLine {
 // account; a month row stands at the last day of its label's month.
 QList<BalanceLine> ReadBalanceLines(const QString &sql, bool monthLabels);
 
+// The points of a balance line as the chart draws them: a line of more than
+// four points a bucket keeps, of each of `buckets` equal spans of its days, the
+// first, lowest, highest and last point, in order. The chart is no wider than
+// that in pixels, so it looks the same, and five years of daily balances of
+// every account draw at once.
+QList<QPair<QDate, Cents>> ThinnedBalancePoints(const QList<QPair<QDate, Cents>> &points,
+                                                int buckets);
+
 // A chart beside a window's grid that can also be painted on a page: the
 // page gets a chart of its own, laid out at the page's size.
 class TMoneyChart : public QWidget {

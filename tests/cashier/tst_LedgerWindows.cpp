@@ -89,6 +89,26 @@ public:
     explicit TestLedgerWindows(SqlEngine engine) : m_engine(engine) {}
 
 private slots:
+
+    // Five years of daily balances are drawn as the first, lowest, highest
+    // and last balance of each span: the line keeps its ends and extremes.
+    void longBalanceLinesAreThinnedKeepingTheirShape()
+    {
+        QList<QPair<QDate, Cents>> days;
+        const QDate start(2021, 1, 1);
+        for (int d = 0; d < 1827; ++d)
+            days << qMakePair(start.addDays(d), Cents(100000 + (d % 7) * 100));
+        days[900].second = -5000;     // one overdrawn day
+        days[1300].second = 9999999;  // one large deposit
+        const auto thinned = ThinnedBalancePoints(days, 120);
+        QVERIFY(thinned.size() <= 4 * 120);
+        QCOMPARE(thinned.first(), days.first());
+        QCOMPARE(thinned.last(), days.last());
+        QVERIFY(thinned.contains(days[900]));
+        QVERIFY(thinned.contains(days[1300]));
+        QVERIFY(std::is_sorted(thinned.begin(), thinned.end()));
+        QCOMPARE(ThinnedBalancePoints(days.mid(0, 400), 120), days.mid(0, 400));
+    }
     void init()
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
