@@ -29,44 +29,73 @@ QString WithoutOrder(const QString &sql)
 
 } // namespace
 
+namespace {
+
+DecimalSum SumInMemory(TOrbQuery &query, int value, int account, int order, bool closing)
+{
+    DecimalSum sum;
+    // account -> the row that opens (closes) it in the selection
+    QHash<QString, int> chosen;
+    for (int row = 0; row < query.RecordCount(); ++row) {
+        const QString key = query.value(row, account).toString();
+        const auto best = chosen.constFind(key);
+        const bool better = best == chosen.cend()
+                            || (closing ? Before(query.value(*best, order), query.value(row, order))
+                                        : Before(query.value(row, order), query.value(*best, order)));
+        if (better)
+            chosen.insert(key, row);
+    }
+    for (const int row : std::as_const(chosen))
+        sum.addCents(CentsOf(query.value(row, value).toDouble()));
+    return sum;
+}
+
+} // namespace
+
 DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &accountField,
                       const QString &orderField, bool closing)
 {
-    DecimalSum sum;
-    const int value = query.fieldIndex(field);
+    return BalanceSums(query, {{field, closing}}, accountField, orderField).value(0);
+}
+
+// In the database: each row beside its account's first and last order value
+// (window functions), so the selection is read once for all the footers; a
+// join of the selection to its own per-account edges read it twice a footer.
+QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
+                              const QString &accountField, const QString &orderField)
+{
+    QList<DecimalSum> sums(edges.size());
     const int account = query.fieldIndex(accountField);
     const int order = query.fieldIndex(orderField);
-    if (!query.Active() || value < 0 || account < 0 || order < 0)
-        return sum;
-    if (query.allLoaded()) {
-        // account -> the row that opens (closes) it in the selection
-        QHash<QString, int> chosen;
-        for (int row = 0; row < query.RecordCount(); ++row) {
-            const QString key = query.value(row, account).toString();
-            const auto best = chosen.constFind(key);
-            const bool better = best == chosen.cend()
-                                || (closing ? Before(query.value(*best, order), query.value(row, order))
-                                            : Before(query.value(row, order), query.value(*best, order)));
-            if (better)
-                chosen.insert(key, row);
-        }
-        for (const int row : std::as_const(chosen))
-            sum.addCents(CentsOf(query.value(row, value).toDouble()));
-        return sum;
+    if (!query.Active() || account < 0 || order < 0 || edges.isEmpty())
+        return sums;
+    QStringList values, terms;
+    for (int i = 0; i < edges.size(); ++i) {
+        const int value = query.fieldIndex(edges[i].field);
+        if (value < 0)
+            return sums;
+        if (query.allLoaded())
+            sums[i] = SumInMemory(query, value, account, order, edges[i].closing);
+        values << QStringLiteral("ORB_X.%1 AS ORB_V%2").arg(edges[i].field).arg(i);
+        terms << SumCentsSql(QStringLiteral("CASE WHEN ORB_W.ORB_O = ORB_W.%1 THEN ORB_W.ORB_V%2 END")
+                                 .arg(edges[i].closing ? QStringLiteral("ORB_LAST")
+                                                       : QStringLiteral("ORB_FIRST"))
+                                 .arg(i));
     }
-    // Each account's first (last) order value once, joined back to its rows:
-    // a subquery per row would read the whole selection once per row.
-    const QString selection = WithoutOrder(query.SQL);
+    if (query.allLoaded())
+        return sums;
     const QString sql =
-        QStringLiteral("SELECT %1 FROM (%2) ORB_X JOIN (SELECT ORB_Y.%5 AS ORB_KEY, %4(ORB_Y.%3) AS ORB_EDGE "
-                       "FROM (%2) ORB_Y GROUP BY ORB_Y.%5) ORB_Z ON ORB_X.%5 = ORB_Z.ORB_KEY AND "
-                       "ORB_X.%3 = ORB_Z.ORB_EDGE")
-            .arg(SumCentsSql(QStringLiteral("ORB_X.") + field), selection, orderField,
-                 closing ? QStringLiteral("MAX") : QStringLiteral("MIN"), accountField);
+        QStringLiteral("SELECT %1 FROM (SELECT %2, ORB_X.%3 AS ORB_O, "
+                       "MIN(ORB_X.%3) OVER (PARTITION BY ORB_X.%4) AS ORB_FIRST, "
+                       "MAX(ORB_X.%3) OVER (PARTITION BY ORB_X.%4) AS ORB_LAST "
+                       "FROM (%5) ORB_X) ORB_W")
+            .arg(terms.join(QLatin1Char(',')), values.join(QLatin1Char(',')), orderField,
+                 accountField, WithoutOrder(query.SQL));
     QSqlQuery q = Database::Exec(sql);
     if (q.next())
-        sum.addCents(SumCentsValue(q.value(0)));
-    return sum;
+        for (int i = 0; i < edges.size(); ++i)
+            sums[i].addCents(SumCentsValue(q.value(i)));
+    return sums;
 }
 
 } // namespace Orb

@@ -5,6 +5,7 @@
 
 #include "data/Money.h"
 
+#include <QList>
 #include <QString>
 
 namespace Orb {
@@ -16,5 +17,13 @@ class TOrbQuery;
 // `orderField`, summed over the accounts.
 DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &accountField,
                       const QString &orderField, bool closing);
+
+// Several such footers of one selection, read in one pass over it.
+struct BalanceEdge {
+    QString field;
+    bool closing = false;
+};
+QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
+                              const QString &accountField, const QString &orderField);
 
 } // namespace Orb

@@ -396,11 +396,14 @@ void TOrbNDBGrid::computeFooters()
     m_sums = q->SqlSums(m_sumFields);
     // A balance column adds up no rows: its footer is the selection's
     // opening (or closing) balance of each account, summed over accounts.
-    for (const TBalanceFooter &b : BalanceFooters) {
-        const qsizetype i = m_sumFields.indexOf(b.field);
-        if (i >= 0)
-            m_sums[i] = BalanceSum(*q, b.field, BalanceAccountField, BalanceOrderField, b.closing);
-    }
+    QList<BalanceEdge> edges;
+    for (const TBalanceFooter &b : BalanceFooters)
+        if (m_sumFields.contains(b.field))
+            edges << BalanceEdge{b.field, b.closing};
+    const QList<DecimalSum> balances =
+        BalanceSums(*q, edges, BalanceAccountField, BalanceOrderField);
+    for (int e = 0; e < edges.size(); ++e)
+        m_sums[m_sumFields.indexOf(edges[e].field)] = balances.value(e);
     renderFooters(q->TotalRecordCount());
 }
 
