@@ -857,6 +857,19 @@ bool ShipCashCount(QSqlDatabase &db, QString *note, QString *error)
 bool WidenJournalDateIndex(QSqlDatabase &db, QString *note, QString *error)
 {
     const QString name = QStringLiteral("IX_ORB_INTO_OUT_MONEY_TABLE_3");
+    QSqlQuery current(db);
+    const QString definition =
+        db.driverName() == QLatin1String("QPSQL")
+            ? QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_orb_into_out_money_table_3'")
+            : QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(name);
+    if (!current.exec(definition))
+        return Run(db, definition, error);
+    // A new book has the wide index from the table creation just before.
+    if (current.next()
+        && current.value(0).toString().toUpper().remove(QLatin1Char(' ')).contains(
+            QLatin1String("MONEY_ID,MONEY_RECORD_ID")))
+        return true;
+    current.finish();
     if (!Run(db, QStringLiteral("DROP INDEX IF EXISTS ") + name, error)
         || !Run(db, QStringLiteral("CREATE INDEX ") + name
                         + QStringLiteral(" ON ORB_INTO_OUT_MONEY_TABLE "
