@@ -270,6 +270,7 @@ one_book() {
     row "journal window: open + footers (ms)" "$(fig bench_Journal open_first_rows_and_footers)" \
         "$(client_ms bench_Journal open_first_rows_and_footers)" x1.5
     row "journal window: last row (ms)" "$(fig bench_Journal scroll_to_end)" - ms:200
+    row "journal window: bar to the middle (ms)" "$(fig bench_Journal scroll_bar_to_middle)"
     row "journal window: scrolled, peak (MB)" "$(fig bench_Journal scrolled_peak_rss)" - MB:300
     row "journal: save / verify entry (ms)" \
         "$(fig bench_Journal save_new_entry) / $(fig bench_Journal verify_new_entry)"
