@@ -5,6 +5,9 @@
 // A restored file is written out of sight beside its target, synced and
 // renamed over it only when all of its data arrived, so neither a damaged
 // archive nor a crash leaves a half-written file in place of a good one.
+// The disk writes the data while the blocks are still being inflated; the
+// finished files are synced together and only then renamed, a few dozen at
+// a time, instead of a sync that stops the restore after every file.
 
 #include "maintenance/OrbBackupFile.h"
 
@@ -22,10 +25,16 @@
 #include <QSet>
 #include <QtEndian>
 #include <memory>
+#include <vector>
 
 namespace Orb {
 
 namespace {
+
+// Files finished but not yet synced and renamed; each holds an open file.
+constexpr int kFilesPerSync = 64;
+// Bytes of a file written before the disk is asked to start on them.
+constexpr qint64 kWritebackStep = 8 << 20;
 
 struct InflatedBlock {
     bool ok = true;
@@ -33,10 +42,16 @@ struct InflatedBlock {
 };
 
 // The file currently being unpacked; its data may span several volumes.
+struct FinishedFile {
+    QString target;
+    std::unique_ptr<ReplacingFile> temp;
+};
+
 struct OpenEntry {
     QString target;                         // empty: the data is skipped
     qint32 fileDate = 0;
     std::unique_ptr<ReplacingFile> temp;
+    qint64 writebackFrom = 0;               // bytes the disk was told about
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
     std::unique_ptr<QCryptographicHash> hash;   // listing with HashEntries
@@ -57,6 +72,8 @@ public:
     QString errorFile() const { return m_errorFile; }
 
 private:
+    bool readArchive();
+    bool commitFinished();
     bool readHeader();
     bool readInt(qint32 &value);
     bool readBytes(qint64 size, QByteArray &bytes);
@@ -92,6 +109,8 @@ private:
     qint64 m_total = 0;
     qint64 m_done = 0;
     std::unique_ptr<OpenEntry> m_entry;
+    std::vector<FinishedFile> m_finished;
+    QSet<QString> m_finishedTargets;
     QSet<QString> m_restoredDirs;
     int m_error = 0;
     QString m_errorFile;
@@ -130,7 +149,43 @@ bool ArchiveReader::readHeader()
     return true;
 }
 
+// The files already complete are put in place also when a later one fails,
+// as they would have been had each been renamed as soon as it was complete.
 bool ArchiveReader::run()
+{
+    bool ok = readArchive();
+    ok = commitFinished() && ok;
+    if (!ok)
+        return false;
+    for (const QString &dir : std::as_const(m_restoredDirs)) {
+        if (!SyncDirectory(dir))
+            return fail(beCannotOverwrite);
+    }
+    m_owner.Progress(QString(), 1, 1);
+    return true;
+}
+
+// All data first, then the renames: a crash never leaves a name that
+// stands for data not yet on the disk.
+bool ArchiveReader::commitFinished()
+{
+    std::vector<FinishedFile> finished = std::move(m_finished);
+    m_finished.clear();
+    m_finishedTargets.clear();
+    for (FinishedFile &file : finished) {
+        if (!file.temp->sync())
+            return fail(beCannotOverwrite, file.target);
+    }
+    for (FinishedFile &file : finished) {
+        // The directories are synced once at the end, not after every file.
+        if (!file.temp->commit(false))
+            return fail(beCannotOverwrite, file.target);
+        m_restoredDirs.insert(QFileInfo(file.target).absolutePath());
+    }
+    return true;
+}
+
+bool ArchiveReader::readArchive()
 {
     if (QFileInfo::exists(m_archiveName) && !IsRegularFile(m_archiveName))
         return fail(beNotRegularFile);
@@ -158,11 +213,6 @@ bool ArchiveReader::run()
         if (!startEntry(name) || !readSegment())
             return false;
     }
-    for (const QString &dir : std::as_const(m_restoredDirs)) {
-        if (!SyncDirectory(dir))
-            return fail(beCannotOverwrite);
-    }
-    m_owner.Progress(QString(), 1, 1);
     return true;
 }
 
@@ -199,13 +249,18 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     QString target = RestoreTargetPath(stored, m_destDir);
     if (target.isEmpty())
         return fail(beInvalidArchive);
+    // A name met twice: the first file is put in place before the second
+    // is weighed against it.
+    if (m_finishedTargets.contains(target) && !commitFinished())
+        return false;
     if (!selected(target, m_entry->fileDate))
         return true;
     const QString dir = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(dir))
         return true;   // no directory for it: the file is skipped
     auto temp = std::make_unique<ReplacingFile>(target);
-    if (!temp->open())
+    // Out of open files: the finished ones are put in place to free theirs.
+    if (!temp->open() && (m_finished.empty() || !commitFinished() || !temp->open()))
         return fail(beCannotOverwrite);
     m_entry->target = target;
     m_entry->temp = std::move(temp);
@@ -224,6 +279,7 @@ bool ArchiveReader::finishEntry()
     if (!entry->temp)
         return true;
     QFile &file = entry->temp->device();
+    const QString target = entry->target;   // the hook may change its copy
     if (m_owner.OnFileRestored)
         m_owner.OnFileRestored(&m_owner, entry->target, &file);
     if (!file.flush())
@@ -231,11 +287,10 @@ bool ArchiveReader::finishEntry()
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);
     if (stamp.isValid())
         file.setFileTime(stamp, QFileDevice::FileModificationTime);
-    // The directories are synced once at the end, not after every file.
-    if (!entry->temp->commit(false))
-        return fail(beCannotOverwrite, entry->target);
-    m_restoredDirs.insert(QFileInfo(entry->target).absolutePath());
-    return true;
+    entry->temp->startWriteback();
+    m_finishedTargets.insert(target);
+    m_finished.push_back({target, std::move(entry->temp)});
+    return int(m_finished.size()) < kFilesPerSync || commitFinished();
 }
 
 bool ArchiveReader::writeBlock(const QByteArray &bytes)
@@ -244,8 +299,14 @@ bool ArchiveReader::writeBlock(const QByteArray &bytes)
     m_done += bytes.size();
     if (m_entry->hash)
         m_entry->hash->addData(bytes);
-    if (m_entry->temp && m_entry->temp->device().write(bytes) != bytes.size())
+    if (!m_entry->temp)
+        return true;
+    if (m_entry->temp->device().write(bytes) != bytes.size())
         return failWrite(m_entry->temp->device(), m_entry->target);
+    if (m_entry->listed.Size - m_entry->writebackFrom >= kWritebackStep) {
+        m_entry->temp->startWriteback();
+        m_entry->writebackFrom = m_entry->listed.Size;
+    }
     return true;
 }
 

@@ -520,6 +520,32 @@ private slots:
         QCOMPARE(ReadFile(out + "/r.bin"), data);
     }
 
+    // Restored files wait for their common sync as open files only while
+    // the process may open more.
+    void moreFilesThanOpenFiles()
+    {
+        const QString src = freshDir("files");
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(WriteFile(src + QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar('0')),
+                              TextBytes(100 + i * 300)));
+        Archiver a(2);
+        QVERIFY(a.Backup(src, path("files.bak"), true));
+        const QString out = freshDir("files-out");
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit low = old;
+        low.rlim_cur = 40;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        const bool done = a.Restore(path("files.bak"), out);
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(done);
+        QCOMPARE(DirEntries(out), DirEntries(src));   // no hidden file is left
+        for (int i = 0; i < 120; i += 7) {
+            const QString name = QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar('0'));
+            QCOMPARE(ReadFile(out + name), ReadFile(src + name));
+        }
+    }
+
     void cannotWriteArchive()
     {
         const QString src = freshDir("nowrite");
