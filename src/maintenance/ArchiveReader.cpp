@@ -19,8 +19,8 @@
 #include "maintenance/OrderedWorkQueue.h"
 #include "data/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
+#include "maintenance/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,7 +54,7 @@ struct OpenEntry {
     qint64 writebackFrom = 0;               // bytes the disk was told about
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
-    std::unique_ptr<QCryptographicHash> hash;   // listing with HashEntries
+    std::unique_ptr<Sha256> hash;           // listing with HashEntries
 };
 
 class ArchiveReader {
@@ -250,7 +250,7 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     const QString stored = name == kFileListName ? QString::fromLatin1(name) : FromGbk(name);
     m_entry->listed = {stored, m_entry->fileDate, 0, m_volume, {}};
     if (m_listing && m_owner.HashEntries)
-        m_entry->hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+        m_entry->hash = std::make_unique<Sha256>();
     if (m_listing || name == kFileListName)
         return true;
     QString target = RestoreTargetPath(stored, m_destDir);
@@ -292,7 +292,7 @@ bool ArchiveReader::finishEntry()
         return true;
     std::unique_ptr<OpenEntry> entry = std::move(m_entry);
     if (entry->hash)
-        entry->listed.Sha256 = entry->hash->result().toHex();
+        entry->listed.Sha256 = entry->hash->hexResult();
     if (m_listing)
         m_listing->append(entry->listed);
     if (!entry->temp)
@@ -379,7 +379,8 @@ bool ArchiveReader::takeRun()
             return fail(beInvalidArchive);
         entry.shortBlockSeen = size < kArchiveBlockSize;
         if (entry.hash)
-            entry.hash->addData(QByteArrayView(run.bytes).sliced(qsizetype(i) * kArchiveBlockSize, size));
+            entry.hash->addData(
+                QByteArrayView(run.bytes).sliced(qsizetype(i) * kArchiveBlockSize, size));
         entry.listed.Size += size;
         m_done += size;
         if (!m_owner.Progress(entry.listed.Name, m_done, m_total))
