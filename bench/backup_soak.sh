@@ -49,6 +49,9 @@ for ((i = 0; i < kills; i++)); do
 done
 "$cli" backup --to "$work/out" >/dev/null
 echo "backup: $kills runs, $killed killed; hidden directories after the next backup: $(hidden)"
+# The backups opened the live book in WAL mode, which changes its header: a
+# restore killed before the swap would leave a book matching neither digest.
+"$cli" restore "$archive_a" >/dev/null
 
 killed=0
 for ((i = 0; i < kills; i++)); do

@@ -362,6 +362,18 @@ int main(int argc, char **argv)
                                                         "done && sync '%2'/*")
                                              .arg(gz, gunzipped));
                         }, {}});
+    // What a restore cannot beat: the same files copied and made durable.
+    const QString copied = work.filePath("copied");
+    measures.push_back({"copy + sync of the files", [&] {
+                            QDir(copied).removeRecursively();
+                            QDir().mkpath(copied);
+                            return Shell(QStringLiteral("cp -- '%1'/* '%2'/ && sync '%2'/* '%2'")
+                                             .arg(src, copied));
+                        }, {}, [&] {
+                            const bool whole = DirectoryHash(copied) == sourceHash;
+                            QDir(copied).removeRecursively();
+                            return whole;
+                        }});
     measures.push_back({"gunzip (to /dev/null)", [&] {
                             return Shell(QStringLiteral("cd '%1' && for f in *.gz; do gunzip -c "
                                                         "\"$f\" > /dev/null || exit 1; done")
@@ -404,6 +416,10 @@ int main(int argc, char **argv)
                 "%.2fx against gunzip writing and syncing the same files\n",
                 gunzip / find("restore, all cores").median(),
                 find("gunzip to files, synced").median() / find("restore, all cores").median());
+    const double copySync = find("copy + sync of the files").median();
+    std::printf("restore vs copy + sync of the same files: %.2fx the time (goal <= 1.50x: %s)\n",
+                find("restore, all cores").median() / copySync,
+                find("restore, all cores").median() <= 1.5 * copySync ? "met" : "NOT met");
     // On a busy machine the wall times say little; CPU seconds still compare.
     std::printf("cpu seconds: archive %.2f of gzip -1's, read-back %.2f of gunzip's\n",
                 Median(find("archive, all cores").cpu) / Median(find("gzip -1").cpu),

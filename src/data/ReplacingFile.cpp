@@ -35,6 +35,7 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::open()
 {
     discard();
+    m_synced = false;
     const QByteArray dir = Native(QFileInfo(m_finalName).absolutePath());
     // An unnamed file gets its name through /proc when it is complete.
     int fd = ::access("/proc/self/fd", X_OK) == 0
@@ -73,9 +74,22 @@ bool ReplacingFile::linkUnnamed()
     return false;
 }
 
+void ReplacingFile::startWriteback()
+{
+    // Only a hint: where the call is not supported the sync does it all.
+    if (m_file.isOpen() && m_file.flush())
+        ::sync_file_range(m_file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool ReplacingFile::sync()
+{
+    m_synced = m_file.isOpen() && m_file.flush() && ::fsync(m_file.handle()) == 0;
+    return m_synced;
+}
+
 bool ReplacingFile::park()
 {
-    if (!m_file.isOpen() || !m_file.flush() || ::fsync(m_file.handle()) != 0)
+    if (!m_file.isOpen() || (!m_synced && !sync()))
         return false;
     if (m_unnamed && !linkUnnamed())
         return false;

@@ -24,6 +24,13 @@ public:
 
     bool open();
     QFile &device() { return m_file; }
+    // Starts writing the data written so far out to the disk without
+    // waiting for it, so that the sync before the rename finds little left.
+    void startWriteback();
+    // Flushes and syncs the data now rather than in park(). A writer of many
+    // files syncs them all in one pass before it renames any; nothing may be
+    // written after it.
+    bool sync();
     // Flushes and syncs the data, gives it a hidden name beside the final
     // one and closes it; the final name is not touched yet. Lets a writer of
     // many files hold names rather than open files until it commits them.
@@ -40,6 +47,7 @@ private:
     QString m_tempName;   // set while the data has a (hidden) name
     QFile m_file;
     bool m_unnamed = false;
+    bool m_synced = false;
 };
 
 // Syncs a directory, so that renames in it survive a power loss.

@@ -1,35 +1,47 @@
 // Restore and listing: reads the header and the entries, follows volume
 // changes, checks every length against the format before trusting it, and
 // inflates the blocks of a segment on worker threads a few blocks ahead
-// (also those of skipped files, so a damaged archive is always noticed).
+// (also those of skipped files, so a damaged archive is always noticed);
+// the workers also write the blocks of a restored file (see BlockRun).
 // A restored file is written out of sight beside its target, synced and
 // renamed over it only when all of its data arrived, so neither a damaged
 // archive nor a crash leaves a half-written file in place of a good one.
+// The disk writes the data while the blocks are still being inflated; the
+// finished files are synced together and only then renamed, a few dozen at
+// a time, instead of a sync that stops the restore after every file.
 
 #include "maintenance/OrbBackupFile.h"
 
 #include "data/Gbk.h"
 #include "maintenance/ArchiveFormat.h"
 #include "maintenance/BlockCodec.h"
+#include "maintenance/BlockRun.h"
 #include "maintenance/OrderedWorkQueue.h"
 #include "data/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
+#include "maintenance/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace Orb {
 
 namespace {
 
-struct InflatedBlock {
-    bool ok = true;
-    QByteArray bytes;
+// Files finished but not yet synced and renamed; each holds an open file.
+constexpr int kFilesPerSync = 64;
+// Bytes of a file written before the disk is asked to start on them.
+constexpr qint64 kWritebackStep = 8 << 20;
+
+struct FinishedFile {
+    QString target;
+    std::unique_ptr<ReplacingFile> temp;
 };
 
 // The file currently being unpacked; its data may span several volumes.
@@ -37,9 +49,12 @@ struct OpenEntry {
     QString target;                         // empty: the data is skipped
     qint32 fileDate = 0;
     std::unique_ptr<ReplacingFile> temp;
+    std::shared_ptr<BlockSink> sink;        // the workers' way into temp
+    qint64 blocksQueued = 0;                // blocks handed to the workers
+    qint64 writebackFrom = 0;               // bytes the disk was told about
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
-    std::unique_ptr<QCryptographicHash> hash;   // listing with HashEntries
+    std::unique_ptr<Sha256> hash;           // listing with HashEntries
 };
 
 class ArchiveReader {
@@ -47,7 +62,7 @@ public:
     ArchiveReader(TOrbBackupFile &owner, const QString &archiveName, const QString &destDir,
                   QList<TArchiveEntry> *listing)
         : m_owner(owner), m_archiveName(archiveName), m_destDir(destDir),
-          m_listing(listing), m_queue(owner.WorkerThreads(), kBlocksPerJob),
+          m_listing(listing), m_queue(owner.WorkerThreads()),
           m_inFlight(BlocksInFlight(owner.WorkerThreads()))
     {
     }
@@ -57,13 +72,17 @@ public:
     QString errorFile() const { return m_errorFile; }
 
 private:
+    bool readArchive();
+    bool commitFinished();
     bool readHeader();
     bool readInt(qint32 &value);
     bool readBytes(qint64 size, QByteArray &bytes);
     bool startEntry(const QByteArray &name);
+    bool openTemp(OpenEntry &entry, const QString &target);
     bool finishEntry();
     bool readSegment();
-    bool writeBlock(const QByteArray &bytes);
+    bool readRun(BlockRun &run, bool &segmentEnd);
+    bool takeRun();
     bool nextVolume(const QByteArray &marker);
     bool selected(QString &target, qint32 fileDate);
     bool fail(int error, const QString &file = QString())
@@ -80,18 +99,25 @@ private:
         return fail(file.error() == QFileDevice::ResourceError ? beDiskFull : beCannotWriteFile,
                     name);
     }
+    bool failWrite(int error, const QString &name)
+    {
+        return fail(error == ENOSPC || error == EDQUOT ? beDiskFull : beCannotWriteFile, name);
+    }
 
     TOrbBackupFile &m_owner;
     QString m_archiveName;
     QString m_destDir;
     QList<TArchiveEntry> *m_listing;
-    BatchedWorkQueue<InflatedBlock, BlockInflater> m_queue;
+    OrderedWorkQueue<InflatedRun, BlockInflater> m_queue;
     int m_inFlight;
+    int m_blocksQueued = 0;
     QFile m_in;
     int m_volume = 0;
     qint64 m_total = 0;
     qint64 m_done = 0;
     std::unique_ptr<OpenEntry> m_entry;
+    std::vector<FinishedFile> m_finished;
+    QSet<QString> m_finishedTargets;
     QSet<QString> m_restoredDirs;
     int m_error = 0;
     QString m_errorFile;
@@ -130,7 +156,43 @@ bool ArchiveReader::readHeader()
     return true;
 }
 
+// The files already complete are put in place also when a later one fails,
+// as they would have been had each been renamed as soon as it was complete.
 bool ArchiveReader::run()
+{
+    bool ok = readArchive();
+    ok = commitFinished() && ok;
+    if (!ok)
+        return false;
+    for (const QString &dir : std::as_const(m_restoredDirs)) {
+        if (!SyncDirectory(dir))
+            return fail(beCannotOverwrite);
+    }
+    m_owner.Progress(QString(), 1, 1);
+    return true;
+}
+
+// All data first, then the renames: a crash never leaves a name that
+// stands for data not yet on the disk.
+bool ArchiveReader::commitFinished()
+{
+    std::vector<FinishedFile> finished = std::move(m_finished);
+    m_finished.clear();
+    m_finishedTargets.clear();
+    for (FinishedFile &file : finished) {
+        if (!file.temp->sync())
+            return fail(beCannotOverwrite, file.target);
+    }
+    for (FinishedFile &file : finished) {
+        // The directories are synced once at the end, not after every file.
+        if (!file.temp->commit(false))
+            return fail(beCannotOverwrite, file.target);
+        m_restoredDirs.insert(QFileInfo(file.target).absolutePath());
+    }
+    return true;
+}
+
+bool ArchiveReader::readArchive()
 {
     if (QFileInfo::exists(m_archiveName) && !IsRegularFile(m_archiveName))
         return fail(beNotRegularFile);
@@ -158,11 +220,6 @@ bool ArchiveReader::run()
         if (!startEntry(name) || !readSegment())
             return false;
     }
-    for (const QString &dir : std::as_const(m_restoredDirs)) {
-        if (!SyncDirectory(dir))
-            return fail(beCannotOverwrite);
-    }
-    m_owner.Progress(QString(), 1, 1);
     return true;
 }
 
@@ -193,22 +250,39 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     const QString stored = name == kFileListName ? QString::fromLatin1(name) : FromGbk(name);
     m_entry->listed = {stored, m_entry->fileDate, 0, m_volume, {}};
     if (m_listing && m_owner.HashEntries)
-        m_entry->hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+        m_entry->hash = std::make_unique<Sha256>();
     if (m_listing || name == kFileListName)
         return true;
     QString target = RestoreTargetPath(stored, m_destDir);
     if (target.isEmpty())
         return fail(beInvalidArchive);
+    // A name met twice: the first file is put in place before the second
+    // is weighed against it.
+    if (m_finishedTargets.contains(target) && !commitFinished())
+        return false;
     if (!selected(target, m_entry->fileDate))
         return true;
     const QString dir = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(dir))
         return true;   // no directory for it: the file is skipped
+    // Out of open files: the finished ones are put in place to free theirs.
+    if (!openTemp(*m_entry, target)
+        && (m_finished.empty() || !commitFinished() || !openTemp(*m_entry, target)))
+        return fail(beCannotOverwrite);
+    return true;
+}
+
+bool ArchiveReader::openTemp(OpenEntry &entry, const QString &target)
+{
     auto temp = std::make_unique<ReplacingFile>(target);
     if (!temp->open())
-        return fail(beCannotOverwrite);
-    m_entry->target = target;
-    m_entry->temp = std::move(temp);
+        return false;
+    auto sink = std::make_shared<BlockSink>(temp->device().handle());
+    if (!sink->isValid())
+        return false;
+    entry.target = target;
+    entry.temp = std::move(temp);
+    entry.sink = std::move(sink);
     return true;
 }
 
@@ -218,12 +292,16 @@ bool ArchiveReader::finishEntry()
         return true;
     std::unique_ptr<OpenEntry> entry = std::move(m_entry);
     if (entry->hash)
-        entry->listed.Sha256 = entry->hash->result().toHex();
+        entry->listed.Sha256 = entry->hash->hexResult();
     if (m_listing)
         m_listing->append(entry->listed);
     if (!entry->temp)
         return true;
+    entry->sink.reset();
     QFile &file = entry->temp->device();
+    const QString target = entry->target;   // the hook may change its copy
+    // The workers wrote the data: the hook finds the file as if it had.
+    file.seek(file.size());
     if (m_owner.OnFileRestored)
         m_owner.OnFileRestored(&m_owner, entry->target, &file);
     if (!file.flush())
@@ -231,22 +309,10 @@ bool ArchiveReader::finishEntry()
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);
     if (stamp.isValid())
         file.setFileTime(stamp, QFileDevice::FileModificationTime);
-    // The directories are synced once at the end, not after every file.
-    if (!entry->temp->commit(false))
-        return fail(beCannotOverwrite, entry->target);
-    m_restoredDirs.insert(QFileInfo(entry->target).absolutePath());
-    return true;
-}
-
-bool ArchiveReader::writeBlock(const QByteArray &bytes)
-{
-    m_entry->listed.Size += bytes.size();
-    m_done += bytes.size();
-    if (m_entry->hash)
-        m_entry->hash->addData(bytes);
-    if (m_entry->temp && m_entry->temp->device().write(bytes) != bytes.size())
-        return failWrite(m_entry->temp->device(), m_entry->target);
-    return true;
+    entry->temp->startWriteback();
+    m_finishedTargets.insert(target);
+    m_finished.push_back({target, std::move(entry->temp)});
+    return int(m_finished.size()) < kFilesPerSync || commitFinished();
 }
 
 bool ArchiveReader::readSegment()
@@ -258,41 +324,75 @@ bool ArchiveReader::readSegment()
         return fail(beInvalidArchive);
     bool segmentEnd = false;
     for (;;) {
-        while (!segmentEnd && m_queue.pending() < m_inFlight) {
-            qint32 length = 0;
-            if (!readInt(length))
+        while (!segmentEnd && m_blocksQueued < m_inFlight) {
+            BlockRun run;
+            if (!readRun(run, segmentEnd))
                 return false;
-            if (length == 0) {
-                segmentEnd = true;
+            if (run.lengths.empty())
                 break;
-            }
-            if (length < -kArchiveBlockSize || length > kArchiveBlockSize)
-                return fail(beInvalidArchive);
-            QByteArray data;
-            if (!readBytes(length < 0 ? -qint64(length) : length, data))
-                return false;
-            m_queue.submit([data, length](BlockInflater &inflater) {
-                InflatedBlock block;
-                if (length < 0)
-                    block.bytes = data;
-                else
-                    block.ok = inflater.inflate(data.constData(), data.size(), block.bytes);
-                return block;
+            m_blocksQueued += int(run.lengths.size());
+            m_queue.submit([run = std::move(run)](BlockInflater &inflater) {
+                return InflateRun(inflater, run);
             });
         }
         if (m_queue.pending() == 0)
             return true;
-        const InflatedBlock block = m_queue.take();
-        if (!block.ok)
-            return fail(beInvalidArchive);
-        if (m_entry->shortBlockSeen)
-            return fail(beInvalidArchive);
-        m_entry->shortBlockSeen = block.bytes.size() < kArchiveBlockSize;
-        if (!writeBlock(block.bytes))
-            return false;
-        if (!m_owner.Progress(m_entry->listed.Name, m_done, m_total))
+        if (!takeRun())
             return false;
     }
+}
+
+// Up to a job's worth of the segment's blocks.
+bool ArchiveReader::readRun(BlockRun &run, bool &segmentEnd)
+{
+    while (int(run.lengths.size()) < kBlocksPerJob) {
+        qint32 length = 0;
+        if (!readInt(length))
+            return false;
+        if (length == 0) {
+            segmentEnd = true;
+            break;
+        }
+        if (length < -kArchiveBlockSize || length > kArchiveBlockSize)
+            return fail(beInvalidArchive);
+        const qint64 size = length < 0 ? -qint64(length) : length;
+        const qsizetype at = run.data.size();
+        run.data.resize(at + size);
+        if (m_in.read(run.data.data() + at, size) != size)
+            return fail(beCannotReadArchive);
+        run.lengths.push_back(length);
+    }
+    run.sink = m_entry->sink;
+    run.offset = m_entry->blocksQueued * kArchiveBlockSize;
+    m_entry->blocksQueued += qint64(run.lengths.size());
+    return true;
+}
+
+bool ArchiveReader::takeRun()
+{
+    const InflatedRun run = m_queue.take();
+    m_blocksQueued -= int(run.sizes.size());
+    OpenEntry &entry = *m_entry;
+    for (size_t i = 0; i < run.sizes.size(); ++i) {
+        const int size = run.sizes[i];
+        if (size < 0 || entry.shortBlockSeen)
+            return fail(beInvalidArchive);
+        entry.shortBlockSeen = size < kArchiveBlockSize;
+        if (entry.hash)
+            entry.hash->addData(
+                QByteArrayView(run.bytes).sliced(qsizetype(i) * kArchiveBlockSize, size));
+        entry.listed.Size += size;
+        m_done += size;
+        if (!m_owner.Progress(entry.listed.Name, m_done, m_total))
+            return false;
+    }
+    if (run.writeError)
+        return failWrite(run.writeError, entry.target);
+    if (entry.temp && entry.listed.Size - entry.writebackFrom >= kWritebackStep) {
+        entry.temp->startWriteback();
+        entry.writebackFrom = entry.listed.Size;
+    }
+    return true;
 }
 
 bool ArchiveReader::nextVolume(const QByteArray &marker)

@@ -1,8 +1,8 @@
 #include "maintenance/BackupManifest.h"
 
 #include "data/ReplacingFile.h"
+#include "maintenance/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -20,13 +20,13 @@ ManifestEntry HashFile(const QString &path)
     ManifestEntry e;
     e.name = QFileInfo(path).fileName();
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
         e.size = -1;
         return e;
     }
     e.size = file.size();
-    e.sha256 = hash.result().toHex();
+    e.sha256 = hash.hexResult();
     return e;
 }
 

@@ -42,22 +42,20 @@ BlockInflater::~BlockInflater()
     libdeflate_free_decompressor(m_decompressor);
 }
 
-bool BlockInflater::inflate(const char *data, int size, QByteArray &out)
+int BlockInflater::inflate(const char *data, int size, char *out)
 {
     if (!m_decompressor)
         m_decompressor = libdeflate_alloc_decompressor();
     if (!m_decompressor || size <= 0)
-        return false;
-    out.resize(kArchiveBlockSize);
+        return -1;
     size_t used = 0;
     size_t produced = 0;
     // A stream that inflates to more than a block reports insufficient space.
     const libdeflate_result rc = libdeflate_zlib_decompress_ex(
-        m_decompressor, data, size_t(size), out.data(), size_t(out.size()), &used, &produced);
+        m_decompressor, data, size_t(size), out, size_t(kArchiveBlockSize), &used, &produced);
     if (rc != LIBDEFLATE_SUCCESS || used != size_t(size) || produced < 1)
-        return false;
-    out.truncate(int(produced));
-    return true;
+        return -1;
+    return int(produced);
 }
 
 } // namespace Orb

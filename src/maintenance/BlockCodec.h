@@ -56,9 +56,10 @@ public:
     BlockInflater &operator=(const BlockInflater &) = delete;
 
     // Inflates one zlib stream that must end exactly at the end of the input
-    // and yield between 1 and kArchiveBlockSize bytes. False on any damage
+    // and yield between 1 and kArchiveBlockSize bytes into out (room for
+    // kArchiveBlockSize bytes). The bytes it yielded; -1 on any damage
     // (including a wrong checksum).
-    bool inflate(const char *data, int size, QByteArray &out);
+    int inflate(const char *data, int size, char *out);
 
 private:
     libdeflate_decompressor *m_decompressor = nullptr;

@@ -15,6 +15,13 @@
 
 namespace Orb {
 
+namespace {
+
+// Milliseconds between two rounds of the event loop during a long run.
+constexpr qint64 kEventInterval = 20;
+
+} // namespace
+
 TOrbBackupFile::TOrbBackupFile() = default;
 
 void TOrbBackupFile::SetBackupMode(TBackupMode mode)
@@ -46,9 +53,13 @@ int TOrbBackupFile::WorkerThreads() const
 
 bool TOrbBackupFile::Progress(const QString &fileName, qint64 done, qint64 total)
 {
-    // Keeps the progress window painting between blocks.
-    if (QCoreApplication::instance())
+    // Keeps the progress window painting between blocks: a few dozen times
+    // a second is smooth, and once per block cost as much as the block.
+    if (QCoreApplication::instance()
+        && (!m_sinceEvents.isValid() || m_sinceEvents.hasExpired(kEventInterval))) {
         QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
     if (!OnProgress)
         return true;
     const int percent = total > 0 ? int(std::min<qint64>(100, done * 100 / total)) : 100;

@@ -3,6 +3,7 @@
 // into volumes, and unpacks an archive into a directory. The byte layout is
 // described in ArchiveFormat.h and the writer and reader sources.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,7 @@ public:
 private:
     TBackupMode m_backupMode = bmAll;
     int m_lastError = 0;
+    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace Orb

@@ -173,6 +173,53 @@ private slots:
         verifyUntouched();
     }
 
+    // The files complete before the damage are in place, as they would be
+    // after any restore that stopped there; the damaged one is not.
+    void filesBeforeTheDamageAreRestored()
+    {
+        resetTarget();
+        QByteArray damaged = Zlib(QByteArray(16384, 'd'));
+        damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x55);
+        const QByteArray archive = Header(3) + EntryBytes("/x/first.db", {Zlib("first")})
+                                   + EntryBytes("/x/second.db", {Zlib("second")})
+                                   + EntryBytes("/x/keep.db", {damaged}) + Int32(0);
+        const Restored r = RestoreBytes(archive, m_tmp.filePath("later.arc"), dest());
+        QVERIFY(!r.ok);
+        QCOMPARE(r.errors, QStringList{kInvalid});
+        QCOMPARE(Tree(dest()), (QStringList{"first.db", "keep.db", "second.db"}));
+        QCOMPARE(ReadFile(dest() + "/first.db"), QByteArray("first"));
+        QCOMPARE(ReadFile(dest() + "/second.db"), QByteArray("second"));
+        QCOMPARE(ReadFile(dest() + "/keep.db"), QByteArray("old contents"));
+    }
+
+    // Two stored paths with one file name: the later file wins, and a mode
+    // that keeps existing files sees the earlier one as existing.
+    void aNameMetTwice_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("all") << int(rmAll) << QByteArray("second");
+        QTest::newRow("no overwrite") << int(rmNoOverwrite) << QByteArray("first");
+    }
+    void aNameMetTwice()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, kept);
+        resetTarget();
+        const QString arc = m_tmp.filePath("twice.arc");
+        QFile file(arc);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Header(2) + EntryBytes("/x/dup.txt", {Zlib("first")})
+                   + EntryBytes("/y/dup.txt", {Zlib("second")}) + Int32(0));
+        file.close();
+        TOrbBackupFile a;
+        a.Threads = 2;
+        a.RestoreMode = TRestoreMode(mode);
+        QVERIFY(a.Restore(arc, dest()));
+        QCOMPARE(ReadFile(dest() + "/dup.txt"), kept);
+        QCOMPARE(Tree(dest()), (QStringList{"dup.txt", "keep.db"}));
+    }
+
     void traversalNeverLeavesTheTarget()
     {
         resetTarget();

@@ -21,6 +21,7 @@
 #include "rights/WindowRegistry.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,6 +135,20 @@ private slots:
         // The manifest comes first: a reader knows it by its place.
         QCOMPARE(names, (QStringList{"OrbCashier.manifest", "BX0001", "OrbCashier.sqlite"}));
         QCOMPARE(entries[1].Size, 20018);
+        // The manifest and the listing hash as any SHA-256 does.
+        QTemporaryDir out(ShmTemplate("manifest"));
+        QVERIFY(archive.Restore(m_archiveA, out.path()));
+        QList<ManifestEntry> listed;
+        QVERIFY(ReadManifest(out.filePath(kManifestName), &listed));
+        const QByteArray body = ReadAll(out.filePath("BX0001"));
+        const QByteArray expected =
+            QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[1].name, QStringLiteral("BX0001"));
+        QCOMPARE(listed[1].sha256, expected);
+        archive.HashEntries = true;
+        QVERIFY(archive.List(m_archiveA, &entries));
+        QCOMPARE(entries[1].Sha256, expected);
     }
 
     void restoreBringsEverythingBack()

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -518,6 +519,57 @@ private slots:
         const QString out = freshDir("many-out");
         QVERIFY(a.Restore(dir + "/many.bak", out));
         QCOMPARE(ReadFile(out + "/r.bin"), data);
+    }
+
+    // Restored files wait for their common sync as open files only while
+    // the process may open more.
+    void moreFilesThanOpenFiles()
+    {
+        const QString src = freshDir("files");
+        for (int i = 0; i < 120; ++i)
+            QVERIFY(WriteFile(src + QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar('0')),
+                              TextBytes(100 + i * 300)));
+        Archiver a(2);
+        QVERIFY(a.Backup(src, path("files.bak"), true));
+        const QString out = freshDir("files-out");
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit low = old;
+        low.rlim_cur = 40;
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+        const bool done = a.Restore(path("files.bak"), out);
+        setrlimit(RLIMIT_NOFILE, &old);
+        QVERIFY(done);
+        QCOMPARE(DirEntries(out), DirEntries(src));   // no hidden file is left
+        for (int i = 0; i < 120; i += 7) {
+            const QString name = QStringLiteral("/f%1.txt").arg(i, 3, 10, QChar('0'));
+            QCOMPARE(ReadFile(out + name), ReadFile(src + name));
+        }
+    }
+
+    // A write the system refuses (here a file size limit) fails the restore
+    // with the file's name and leaves neither a part nor a hidden file.
+    void refusedWriteLeavesNothing()
+    {
+        const QString src = freshDir("big");
+        QVERIFY(WriteFile(src + "/big.bin", RandomBytes(40 * 16384, 9)));
+        Archiver a(2);
+        QVERIFY(a.Backup(src, path("big.bak"), true));
+        const QString out = freshDir("big-out");
+        QVERIFY(WriteFile(out + "/big.bin", "old"));
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit low = old;
+        low.rlim_cur = 10 * 16384 + 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        const bool done = a.Restore(path("big.bak"), out);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!done);
+        QCOMPARE(a.errors, QStringList{QStringLiteral("不能写文件：") + out + "/big.bin"});
+        QCOMPARE(DirEntries(out), QStringList{"big.bin"});
+        QCOMPARE(ReadFile(out + "/big.bin"), QByteArray("old"));
     }
 
     void cannotWriteArchive()
