@@ -41,7 +41,7 @@ void GiveAddRight(const QString &user, bool add)
     QVERIFY(SetRight(user, group, add ? "是" : "否", rkAdd, program));
 }
 
-// Overwrites the root page of the index on MONEY_DATE with garbage.
+// Overwrites the root page of the journal's date index with garbage.
 void DamageIndex(const QString &file)
 {
     int root = 0, pageSize = 0;
@@ -50,7 +50,7 @@ void DamageIndex(const QString &file)
         QVERIFY(db.open());
         QVERIFY(db.useRollbackJournal());
         root = db.value("SELECT rootpage FROM sqlite_master WHERE type='index' AND "
-                        "tbl_name='ORB_INTO_OUT_MONEY_TABLE' AND sql LIKE '%(MONEY_DATE)%'")
+                        "tbl_name='ORB_INTO_OUT_MONEY_TABLE' AND sql LIKE '%(MONEY_DATE,%'")
                    .toInt();
         pageSize = db.value("PRAGMA page_size").toInt();
     }
