@@ -198,6 +198,14 @@ std::optional<Cents> ParseCents(const QString &text)
 
 Cents CentsOf(double value)
 {
+    // An amount kept to the cent is the double nearest to n/100; below 2^46
+    // no two cents share a double, so n is then what its shortest text reads
+    // as, without writing and parsing the text.
+    if (std::fabs(value) < 7.0e13) {
+        const long long n = std::llround(value * 100.0);
+        if (double(n) / 100.0 == value)
+            return n;
+    }
     const auto s = ParsePlain(ShortestText(value), 2);
     constexpr Cents kMax = std::numeric_limits<Cents>::max();
     if (!s || s->magnitude > Wide(kMax))

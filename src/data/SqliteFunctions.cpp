@@ -4,27 +4,12 @@
 
 #include <QSqlDriver>
 #include <QVariant>
-#include <cmath>
 #include <limits>
 #include <sqlite3.h>
 
 namespace Orb {
 
 namespace {
-
-// An amount kept to the cent is the double nearest to n/100; below 2^46 no two
-// cents share a double, so n is then exactly what CentsOf reads from the
-// amount's shortest text. Anything else (sub-cent residue, huge values) goes
-// the long way, through CentsOf itself.
-Cents AmountCents(double value)
-{
-    if (std::fabs(value) < 7.0e13) {
-        const long long n = std::llround(value * 100.0);
-        if (double(n) / 100.0 == value)
-            return n;
-    }
-    return CentsOf(value);
-}
 
 struct CentsTotal {
     __int128 sum;
@@ -38,7 +23,7 @@ void SumCentsStep(sqlite3_context *ctx, int, sqlite3_value **argv)
     auto *total = static_cast<CentsTotal *>(sqlite3_aggregate_context(ctx, sizeof(CentsTotal)));
     if (!total)
         return sqlite3_result_error_nomem(ctx);
-    total->sum += AmountCents(sqlite3_value_double(argv[0]));
+    total->sum += CentsOf(sqlite3_value_double(argv[0]));
     total->any = true;
 }
 
