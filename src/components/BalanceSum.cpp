@@ -27,10 +27,6 @@ QString WithoutOrder(const QString &sql)
     return sql.left(at);
 }
 
-} // namespace
-
-namespace {
-
 DecimalSum SumInMemory(TOrbQuery &query, int value, int account, int order, bool closing)
 {
     DecimalSum sum;
@@ -58,9 +54,9 @@ DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &acc
     return BalanceSums(query, {{field, closing}}, accountField, orderField).value(0);
 }
 
-// In the database: each row beside its account's first and last order value
-// (window functions), so the selection is read once for all the footers; a
-// join of the selection to its own per-account edges read it twice a footer.
+// From the rows when the whole selection is read; else in the database, each
+// row beside its account's first and last order value (window functions), so
+// the selection is read once for all the footers.
 QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
                               const QString &accountField, const QString &orderField)
 {
@@ -69,21 +65,23 @@ QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
     const int order = query.fieldIndex(orderField);
     if (!query.Active() || account < 0 || order < 0 || edges.isEmpty())
         return sums;
+    for (const BalanceEdge &e : edges)
+        if (query.fieldIndex(e.field) < 0)
+            return sums;
+    if (query.allLoaded()) {
+        for (int i = 0; i < edges.size(); ++i)
+            sums[i] = SumInMemory(query, query.fieldIndex(edges[i].field), account, order,
+                                  edges[i].closing);
+        return sums;
+    }
     QStringList values, terms;
     for (int i = 0; i < edges.size(); ++i) {
-        const int value = query.fieldIndex(edges[i].field);
-        if (value < 0)
-            return sums;
-        if (query.allLoaded())
-            sums[i] = SumInMemory(query, value, account, order, edges[i].closing);
         values << QStringLiteral("ORB_X.%1 AS ORB_V%2").arg(edges[i].field).arg(i);
         terms << SumCentsSql(QStringLiteral("CASE WHEN ORB_W.ORB_O = ORB_W.%1 THEN ORB_W.ORB_V%2 END")
                                  .arg(edges[i].closing ? QStringLiteral("ORB_LAST")
                                                        : QStringLiteral("ORB_FIRST"))
                                  .arg(i));
     }
-    if (query.allLoaded())
-        return sums;
     const QString sql =
         QStringLiteral("SELECT %1 FROM (SELECT %2, ORB_X.%3 AS ORB_O, "
                        "MIN(ORB_X.%3) OVER (PARTITION BY ORB_X.%4) AS ORB_FIRST, "
