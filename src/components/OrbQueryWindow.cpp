@@ -78,8 +78,9 @@ int ChunkRows()
     return qMin(kFetchChunk, qMax(1, g_windowRows / 2));
 }
 
-// PostgreSQL plans each chunk's statement anew: reading on, larger chunks
-// spread that over more rows.
+// PostgreSQL runs a statement for each chunk, planned anew and, in an order
+// no index gives, sorted anew: reading on, larger chunks spread that over
+// more rows.
 int ReadOnRows()
 {
     return qMin(4 * kFetchChunk, qMax(1, g_windowRows / 2));
@@ -219,7 +220,7 @@ int TOrbQuery::readChunk() const
 {
     if (m_readPos < 0)
         return 0;
-    const bool onward = Database::Engine() == SqlEngine::Postgres && !m_readAfter.isEmpty();
+    const bool onward = Database::Engine() == SqlEngine::Postgres && m_readPos > 0;
     const int chunk = onward ? ReadOnRows() : ChunkRows();
     int n = 0;
     if (m_cursor) {

@@ -816,6 +816,8 @@ private slots:
         QTest::newRow("amounts and doubles") << " ORDER BY MONEY_INTO_NUMBER DESC, "
                                                 "MONEY_NUMBER_FIELD1, MONEY_TYPE_ID DESC";
         QTest::newRow("qualified, key added") << " M ORDER BY M.MONEY_DATE, M.MONEY_TYPE_ID";
+        QTest::newRow("an expression: read at offsets")
+            << " ORDER BY COALESCE(MONEY_TYPE_ID, 'Z') DESC, MONEY_RECORD_ID";
     }
     void windowReadsRowsThatSortAlike()
     {
