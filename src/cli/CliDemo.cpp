@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <libpq-fe.h>
@@ -140,7 +141,12 @@ private:
                 m_copy += "\\N";
                 continue;
             }
-            for (const char c : v.text.toUtf8()) {
+            const QByteArray text = v.text.toUtf8();
+            if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+                m_copy += text;
+                continue;
+            }
+            for (const char c : text) {
                 switch (c) {
                 case '\\': m_copy += "\\\\"; break;
                 case '\t': m_copy += "\\t"; break;
@@ -151,9 +157,12 @@ private:
             }
         }
         m_copy += '\n';
-        if (m_copy.size() >= 32 * 1024 * 1024)
+        // Once streaming, the rows go in small pieces: the server reads one
+        // while the next is made.
+        if (m_copy.size() >= (m_copying ? 1024 * 1024 : 32 * 1024 * 1024))
             sendCopy();
     }
+    static bool NeedsEscape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
     void copyFailed(const char *step)
     {
         throw EDatabaseError(QStringLiteral("演示数据写入%1失败（%2）：%3")
@@ -177,7 +186,7 @@ private:
         }
         if (PQputCopyData(m_conn, m_copy.constData(), int(m_copy.size())) != 1)
             copyFailed("PQputCopyData");
-        m_copy.clear();
+        m_copy.resize(0);   // its room is kept for the next piece
     }
     void endCopy()
     {
