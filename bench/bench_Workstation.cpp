@@ -38,15 +38,17 @@ QString LeafType()
                                      "WHERE LENGTH(MONEY_TYPE_ID) = 9"));
 }
 
-// The journal window's opening statements: its newest rows and its footers.
+// The journal window's opening statements: its newest rows and its footers,
+// summed as the window sums them on the server.
 void OpenJournal()
 {
     auto rows = OpenSql(QStringLiteral("SELECT * FROM ORB_INTO_OUT_MONEY_TABLE ORDER BY MONEY_DATE "
                                        "DESC, MONEY_ID DESC LIMIT 100"));
     while (rows->next()) {
     }
-    GetSqlRow(QStringLiteral("SELECT COUNT(*),") + SumCentsSql(QStringLiteral("MONEY_INTO_NUMBER")) + QLatin1Char(',')
-              + SumCentsSql(QStringLiteral("MONEY_OUT_NUMBER")) + QStringLiteral(" FROM ORB_INTO_OUT_MONEY_TABLE"));
+    GetSqlRow(QStringLiteral("SELECT COUNT(*),") + SumCentsTextSql(QStringLiteral("MONEY_INTO_NUMBER"))
+              + QLatin1Char(',') + SumCentsTextSql(QStringLiteral("MONEY_OUT_NUMBER"))
+              + QStringLiteral(" FROM ORB_INTO_OUT_MONEY_TABLE"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <libpq-fe.h>
@@ -64,8 +65,10 @@ Value Code(int n, int width = 3)
 // the end: two writers filling at once (day and month rows) never overlap.
 class RowWriter {
 public:
-    RowWriter(const QString &table, const QString &columns)
-        : m_table(table), m_columns(columns), m_conn(ServerConnection())
+    // `frozen`: the table was emptied in this transaction, and the server
+    // writes the rows as visible to all (no later vacuum to make them so).
+    RowWriter(const QString &table, const QString &columns, bool frozen = false)
+        : m_table(table), m_columns(columns), m_conn(ServerConnection()), m_frozen(frozen)
     {
     }
     RowWriter(const RowWriter &) = delete;
@@ -138,7 +141,12 @@ private:
                 m_copy += "\\N";
                 continue;
             }
-            for (const char c : v.text.toUtf8()) {
+            const QByteArray text = v.text.toUtf8();
+            if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+                m_copy += text;
+                continue;
+            }
+            for (const char c : text) {
                 switch (c) {
                 case '\\': m_copy += "\\\\"; break;
                 case '\t': m_copy += "\\t"; break;
@@ -149,9 +157,12 @@ private:
             }
         }
         m_copy += '\n';
-        if (m_copy.size() >= 32 * 1024 * 1024)
+        // Once streaming, the rows go in small pieces: the server reads one
+        // while the next is made.
+        if (m_copy.size() >= (m_copying ? 1024 * 1024 : 32 * 1024 * 1024))
             sendCopy();
     }
+    static bool NeedsEscape(char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }
     void copyFailed(const char *step)
     {
         throw EDatabaseError(QStringLiteral("演示数据写入%1失败（%2）：%3")
@@ -163,7 +174,9 @@ private:
         if (m_copy.isEmpty())
             return;
         if (!m_copying) {
-            const QByteArray sql = ("COPY " + m_table + " (" + m_columns + ") FROM STDIN").toUtf8();
+            const QByteArray sql = ("COPY " + m_table + " (" + m_columns + ") FROM STDIN"
+                                    + (m_frozen ? " WITH (FREEZE)" : ""))
+                                       .toUtf8();
             PGresult *r = PQexec(m_conn, sql.constData());
             const bool ready = PQresultStatus(r) == PGRES_COPY_IN;
             PQclear(r);
@@ -173,7 +186,7 @@ private:
         }
         if (PQputCopyData(m_conn, m_copy.constData(), int(m_copy.size())) != 1)
             copyFailed("PQputCopyData");
-        m_copy.clear();
+        m_copy.resize(0);   // its room is kept for the next piece
     }
     void endCopy()
     {
@@ -194,9 +207,59 @@ private:
     QString m_table;
     QString m_columns;
     PGconn *m_conn;
+    bool m_frozen;
     QStringList m_rows;
     QByteArray m_copy;
     bool m_copying = false;
+};
+
+// A table filled on the server in one go: its indexes are dropped before the
+// rows come and built once afterwards from all of them, instead of growing
+// row by row, and it is emptied first so that its rows are written frozen.
+// All inside the caller's transaction: a failure leaves the table as it was.
+class BulkLoad {
+public:
+    explicit BulkLoad(const QString &table) : m_table(table)
+    {
+        if (Database::Engine() != SqlEngine::Postgres)
+            return;
+        // Index builds sort in memory rather than on disk.
+        ExecSqlOrThrow(QStringLiteral("SET LOCAL maintenance_work_mem = '1GB'"));
+        auto q = OpenSql(QStringLiteral(
+            "SELECT i.indexrelid::regclass::text, pg_get_indexdef(i.indexrelid), "
+            "c.conname, pg_get_constraintdef(c.oid) FROM pg_index i LEFT JOIN pg_constraint c "
+            "ON c.conindid = i.indexrelid AND c.conrelid = i.indrelid AND c.contype IN ('p','u') "
+            "WHERE i.indrelid = '%1'::regclass ORDER BY c.conname IS NULL, 1")
+                             .arg(table.toLower()));
+        QStringList drops;
+        while (q->next()) {
+            const QString constraint = q->value(2).toString();
+            if (constraint.isEmpty()) {
+                drops << QStringLiteral("DROP INDEX ") + q->value(0).toString();
+                m_builds << q->value(1).toString();
+            } else {
+                drops.prepend(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(table, constraint));
+                m_builds << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                .arg(table, constraint, q->value(3).toString());
+            }
+        }
+        for (const QString &d : drops)
+            ExecSqlOrThrow(d);
+        ExecSqlOrThrow(QStringLiteral("TRUNCATE ") + table);
+        m_frozen = true;
+    }
+    bool frozen() const { return m_frozen; }
+    void buildIndexes()
+    {
+        for (const QString &b : std::as_const(m_builds))
+            ExecSqlOrThrow(b);
+        m_builds.clear();
+    }
+
+private:
+    QString m_table;
+    QStringList m_builds;
+    bool m_frozen = false;
 };
 
 struct MoneyType {
@@ -441,9 +504,11 @@ QString Memo(std::mt19937_64 &rng, const BookType &t, const Employee &who, const
     }
 }
 
-void WriteJournal(int entries, const QDate &start, const QDate &end, const QList<BookType> &book,
-                  const QList<Account> &accounts, const QList<Employee> &staff,
-                  const Value &user, const Value &today)
+// The journal's entries; what they leave in the ledgers is returned.
+Ledger WriteJournal(int entries, const QDate &start, const QDate &end,
+                    const QList<BookType> &book, const QList<Account> &accounts,
+                    const QList<Employee> &staff, const Value &user, const Value &today,
+                    bool frozen)
 {
     const qint64 span = start.daysTo(end) + 1;
     if (entries / span + 1 > kDaySeconds)
@@ -457,7 +522,8 @@ void WriteJournal(int entries, const QDate &start, const QDate &end, const QList
                       QStringLiteral("MONEY_RECORD_ID,MONEY_ID,MONEY_TYPE_ID,MONEY_ACCOUNT_ID,"
                                      "MONEY_DATE,MONEY_INTO_NUMBER,MONEY_OUT_NUMBER,"
                                      "MONEY_DEPT_NAME,MONEY_EMPLOYEE_NAME,MONEY_TEXT_NOTE,STATUS,"
-                                     "VERIFY_NAME,VERIFY_DATE,CREATE_NAME,CREATE_DATE"));
+                                     "VERIFY_NAME,VERIFY_DATE,CREATE_NAME,CREATE_DATE"),
+                      frozen);
     Ledger ledger;
     QDate day;
     int inDay = 0;
@@ -496,7 +562,7 @@ void WriteJournal(int entries, const QDate &start, const QDate &end, const QList
         }
     }
     journal.flush();
-    WriteLedgers(ledger, accounts, user, today);
+    return ledger;
 }
 
 } // namespace
@@ -542,21 +608,37 @@ int RunDemoCommand(const QStringList &args)
     const Value today = Day(QDate::currentDate());
     const QDate end(QDate::currentDate().year() - 1, 12, 31);
     const QDate start(end.year() - years + 1, 1, 1);
+    // Where the time goes, step by step: a large book takes minutes.
+    QElapsedTimer step;
+    step.start();
+    QStringList steps;
+    const auto done = [&](const QString &what) {
+        steps << QStringLiteral("%1 %2 秒").arg(what).arg(step.restart() / 1000.0, 0, 'f', 1);
+    };
     {
         Transaction t;
+        BulkLoad journal(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
         const QList<Employee> staff = WriteCompany(user, today);
         const QList<BookType> book = BookTypes(topTypes);
         const QList<Account> accounts = BookAccounts(accountCount);
         WriteTypesAndAccounts(book, accounts, start, user, today);
-        WriteJournal(entries, start, end, book, accounts, staff, user, today);
+        const Ledger ledger = WriteJournal(entries, start, end, book, accounts, staff, user, today,
+                                           journal.frozen());
+        done(QStringLiteral("借贷记录"));
+        WriteLedgers(ledger, accounts, user, today);
+        done(QStringLiteral("日账月账"));
+        journal.buildIndexes();
+        done(QStringLiteral("建索引"));
         t.commit();
     }
     // The planner knows the tables' sizes from the start.
     ExecSql(QStringLiteral("ANALYZE"));
-    Say(stdout, QStringLiteral("演示账套已建立：%1 条资金借贷记录，%2 年，用时 %3 秒")
+    done(QStringLiteral("统计"));
+    Say(stdout, QStringLiteral("演示账套已建立：%1 条资金借贷记录，%2 年，用时 %3 秒（%4）")
                     .arg(entries)
                     .arg(years)
-                    .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+                    .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+                    .arg(steps.join(QStringLiteral("，"))));
     Say(stdout, QStringLiteral("登录用户 admin，密码 demo"));
     return 0;
 }

@@ -263,8 +263,10 @@ void TOrbQuery::postInMemory(bool isNew)
     Q_UNUSED(isNew);
     if (inWindow(m_current))
         windowRow(m_current) = m_editBuffer;
-    if (!LocalPost && !allLoaded())
+    if (!LocalPost && !allLoaded()) {
         m_sourceStale = true;
+        rememberWritten(m_editBuffer);
+    }
     m_state = DataSetState::Browse;
     m_insertAt = -1;
     Saved = true;

@@ -263,7 +263,7 @@ void TOrbQuery::First()
     setCurrent(any ? 0 : -1);
 }
 
-// Counts the result again and reads only its tail.
+// Counts the result again (see countsForTail) and reads only its tail.
 void TOrbQuery::Last()
 {
     if (!allLoaded() && !isEditing() && Active()) {
@@ -272,9 +272,10 @@ void TOrbQuery::Last()
             closeReader();
             m_rows.clear();
             m_shift = 0;
-            if (Database::Engine() == SqlEngine::Postgres && m_sourceStale)
-                openReaderAt(0);
-            m_total = countSource();
+            if (countsForTail()) {
+                m_total = countSource();
+                sourceCounted();
+            }
             if (m_total > 0)
                 reread(m_total - 1, true);
         } catch (const std::exception &) {

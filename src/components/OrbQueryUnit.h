@@ -25,6 +25,7 @@ class QAbstractTableModel;
 namespace Orb {
 
 class QueryLink;
+struct ReadOnRun;
 class TOrbQueryModel;
 
 enum class FieldType { Text, Integer, Float, Date, Memo, Picture, Boolean };
@@ -222,7 +223,19 @@ private:
     void openReaderAt(int from) const;
     void closeReader() const;
     int countSource() const;
-    void declarePgCursor() const;
+    int readPgRows(int rows) const;
+    int readPgAt(int rows) const;
+    ReadOnRun pgRun(bool backwards) const;
+    bool readPgBefore(int row, int chunk) const;
+    QString pgUnordered() const;
+    // A row this query wrote: rows read on after the window sort it anew.
+    void rememberWritten(const QList<QVariant> &row);
+    // The result's positions were taken again: no write of ours moves them.
+    void sourceCounted() const;
+    // Whether the tail is placed by counting the result again.
+    bool countsForTail() const;
+    QString pgOffsetSql() const;
+    bool readAsWritten();
     void prepareReadSql();
     QList<QVariant> readRow(const QSqlQuery &q) const;
     void buildFields(const QSqlQuery &q);
@@ -291,10 +304,15 @@ private:
     mutable int m_total = 0;         // rows of the result, as the view counts them
     mutable int m_readPos = -1;      // the source row the reader delivers next; -1 when done
     mutable int m_shift = 0;         // rows inserted minus rows deleted since the last read
-    mutable bool m_sourceStale = false;   // a write since the server cursor was declared
+    mutable bool m_sourceStale = false;   // a write since the result was last counted
     bool m_openCount = false;        // m_total was counted by the open just now
     QString m_readSql;               // the statement as read (with a total order)
     mutable QString m_reverseSql;    // the same in reverse order; empty when not known
+    QStringList m_readOrder;         // its ORDER BY terms, the key added; empty: as written
+    // PostgreSQL: the sort values (literals) of the last row read, to read on
+    // after it; empty when the next rows are read at their offset.
+    mutable QStringList m_readAfter;
+    mutable QSet<QString> m_written;   // PostgreSQL: the keys of the rows that made it stale
     QList<QVariant> m_editBuffer;     // the record being edited or inserted
     QList<QVariant> m_oldValues;      // the stored row when editing began
     int m_current = -1;
@@ -305,7 +323,6 @@ private:
     bool m_beforePostDone = false;
     bool m_eventsTaken = false;
     mutable std::unique_ptr<QSqlQuery> m_cursor;   // SQLite: the open statement
-    mutable QString m_pgCursor;                    // PostgreSQL: a scrollable server cursor
     void openCursor();
     void closeCursor() const;
     QList<QueryLink *> m_links;

@@ -1,9 +1,11 @@
 // TOrbQuery: the window of rows held in memory and how rows outside it are read
 // again. The window streams forward from an open reader; a row further away is
-// read by position: on SQLite a statement started at an OFFSET (or, near the
-// end, the same statement in reverse order), on PostgreSQL the scrollable
-// server cursor moved to the row. A result that fits in the window is read
-// once and held, as it always was.
+// read by position: a statement started at an OFFSET (or, near the end, the
+// same statement in reverse order). On SQLite the reader is one open
+// statement; on PostgreSQL each chunk is a statement of its own, reading on
+// after the last row's sort values: a server cursor held over a commit would
+// compute the whole result before its first row. A result that fits in the
+// window is read once and held, as it always was.
 #include "components/OrbQueryUnit.h"
 
 #include "data/Database.h"
@@ -76,6 +78,14 @@ int ChunkRows()
     return qMin(kFetchChunk, qMax(1, g_windowRows / 2));
 }
 
+// PostgreSQL runs a statement for each chunk, planned anew and, in an order
+// no index gives, sorted anew: reading on, larger chunks spread that over
+// more rows.
+int ReadOnRows()
+{
+    return qMin(4 * kFetchChunk, qMax(1, g_windowRows / 2));
+}
+
 } // namespace
 
 void TOrbQuery::SetWindowRows(int rows)
@@ -90,21 +100,35 @@ int TOrbQuery::WindowRows()
 
 bool TOrbQuery::allLoaded() const
 {
-    return m_winStart == 0 && m_readPos < 0 && m_pgCursor.isEmpty() && m_rows.size() == m_total;
+    return m_winStart == 0 && m_readPos < 0 && m_rows.size() == m_total;
 }
 
-// SQLite reads by position, so the order must be total: the table's key is
-// added after the window's own ORDER BY. Reading the tail in reverse order
-// then gives the same rows as reading to the end.
+// The window reads by position, so the order must be total: the table's key
+// is added after the window's own ORDER BY. Reading the tail in reverse order
+// then gives the same rows as reading to the end. PostgreSQL has no stable
+// order without one: there the key alone orders a statement without ORDER BY.
 void TOrbQuery::prepareReadSql()
 {
     const QString sql = Database::Translate(SQL);
     m_readSql = sql;
     m_reverseSql.clear();
+    m_readOrder.clear();
     static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET|NULLS|UNION)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    const int at = FinalOrderBy(sql);
-    if (Database::Engine() != SqlEngine::Sqlite || at < 0 || sql.contains(limit))
+    // Where the key is no column of the result, or not only one.
+    static const QRegularExpression grouped(
+        QStringLiteral("\\b(DISTINCT|GROUP|HAVING|JOIN|INTERSECT|EXCEPT)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const bool postgres = Database::Engine() == SqlEngine::Postgres;
+    int at = FinalOrderBy(sql);
+    if (sql.contains(limit))
+        return;
+    // A statement PostgreSQL refuses would end the caller's transaction.
+    if (postgres && (sql.contains(grouped) || Transaction::IsOpen(Database::Connection())))
+        return;
+    if (postgres && at < 0 && !sql.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
+        at = sql.size();   // ordered by the key alone
+    if (at < 0)
         return;
     QStringList terms;
     for (const QString &t : sql.mid(at + 8).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -116,22 +140,28 @@ void TOrbQuery::prepareReadSql()
         for (const QString &key : table->primaryKey)
             if (!named.contains(key.toUpper()))
                 terms << key;
+    if (terms.isEmpty())
+        return;
     QStringList reversed;
     for (const QString &t : terms)
         reversed << Reversed(t);
-    m_readSql = sql.left(at) + QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
-    m_reverseSql = sql.left(at) + QStringLiteral("ORDER BY ") + reversed.join(QStringLiteral(", "));
+    const QString head = at < sql.size() ? sql.left(at) : sql + QLatin1Char(' ');
+    m_readSql = head + QStringLiteral("ORDER BY ") + terms.join(QStringLiteral(", "));
+    m_reverseSql = head + QStringLiteral("ORDER BY ") + reversed.join(QStringLiteral(", "));
+    m_readOrder = terms;
 }
 
-void TOrbQuery::declarePgCursor() const
+// The statement as written, when the one with the key was refused; false
+// when it was read as written already.
+bool TOrbQuery::readAsWritten()
 {
-    closeCursor();
-    static int counter = 0;
-    m_pgCursor = QStringLiteral("orb_cursor_%1").arg(++counter);
-    Database::Exec(QStringLiteral("DECLARE ") + m_pgCursor
-                   + QStringLiteral(" SCROLL CURSOR WITH HOLD FOR ") + Database::Translate(SQL));
-    m_sourceStale = false;
-    m_readPos = 0;
+    const QString sql = Database::Translate(SQL);
+    if (m_readSql == sql)
+        return false;
+    m_readSql = sql;
+    m_reverseSql.clear();
+    m_readOrder.clear();
+    return true;
 }
 
 // Positions the reader on the result's row `from` (0-based).
@@ -139,12 +169,11 @@ void TOrbQuery::openReaderAt(int from) const
 {
     closeReader();
     if (Database::Engine() == SqlEngine::Postgres) {
-        if (m_pgCursor.isEmpty() || m_sourceStale) {
-            declarePgCursor();   // a new snapshot, with this query's own writes
+        if (m_sourceStale) {   // positions as they are now, with this query's own writes
             m_total = countSource();
+            sourceCounted();
         }
-        Database::Exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(from).arg(m_pgCursor));
-        m_readPos = from;
+        m_readPos = from;   // read by the next chunk
         return;
     }
     auto q = std::make_unique<QSqlQuery>(Database::Connection());
@@ -163,17 +192,27 @@ void TOrbQuery::closeReader() const
 {
     m_cursor.reset();
     m_readPos = -1;
+    m_readAfter.clear();
 }
 
 void TOrbQuery::closeCursor() const
 {
     closeReader();
-    if (!m_pgCursor.isEmpty()) {
-        const QString name = m_pgCursor;
-        m_pgCursor.clear();
-        if (Database::IsOpen())
-            ExecSql(QStringLiteral("CLOSE ") + name);
-    }
+}
+
+// SQLite counts whenever it places rows from the end. PostgreSQL keeps the
+// positions it counted, as a cursor over the result would, until a write of
+// this query's own moves them: counting ten million rows takes longer than
+// reading the last ones.
+bool TOrbQuery::countsForTail() const
+{
+    return Database::Engine() == SqlEngine::Sqlite || m_sourceStale;
+}
+
+void TOrbQuery::sourceCounted() const
+{
+    m_sourceStale = false;
+    m_written.clear();
 }
 
 // Appends the reader's next rows to the window; the number read.
@@ -181,22 +220,16 @@ int TOrbQuery::readChunk() const
 {
     if (m_readPos < 0)
         return 0;
-    const int chunk = ChunkRows();
+    const bool onward = Database::Engine() == SqlEngine::Postgres && m_readPos > 0;
+    const int chunk = onward ? ReadOnRows() : ChunkRows();
     int n = 0;
     if (m_cursor) {
         while (n < chunk && m_cursor->next()) {
             m_rows << readRow(*m_cursor);
             ++n;
         }
-    } else if (!m_pgCursor.isEmpty()) {
-        QSqlQuery q = Database::Exec(
-            QStringLiteral("FETCH FORWARD %1 FROM %2").arg(chunk).arg(m_pgCursor));
-        if (m_fields.isEmpty())
-            const_cast<TOrbQuery *>(this)->buildFields(q);
-        while (q.next()) {
-            m_rows << readRow(q);
-            ++n;
-        }
+    } else if (Database::Engine() == SqlEngine::Postgres) {
+        n = readPgRows(chunk);
     }
     m_readPos += n;
     if (n < chunk) {   // the end of the result
@@ -226,14 +259,7 @@ void TOrbQuery::readOn(int row) const
 // The rows of the result as the source counts them now.
 int TOrbQuery::countSource() const
 {
-    if (m_pgCursor.isEmpty())
-        return int(CountRows(SQL));
-    QSqlQuery q = Database::Exec(QStringLiteral("MOVE ABSOLUTE 0 IN ") + m_pgCursor);
-    q = Database::Exec(QStringLiteral("MOVE FORWARD ALL IN ") + m_pgCursor);
-    const int n = q.numRowsAffected();
-    if (m_readPos >= 0)
-        Database::Exec(QStringLiteral("MOVE ABSOLUTE %1 IN %2").arg(m_readPos).arg(m_pgCursor));
-    return n;
+    return int(CountRows(SQL));
 }
 
 // Reads the last rows from `from` on through the reverse statement; false
@@ -267,17 +293,24 @@ bool TOrbQuery::readTail(int from) const
 void TOrbQuery::reread(int row, bool counted) const
 {
     const int n = g_windowRows;
+    const bool back = row < m_winStart;
     const int ahead = row <= n / 4 ? row : qMin(n / 4, 4 * ChunkRows());
-    const int from = qMax(0, row < m_winStart ? row - n * 3 / 4 : row - ahead);
+    const int from = qMax(0, back ? row - n * 3 / 4 : row - ahead);
     closeReader();
     m_rows.clear();
     m_winStart = from;
     m_shift = 0;
     const bool nearEnd = m_total - from <= n && m_total - from < from;
-    if (Database::Engine() == SqlEngine::Sqlite && nearEnd) {
-        const int fromEnd = m_total - from;
-        if (!counted)
+    if (nearEnd) {
+        int fromEnd = m_total - from;
+        // Read by a statement of its own, each row costs: only a chunk
+        // before the row, the rest when it is scrolled to.
+        if (Database::Engine() == SqlEngine::Postgres && !back)
+            fromEnd = qMin(fromEnd, m_total - row + ChunkRows());
+        if (!counted && countsForTail()) {
             m_total = countSource();   // the tail is placed by counting from the end
+            sourceCounted();
+        }
         if (row < m_total && readTail(qMax(0, m_total - fromEnd)))
             return;
         m_winStart = from;
@@ -296,9 +329,16 @@ bool TOrbQuery::ensureRow(int row) const
         return false;
     const int end = m_winStart + m_rows.size();
     try {
-        if (m_readPos >= 0 && m_readPos + m_shift == end && row >= end && row - end < g_windowRows)
+        // On PostgreSQL a write of this query's own may have moved the rows
+        // still to be read: unless they are read on by their sort values,
+        // they are placed again by position.
+        const bool readOnward = !(m_sourceStale && Database::Engine() == SqlEngine::Postgres
+                                  && m_readAfter.isEmpty());
+        if (readOnward && m_readPos >= 0 && m_readPos + m_shift == end && row >= end
+            && row - end < g_windowRows)
             readOn(row);
-        else
+        else if (!(Database::Engine() == SqlEngine::Postgres && row < m_winStart
+                   && m_winStart - row < g_windowRows && readPgBefore(row, ChunkRows())))
             reread(row);
     } catch (const std::exception &) {
         closeReader();
@@ -322,7 +362,18 @@ void TOrbQuery::openCursor()
     m_total = 0;
     prepareReadSql();
     if (Database::Engine() == SqlEngine::Postgres) {
-        declarePgCursor();
+        sourceCounted();
+        openReaderAt(0);
+        try {
+            m_openCount = readChunk() == ChunkRows();
+        } catch (const std::exception &) {
+            if (Transaction::IsOpen(Database::Connection()) || !readAsWritten())
+                throw;
+            m_fields.clear();
+            m_rows.clear();
+            openReaderAt(0);
+            m_openCount = readChunk() == ChunkRows();
+        }
     } else {
         try {
             openReaderAt(0);
@@ -334,8 +385,8 @@ void TOrbQuery::openCursor()
             openReaderAt(0);
         }
         buildFields(*m_cursor);
+        m_openCount = readChunk() == ChunkRows();
     }
-    m_openCount = readChunk() == ChunkRows();
     if (m_openCount)
         m_total = countSource();
 }

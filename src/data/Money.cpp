@@ -356,10 +356,13 @@ DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest)
     return sum;
 }
 
+// The server sums decimals exactly, and its amount columns hold two places
+// (NUMERIC(15,2)): the amounts are added as they are. Turning each into whole
+// cents first took as long again as reading the rows.
 QString SumCentsTextSql(const QString &column)
 {
-    return QStringLiteral("CAST(SUM(CAST(ROUND(") + column
-           + QStringLiteral("*100) AS BIGINT)) AS VARCHAR(48))");
+    return QStringLiteral("CAST(SUM(CAST(") + column
+           + QStringLiteral(" AS NUMERIC)) * 100 AS VARCHAR(48))");
 }
 
 DecimalSum CentsTextValue(const QVariant &value)

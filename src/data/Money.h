@@ -78,8 +78,8 @@ Cents SumCentsValue(const QVariant &value);
 // - on SQLite two integer select terms, the whole yuan and the rest in
 //   cents, read back by ExactSumValue (the yuan of ten million such
 //   amounts still fit);
-// - on PostgreSQL, whose integer sum is an exact numeric, that sum as text,
-//   read back by CentsTextValue.
+// - on PostgreSQL, whose amounts are exact decimals of two places, their
+//   decimal sum in cents as text, read back by CentsTextValue.
 QString ExactSumSql(const QString &column);
 DecimalSum ExactSumValue(const QVariant &whole, const QVariant &rest);
 QString SumCentsTextSql(const QString &column);

@@ -54,6 +54,40 @@ void AddNumberedEntries(int n)
     t.commit();
 }
 
+// Journal rows whose sort columns repeat, are empty or NULL: MONEY_TYPE_ID
+// NULL, '', 'A' or 'B'; MONEY_DATE NULL or one of three days; amounts in
+// cents that a double does not hold exactly; MONEY_RECORD_ID R000....
+void AddRowsThatSortAlike(int n)
+{
+    Transaction t;
+    QSqlQuery ins = Database::Prepare("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,"
+                                      "MONEY_ID,MONEY_TYPE_ID,MONEY_DATE,MONEY_INTO_NUMBER,"
+                                      "MONEY_NUMBER_FIELD1) VALUES(?,?,?,?,?,?)");
+    const QVariant types[] = {QVariant(QMetaType(QMetaType::QString)), QString(""), QString("A"),
+                              QString("B")};
+    const QVariant days[] = {QVariant(QMetaType(QMetaType::QDate)), QDate(2009, 1, 5),
+                             QDate(2009, 1, 6), QDate(2009, 2, 1)};
+    for (int i = 0; i < n; ++i) {
+        ins.addBindValue(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')));
+        ins.addBindValue(QString::number(i));
+        ins.addBindValue(types[i % 4]);
+        ins.addBindValue(days[i / 3 % 4]);
+        ins.addBindValue(0.07 * (i % 5));
+        ins.addBindValue(0.1 * (i % 3));
+        Database::ExecPrepared(ins);
+    }
+    t.commit();
+}
+
+// The MONEY_IDs of the query's rows from the first to the last.
+QStringList WalkedIds(TOrbQuery &q)
+{
+    QStringList ids;
+    for (q.First(); !q.Eof(); q.Next())
+        ids << q.text("MONEY_ID");
+    return ids;
+}
+
 // A journal of 50 rows read through a window of 8 (or as many as asked).
 struct WindowedJournal {
     TOrbQuery q;
@@ -778,6 +812,79 @@ private slots:
         QCOMPARE(m->data(m->index(2, w.q.fieldIndex("MONEY_ID"))).toString(), all[2]);
         QVERIFY(w.q.loadedCount() <= window);
         QCOMPARE(w.q.SqlSum("MONEY_INTO_NUMBER").text(), QString::number(rows));
+    }
+
+    // Read a few rows at a time, on from the last one's sort values, the
+    // rows come as the whole result lists them, however many sort alike.
+    void windowReadsRowsThatSortAlike_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("NULLs and empty texts") << " ORDER BY MONEY_TYPE_ID";
+        QTest::newRow("NULLs descending") << " ORDER BY MONEY_TYPE_ID DESC";
+        QTest::newRow("dates with NULLs, then a text")
+            << " ORDER BY MONEY_DATE DESC, MONEY_TYPE_ID";
+        QTest::newRow("amounts and doubles") << " ORDER BY MONEY_INTO_NUMBER DESC, "
+                                                "MONEY_NUMBER_FIELD1, MONEY_TYPE_ID DESC";
+        QTest::newRow("qualified, key added") << " M ORDER BY M.MONEY_DATE, M.MONEY_TYPE_ID";
+        QTest::newRow("an expression: read at offsets")
+            << " ORDER BY COALESCE(MONEY_TYPE_ID, 'Z') DESC, MONEY_RECORD_ID";
+    }
+    void windowReadsRowsThatSortAlike()
+    {
+        QFETCH(QString, order);
+        AddRowsThatSortAlike(50);
+        TOrbQuery whole;
+        whole.setTableName(kJournal);
+        whole.SQL += order;
+        whole.OpenQuery();
+        QVERIFY(whole.allLoaded());
+        const QStringList all = WalkedIds(whole);
+        QCOMPARE(all.size(), 50);
+
+        TOrbQuery::SetWindowRows(8);
+        TOrbQuery q;
+        q.setTableName(kJournal);
+        q.SQL = whole.SQL;
+        q.OpenQuery();
+        QCOMPARE(WalkedIds(q), all);
+        // A jump back into the middle, read at its offset and on from there.
+        QVERIFY(q.MoveTo(21));
+        QCOMPARE(q.text("MONEY_ID"), all[21]);
+        for (int row = 22; row < 34; ++row) {
+            q.Next();
+            QCOMPARE(q.text("MONEY_ID"), all[row]);
+        }
+        q.Last();
+        QStringList back{q.text("MONEY_ID")};
+        while (q.Prior(), !q.Bof())
+            back.prepend(q.text("MONEY_ID"));
+        QCOMPARE(back, all);
+        TOrbQuery::SetWindowRows(20000);
+    }
+
+    // A row saved with a new place in the order is listed once, at that place.
+    void savedRowListedOnceAtItsPlace()
+    {
+        WindowedJournal w(" ORDER BY MONEY_ID");
+        QVERIFY(w.q.MoveTo(2));
+        const QString moved = w.id();
+        w.q.EditRecord();
+        w.q.setText("MONEY_ID", "999");
+        w.q.SaveRecord();
+        // Read on past it: shown where it was edited, and not again.
+        QStringList ids = WalkedIds(w.q);
+        if (m_engine == SqlEngine::Postgres) {   // SQLite's open statement meets it again
+            QCOMPARE(ids.size(), 50);
+            QCOMPARE(ids.count("999"), 1);
+            QVERIFY(!ids.contains(moved));
+        }
+        // Read again: at its new place.
+        w.q.Last();
+        QCOMPARE(w.id(), QString("999"));
+        ids = WalkedIds(w.q);
+        QCOMPARE(ids.size(), 50);
+        QCOMPARE(ids.count("999"), 1);
+        QCOMPARE(ids.last(), QString("999"));
     }
 
     void windowEditsSavesAndDeletesFarRows()
