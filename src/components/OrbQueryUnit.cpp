@@ -263,21 +263,27 @@ void TOrbQuery::First()
     setCurrent(any ? 0 : -1);
 }
 
-// Counts the result again (see countsForTail) and reads only its tail.
+// Counts the result again (see countsForTail) and reads only its tail; a
+// window that holds the tail of a result unchanged since it was counted stays.
 void TOrbQuery::Last()
 {
     if (!allLoaded() && !isEditing() && Active()) {
         const int before = m_total;
         try {
-            closeReader();
-            m_rows.clear();
-            m_shift = 0;
-            if (countsForTail()) {
-                m_total = countSource();
-                sourceCounted();
+            const bool recount = countsForTail();
+            const bool holdsTail = m_shift == 0 && !m_rows.isEmpty()
+                                   && m_winStart + m_rows.size() == m_total;
+            if (recount || !holdsTail) {
+                closeReader();
+                m_rows.clear();
+                m_shift = 0;
+                if (recount) {
+                    m_total = countSource();
+                    sourceCounted();
+                }
+                if (m_total > 0)
+                    reread(m_total - 1, true);
             }
-            if (m_total > 0)
-                reread(m_total - 1, true);
         } catch (const std::exception &) {
             closeReader();
         }

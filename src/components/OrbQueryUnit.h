@@ -305,6 +305,7 @@ private:
     mutable int m_readPos = -1;      // the source row the reader delivers next; -1 when done
     mutable int m_shift = 0;         // rows inserted minus rows deleted since the last read
     mutable bool m_sourceStale = false;   // a write since the result was last counted
+    mutable QString m_countMark;     // SQLite: the database's change mark when last counted
     bool m_openCount = false;        // m_total was counted by the open just now
     QString m_readSql;               // the statement as read (with a total order)
     mutable QString m_reverseSql;    // the same in reverse order; empty when not known

@@ -200,13 +200,18 @@ void TOrbQuery::closeCursor() const
     closeReader();
 }
 
-// SQLite counts whenever it places rows from the end. PostgreSQL keeps the
-// positions it counted, as a cursor over the result would, until a write of
-// this query's own moves them: counting ten million rows takes longer than
-// reading the last ones.
+// SQLite counts again when it places rows from the end unless the database
+// is unchanged since the last count (another connection may have added rows).
+// PostgreSQL keeps the positions it counted, as a cursor over the result
+// would, until a write of this query's own moves them: counting ten million
+// rows takes longer than reading the last ones.
 bool TOrbQuery::countsForTail() const
 {
-    return Database::Engine() == SqlEngine::Sqlite || m_sourceStale;
+    if (m_sourceStale)
+        return true;
+    if (Database::Engine() != SqlEngine::Sqlite)
+        return false;
+    return m_countMark.isEmpty() || Database::ChangeMark() != m_countMark;
 }
 
 void TOrbQuery::sourceCounted() const
@@ -259,7 +264,10 @@ void TOrbQuery::readOn(int row) const
 // The rows of the result as the source counts them now.
 int TOrbQuery::countSource() const
 {
-    return int(CountRows(SQL));
+    const QString mark = Database::ChangeMark();   // taken first: a change while counting shows
+    const int rows = int(CountRows(SQL));
+    m_countMark = mark;
+    return rows;
 }
 
 // Reads the last rows from `from` on through the reverse statement; false
@@ -360,6 +368,7 @@ void TOrbQuery::openCursor()
     m_winStart = 0;
     m_shift = 0;
     m_total = 0;
+    m_countMark.clear();
     prepareReadSql();
     if (Database::Engine() == SqlEngine::Postgres) {
         sourceCounted();

@@ -223,6 +223,18 @@ SqlEngine Database::Engine()
     return g_link.isPostgres() ? SqlEngine::Postgres : SqlEngine::Sqlite;
 }
 
+QString Database::ChangeMark()
+{
+    if (Engine() != SqlEngine::Sqlite || !IsOpen())
+        return {};
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"))
+        || !q.next())
+        return {};
+    return q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+}
+
 const LinkConfig &Database::Link()
 {
     return g_link;

@@ -46,6 +46,10 @@ public:
     static QSqlDatabase Connection();
     static SqlEngine Engine();
     static const LinkConfig &Link();
+    // On SQLite a mark that differs whenever the database may have changed
+    // since it was taken (a row written by this connection, a commit by any
+    // other); empty when not known, as on PostgreSQL.
+    static QString ChangeMark();
 
     // A second, independent connection on the same link (workers, tests).
     static QSqlDatabase OpenExtraConnection(const QString &name);

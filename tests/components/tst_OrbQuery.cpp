@@ -972,6 +972,34 @@ private slots:
         QCOMPARE(w.id(), QString("49"));
     }
 
+    // On SQLite the last row is placed by the count taken when the result was
+    // read unless the database changed since: rows added by another connection,
+    // or by this one outside the query, show at the end.
+    void lastRowSeesRowsAddedSinceTheCount()
+    {
+        if (m_engine != SqlEngine::Sqlite)
+            QSKIP("PostgreSQL keeps the positions it counted until a write of the query's own");
+        WindowedJournal w;
+        w.q.Last();
+        QCOMPARE(w.id(), QString("49"));
+        {
+            QSqlDatabase other = Database::OpenExtraConnection("second");
+            Database::Exec(other, "INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID) "
+                                  "VALUES('R050','50')");
+        }
+        QSqlDatabase::removeDatabase("second");
+        w.q.Last();
+        QCOMPARE(w.id(), QString("50"));
+        QCOMPARE(w.q.RecordCount(), 51);
+        w.q.First();
+        Database::Exec("INSERT INTO ORB_INTO_OUT_MONEY_TABLE(MONEY_RECORD_ID,MONEY_ID) "
+                       "VALUES('R051','51')");
+        w.q.Last();
+        QCOMPARE(w.id(), QString("51"));
+        QCOMPARE(w.q.RecordCount(), 52);
+        QCOMPARE(w.q.RecNo(), 51);
+    }
+
     // The balance footers of a ledger selection: each account's first day
     // brings its prior balance, its last day its closing balance, the same
     // whether the rows are all read or only a window of them.
