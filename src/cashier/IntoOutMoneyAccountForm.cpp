@@ -317,8 +317,10 @@ void TIntoOutMoneyAccountForm::readList()
     q->OpenQuery();
     grid->setEnabled(true);
     m_stack->setCurrentWidget(grid);
-    fitGridBesideChart();
+    // The chart takes its new lines before the split moves: moved first, it
+    // laid out the lines it was about to drop.
     refreshChart();
+    fitGridBesideChart();
 }
 
 // The balances (本日结存, 本月结存) end the main columns: the grid widens to
@@ -343,14 +345,20 @@ void TIntoOutMoneyAccountForm::fitGridBesideChart()
     };
     if (sizes.value(0) >= needed())
         return;
-    if (needed() > room - kChartLeast)
+    if (needed() > room - kChartLeast) {
+        // What the rows shown need: by default the view measures a thousand
+        // rows, each cell laid out, which took longer than reading them.
+        const int precision = header->resizeContentsPrecision();
+        header->setResizeContentsPrecision(0);
         for (int c = 0; c <= closing; ++c) {
-            // Public on the base class: what the rows shown need.
+            // Public on the base class.
             const int fit = std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c),
                                      header->sectionSizeHint(c));
             if (!view->isColumnHidden(c) && fit < header->sectionSize(c))
                 view->setColumnWidth(c, fit);
         }
+        header->setResizeContentsPrecision(precision);
+    }
     const int width = std::min(needed(), room - kChartLeast);
     m_split->setSizes({width, room - width});
 }
