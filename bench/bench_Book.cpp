@@ -4,7 +4,9 @@
 // posting dated recently and one back-dated (each undone again, the median of
 // a few), and walking every row of the journal; with the anchor statements of
 // the figures the engine's client can run (BenchAnchor.h).
-// Usage: bench_Book DATADIR   (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
+// Usage: bench_Book DATADIR [--no-walk]   (ORB_BENCH_PG=… for a PostgreSQL
+//        book, BenchLink.h; --no-walk leaves out the walk, which takes minutes
+//        on ten million entries)
 #include "cashier/Posting.h"
 #include "components/OrbQueryUnit.h"
 #include "data/Database.h"
@@ -51,7 +53,7 @@ void Append(const QString &month)
                      .arg(month)});
 }
 
-void OpenAndLast()
+void OpenAndLast(bool walk)
 {
     TOrbQuery q;
     q.setTableName(QStringLiteral("ORB_INTO_OUT_MONEY_TABLE"));
@@ -72,6 +74,8 @@ void OpenAndLast()
                                             "MONEY_DATE DESC,MONEY_ID DESC LIMIT %1")
                                  .arg(kAnchorFirstRows)});
     Print("last_row_peak_rss", PeakRssKb() / 1024.0, "MB");
+    if (!walk)
+        return;
     // Every row once from the first, as a user holding the down key would.
     t.restart();
     int rows = 0;
@@ -103,7 +107,7 @@ void Posting(const char *name, const QDate &date)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (!OpenBenchBook(argc, argv, "bench_Book DATADIR"))
+    if (!OpenBenchBook(argc, argv, "bench_Book DATADIR [--no-walk]"))
         return 2;
     LogonUserName = QStringLiteral("bench");
     const QDate last = QDate::fromString(
@@ -112,6 +116,6 @@ int main(int argc, char **argv)
     Append(last.toString(QStringLiteral("yyyyMM")));
     Posting("posting_recent", last);
     Posting("posting_backdated", last.addYears(-3));
-    OpenAndLast();   // last: its peak memory is the process's
+    OpenAndLast(!(argc > 2 && QByteArray(argv[2]) == "--no-walk"));   // last: its peak memory is the process's
     return 0;
 }

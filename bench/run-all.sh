@@ -4,8 +4,11 @@
 # timed), runs the benchmarks on it and prints each of our figures beside the
 # engine's own client (sqlite3, or psql on the same cluster) running the
 # equivalent statements on the same book, with the ratio and its goal:
-#   bench/run-all.sh [--engines sqlite,pg] [BUILD_DIR] [SIZES...]
-#   (default: both engines, build, 10000 1000000)
+#   bench/run-all.sh [--engines sqlite,pg] [--runs N] [BUILD_DIR] [SIZES...]
+#   (default: both engines, one run, build, 10000 1000000)
+# With --runs N each benchmark runs N times on the same book and each figure
+# is the median of its runs (the walk over every row, minutes on ten million
+# entries, runs once); the book is built once.
 # The benchmarks print those statements as "anchor" lines (bench/BenchAnchor.h);
 # the client runs them three times (.timer on / \timing on) and the best round
 # counts (statements of a few ms: the mean of a hundred runs). PostgreSQL runs
@@ -18,10 +21,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 engines=sqlite,pg
-if [ "${1:-}" = --engines ]; then
-    engines=${2:?"--engines needs a list such as sqlite,pg"}
+runs=1
+while [ $# -gt 0 ]; do
+    case $1 in
+    --engines) engines=${2:?"--engines needs a list such as sqlite,pg"} ;;
+    --runs) runs=${2:?"--runs needs a number"} ;;
+    *) break ;;
+    esac
     shift 2
-fi
+done
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "--runs needs a whole number, not $runs" >&2; exit 2; }
 build=build
 if [ $# -gt 0 ] && ! [[ $1 =~ ^[0-9]+$ ]]; then
     build=$1
@@ -94,12 +103,44 @@ measure() {
     awk 'END{printf "%.3f %.1f\n", $1, $2/1024}' "$work/time"
 }
 
-# Runs one benchmark on the book; its figures go to $work/NAME.txt.
+# Runs one benchmark on the book $runs times; its figures go to $work/NAME.txt,
+# each the median of its runs (the anchors as the first run printed them).
 run_bench() {
     local name=$1
     shift
-    "${exe[$name]}" "$@" >"$work/$name.txt" 2>"$work/$name.err" \
-        || fail "$name on $engine $n: $(tail -n 3 "$work/$name.err")"
+    local r args
+    for r in $(seq "$runs"); do
+        args=("$@")
+        [ "$name" != bench_Book ] || [ "$r" = 1 ] || args+=(--no-walk)
+        "${exe[$name]}" "${args[@]}" >"$work/$name.$r.txt" 2>"$work/$name.err" \
+            || fail "$name on $engine $n: $(tail -n 3 "$work/$name.err")"
+    done
+    median_figures "$work/$name" >"$work/$name.txt"
+}
+
+# The lines "name<TAB>value<TAB>unit" of PREFIX.1.txt, PREFIX.2.txt, ...: each
+# name once, in the order first met, with the median of its numeric values
+# (the lower middle of an even count); the anchors of the first run.
+median_figures() {
+    local files=()
+    for r in $(seq "$runs"); do [ -f "$1.$r.txt" ] && files+=("$1.$r.txt"); done
+    [ ${#files[@]} -gt 0 ] || return 0
+    awk -F'\t' -v OFS='\t' '
+        $1 == "anchor" { if (FILENAME == ARGV[1]) print; next }
+        {
+            if (!($1 in seen)) { seen[$1] = 1; order[++k] = $1; first[$1] = $0 }
+            if ($2 ~ /^-?[0-9]+(\.[0-9]+)?$/) { v[$1, ++m[$1]] = $2 + 0; unit[$1] = $3 }
+        }
+        END {
+            for (i = 1; i <= k; i++) {
+                key = order[i]
+                if (!m[key]) { print first[key]; continue }
+                for (a = 1; a <= m[key]; a++) x[a] = v[key, a]
+                for (a = 2; a <= m[key]; a++)
+                    for (b = a; b > 1 && x[b - 1] > x[b]; b--) { t = x[b]; x[b] = x[b - 1]; x[b - 1] = t }
+                print key, x[int((m[key] + 1) / 2)], unit[key]
+            }
+        }' "${files[@]}"
 }
 fig() { awk -F'\t' -v k="$2" '$1==k{print $2; exit}' "$work/$1.txt" 2>/dev/null; }
 
@@ -322,7 +363,7 @@ one_book() {
 }
 
 echo "orbcashier $(git rev-parse --short HEAD 2>/dev/null || echo '?') beside the engine's client;" \
-    "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+    "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); each figure the median of $runs run(s)"
 for engine in "${engine_list[@]}"; do
     for n in "${sizes[@]}"; do
         one_book
