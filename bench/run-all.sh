@@ -12,7 +12,8 @@
 # The benchmarks print those statements as "anchor" lines (bench/BenchAnchor.h);
 # the client runs them three times (.timer on / \timing on) and the best round
 # counts (statements of a few ms: the mean of a hundred runs). PostgreSQL runs
-# in a throwaway cluster (scripts/test-env.sh).
+# in a throwaway cluster (scripts/test-env.sh) that syncs its writes, as a
+# server keeping books would (ORB_PG_FSYNC=off for one that does not).
 # A goal missed is printed as "missed"; the exit status is nonzero only when a
 # command failed. Run it on a quiet machine. The builds it needs:
 # orbcashier-cli bench_Book bench_Journal bench_AccountLedger bench_Statistics
@@ -65,6 +66,7 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [[ ,$engines, == *,pg,* ]]; then
+    export ORB_PG_FSYNC=${ORB_PG_FSYNC:-on}
     . scripts/test-env.sh
     trap 'orb_stop_pg; rm -rf "$work"' EXIT
     pg_field() { tr ';' '\n' <<<"$ORB_TEST_PG" | sed -n "s/^$1=//p"; }

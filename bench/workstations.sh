@@ -13,6 +13,8 @@ entries=${3:-1000000}
 cli=$(readlink -f build/src/app/orbcashier-cli)
 ws=$(readlink -f build/bench/bench_Workstation)
 for exe in "$cli" "$ws"; do [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }; done
+# A server that syncs its writes, as one keeping books would.
+export ORB_PG_FSYNC=${ORB_PG_FSYNC:-on}
 . scripts/test-env.sh
 work=$(mktemp -d /tmp/orb-workstations.XXXXXX)
 trap 'orb_stop_pg; rm -rf "$work"' EXIT

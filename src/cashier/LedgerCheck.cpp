@@ -125,11 +125,7 @@ void SumEntries(std::map<QString, Account> *accounts)
     const QString verified = QStringLiteral("FROM ORB_INTO_OUT_MONEY_TABLE WHERE STATUS = ")
                              + QuotedStr(kStatusVerified)
                              + QStringLiteral(" AND MONEY_DATE IS NOT NULL");
-    // The server's amounts are exact decimals of two places: their sum is too.
-    auto cents = [postgres](const char *column) {
-        const QString c = QLatin1String(column);
-        return postgres ? QStringLiteral("CAST(SUM(%1) * 100 AS BIGINT)").arg(c) : SumCentsSql(c);
-    };
+    auto cents = [](const char *column) { return SumCentsSql(QLatin1String(column)); };
     const QString textFlag =
         postgres ? QStringLiteral("0")
                  : QStringLiteral("MAX(typeof(MONEY_INTO_NUMBER) NOT IN ('integer','real','null') "

@@ -68,8 +68,9 @@ double CentsToDouble(Cents cents);
 // a stored value never carries binary residue into the next addition.
 QString RoundCentSql(const QString &expression);
 // The exact sum of an amount column as an integer number of cents (NULL over
-// no rows): each value is turned into whole cents before it is added, so
-// neither engine sums binary fractions.
+// no rows): on SQLite each value is turned into whole cents before it is
+// added, so no binary fractions are summed; on PostgreSQL the amounts are
+// decimals of two places, whose sum is exact as it stands.
 QString SumCentsSql(const QString &column);
 // A value read back from SumCentsSql: 0 for NULL.
 Cents SumCentsValue(const QVariant &value);
