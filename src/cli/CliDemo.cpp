@@ -213,18 +213,16 @@ private:
     bool m_copying = false;
 };
 
-// A table filled in one go: its indexes are dropped before the rows come and
-// built once afterwards from all of them, instead of growing row by row; on
-// the server it is emptied first so that its rows are written frozen. All
-// inside the caller's transaction: a failure leaves the table as it was.
+// A table filled on the server in one go: its indexes are dropped before the
+// rows come and built once afterwards from all of them, instead of growing
+// row by row, and it is emptied first so that its rows are written frozen.
+// All inside the caller's transaction: a failure leaves the table as it was.
 class BulkLoad {
 public:
     explicit BulkLoad(const QString &table) : m_table(table)
     {
-        if (Database::Engine() != SqlEngine::Postgres) {
-            dropLocalIndexes();
+        if (Database::Engine() != SqlEngine::Postgres)
             return;
-        }
         // Index builds sort in memory rather than on disk.
         ExecSqlOrThrow(QStringLiteral("SET LOCAL maintenance_work_mem = '1GB'"));
         auto q = OpenSql(QStringLiteral(
@@ -251,24 +249,6 @@ public:
         m_frozen = true;
     }
     bool frozen() const { return m_frozen; }
-    // SQLite: the indexes made by CREATE INDEX (those of the key and of the
-    // unique columns belong to the table and stay); each is sorted in memory
-    // once the rows are in.
-    void dropLocalIndexes()
-    {
-        auto q = OpenSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                        "AND sql IS NOT NULL AND tbl_name = ")
-                         + QuotedStr(m_table));
-        QStringList drops;
-        while (q->next()) {
-            drops << QStringLiteral("DROP INDEX ") + q->value(0).toString();
-            m_builds << q->value(1).toString();
-        }
-        q.reset();
-        for (const QString &d : drops)
-            ExecSqlOrThrow(d);
-        ExecSqlOrThrow(QStringLiteral("PRAGMA cache_size = -262144"));   // 256 MB
-    }
     void buildIndexes()
     {
         for (const QString &b : std::as_const(m_builds))

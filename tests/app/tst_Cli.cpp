@@ -317,13 +317,6 @@ private slots:
                              "WHERE MONEY_TYPE_ID LIKE '_________'"}).toInt() > 0, true);
         QCOMPARE(run({"sql", "SELECT COUNT(*) FROM ORB_MONEY_MONTH_TABLE"}), QString("120"));
         QCOMPARE(run({"check-ledgers"}, &code), QStringLiteral("台账与已审核的资金借贷记录一致"));
-        // The journal's indexes, dropped while its rows went in, are all back.
-        QCOMPARE(run({"sql", "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
-                             "WHERE type = 'index' AND tbl_name = 'ORB_INTO_OUT_MONEY_TABLE' "
-                             "AND sql IS NOT NULL ORDER BY name)"}),
-                 QStringLiteral("IX_ORB_INTO_OUT_MONEY_TABLE_1 IX_ORB_INTO_OUT_MONEY_TABLE_2 "
-                                "IX_ORB_INTO_OUT_MONEY_TABLE_3 IX_ORB_INTO_OUT_MONEY_TABLE_4 "
-                                "IX_ORB_INTO_OUT_MONEY_TABLE_5"));
         const QString open = run({"sql", "SELECT MIN(MONEY_RECORD_ID) FROM ORB_INTO_OUT_MONEY_TABLE "
                                          "WHERE STATUS = '未审核'"});
         const QString old = run({"sql", "SELECT MIN(MONEY_RECORD_ID) FROM ORB_INTO_OUT_MONEY_TABLE"});
