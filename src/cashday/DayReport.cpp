@@ -133,11 +133,17 @@ QHash<QString, QVector<DaySums>> SumsPerDay(QSqlDatabase db, const QDate &first,
                            : QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END),"
                                             "SUM(CASE WHEN %1 THEN %3 ELSE 0 END)")
                                  .arg(transfer, in, out);
-    // Wrapped so that the planner walks the date index of the range rather
-    // than the status index, which holds every verified entry of the book.
+    // Wrapped on SQLite so that its planner walks the date index of the range
+    // rather than the status index, which holds every verified entry of the
+    // book. PostgreSQL walks the date index either way, but wrapped it can no
+    // longer tell how many rows match and sorts them to group them: twice
+    // the time.
+    const QString statusColumn = db.driverName() == QLatin1String("QPSQL")
+                                     ? QStringLiteral("STATUS")
+                                     : QStringLiteral("COALESCE(STATUS,'')");
     const QString status = verifiedOnly
-                               ? QStringLiteral("COALESCE(STATUS,'') = ") + QuotedStr(kStatusVerified)
-                               : QStringLiteral("COALESCE(STATUS,'') IN (%1,%2)")
+                               ? statusColumn + QStringLiteral(" = ") + QuotedStr(kStatusVerified)
+                               : statusColumn + QStringLiteral(" IN (%1,%2)")
                                      .arg(QuotedStr(kStatusVerified), QuotedStr(kStatusUnverified));
     QSqlQuery q = Database::Exec(
         db, QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DATE,%1,%2,COUNT(*),%3 "
