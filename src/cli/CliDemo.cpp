@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <map>
 #include <random>
 
@@ -58,7 +59,9 @@ Value Code(int n, int width = 3)
     return Text(QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')));
 }
 
-// Writes the rows of one table. SQLite takes many rows in one INSERT; the
+// Writes the rows of one table. SQLite takes them through one prepared INSERT
+// whose values are bound as texts, which the columns read as they read the
+// same literals (parsing the rows as SQL text took a third of the load); the
 // server takes them as a COPY stream, an order of magnitude faster than
 // statements. A COPY holds the connection, so a writer buffers its rows
 // and starts its stream only when the buffer is large (the journal) or at
@@ -68,13 +71,16 @@ public:
     // `frozen`: the table was emptied in this transaction, and the server
     // writes the rows as visible to all (no later vacuum to make them so).
     RowWriter(const QString &table, const QString &columns, bool frozen = false)
-        : m_table(table), m_columns(columns), m_conn(ServerConnection()), m_frozen(frozen)
+        : m_table(table), m_columns(columns), m_conn(ServerConnection()),
+          m_local(m_conn ? nullptr : LocalConnection()), m_frozen(frozen)
     {
     }
     RowWriter(const RowWriter &) = delete;
     RowWriter &operator=(const RowWriter &) = delete;
     ~RowWriter() noexcept(false)
     {
+        if (m_insert)
+            sqlite3_finalize(m_insert);
         if (std::uncaught_exceptions() == 0)
             flush();
     }
@@ -82,6 +88,8 @@ public:
     {
         if (m_conn)
             addCopyLine(row);
+        else if (m_local)
+            insertBound(row);
         else
             addInsertRow(row);
     }
@@ -104,6 +112,52 @@ private:
             && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
             return *static_cast<PGconn *const *>(handle.constData());
         return nullptr;
+    }
+
+    static sqlite3 *LocalConnection()
+    {
+        const QVariant handle = Database::Connection().driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            return *static_cast<sqlite3 *const *>(handle.constData());
+        return nullptr;
+    }
+
+    [[noreturn]] void localFailed(const QString &sql)
+    {
+        DbErrorItem e;
+        e.nativeError = sqlite3_extended_errcode(m_local);
+        e.message = QString::fromUtf8(sqlite3_errmsg(m_local));
+        throw EDBEngineError({e}, sql);
+    }
+
+    // NULL stays NULL; a number or date goes in as its text, which the
+    // column's type turns into a number where the literal would be one.
+    void insertBound(const QList<Value> &row)
+    {
+        const QString sql = QStringLiteral("INSERT INTO ") + m_table + QLatin1Char('(') + m_columns
+                            + QStringLiteral(") VALUES (");
+        if (!m_insert) {
+            QStringList marks;
+            for (qsizetype i = 0; i < row.size(); ++i)
+                marks << QStringLiteral("?");
+            const QByteArray text = (sql + marks.join(QLatin1Char(',')) + QLatin1Char(')')).toUtf8();
+            if (sqlite3_prepare_v2(m_local, text.constData(), int(text.size()), &m_insert, nullptr)
+                != SQLITE_OK)
+                localFailed(sql);
+        }
+        for (int i = 0; i < int(row.size()); ++i) {
+            const Value &v = row[i];
+            if (v.null) {
+                sqlite3_bind_null(m_insert, i + 1);
+                continue;
+            }
+            const QByteArray text = v.text.toUtf8();
+            sqlite3_bind_text(m_insert, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        const int rc = sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+        if (rc != SQLITE_DONE)
+            localFailed(sql);
     }
 
     void addInsertRow(const QList<Value> &row)
@@ -207,6 +261,8 @@ private:
     QString m_table;
     QString m_columns;
     PGconn *m_conn;
+    sqlite3 *m_local;
+    sqlite3_stmt *m_insert = nullptr;
     bool m_frozen;
     QStringList m_rows;
     QByteArray m_copy;
