@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace Orb {
@@ -74,7 +75,11 @@ QList<BalanceLine> ReadBalanceLines(const QString &sql, bool monthLabels)
     return lines;
 }
 
-TMoneyChart::TMoneyChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this)) {}
+TMoneyChart::TMoneyChart(QWidget *parent) : QWidget(parent), m_view(MakeView(this))
+{
+    QChart *chart = static_cast<QChartView *>(m_view)->chart();
+    connect(chart, &QChart::plotAreaChanged, this, [this, chart] { fitToPlot(chart); });
+}
 
 void TMoneyChart::redraw()
 {
@@ -93,6 +98,7 @@ void TMoneyChart::Paint(QPainter &painter, const QRectF &area) const
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setBackgroundVisible(false);   // paper stays white
     chart->setGeometry(QRectF(QPointF(0, 0), area.size()));
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, [this, chart] { fitToPlot(chart); });
     fill(chart);
     // A chart lays out its axes, titles and legend on posted events; a
     // chart that is never shown has them handled here, before painting.
@@ -152,6 +158,28 @@ QList<QPair<QDate, Cents>> ThinnedBalancePoints(const QList<QPair<QDate, Cents>>
     return out;
 }
 
+// As many ticks as there are days in the range, up to four (more would repeat
+// a date), and no more than the plot holds labels side by side.
+void TBalanceChart::fitToPlot(QChart *chart) const
+{
+    for (QAbstractAxis *axis : chart->axes(Qt::Horizontal)) {
+        auto *x = qobject_cast<QDateTimeAxis *>(axis);
+        if (!x)
+            continue;
+        const qint64 days = x->min().date().daysTo(x->max().date());
+        int ticks = int(std::clamp<qint64>(days + 1, 2, 4));
+        const qreal width = chart->plotArea().width();
+        if (width > 0) {
+            const int label = QFontMetrics(x->labelsFont())
+                                  .horizontalAdvance(QDate(2000, 12, 28).toString(x->format()))
+                              + 12;
+            ticks = std::clamp(int(width / label) + 1, 2, ticks);
+        }
+        if (x->tickCount() != ticks)
+            x->setTickCount(ticks);
+    }
+}
+
 void TBalanceChart::fill(QChart *chart) const
 {
     chart->setTitle(m_title);
@@ -189,7 +217,6 @@ void TBalanceChart::fill(QChart *chart) const
         // As many ticks as there are days, up to four: more would repeat a
         // date; a single day stands between its neighbours.
         const qint64 days = first.daysTo(last);
-        x->setTickCount(days == 0 ? 3 : int(std::min<qint64>(days + 1, 4)));
         if (days == 0)
             x->setRange(QDateTime(first.addDays(-1), QTime(12, 0)),
                         QDateTime(last.addDays(1), QTime(12, 0)));
@@ -198,6 +225,7 @@ void TBalanceChart::fill(QChart *chart) const
         y->setRange(low, high > low ? high : low + 1);
         y->applyNiceNumbers();
     }
+    fitToPlot(chart);
 }
 
 TInOutChart::TInOutChart(QWidget *parent) : TMoneyChart(parent) {}

@@ -47,6 +47,8 @@ protected:
     explicit TMoneyChart(QWidget *parent);
     // Draws the held data into the chart, emptied first.
     virtual void fill(QChart *chart) const = 0;
+    // Suits the axes to the chart's plot area whenever it changes size.
+    virtual void fitToPlot(QChart *) const {}
     void redraw();
 
     QString m_title;
@@ -65,6 +67,8 @@ public:
 
 protected:
     void fill(QChart *chart) const override;
+    // No more date labels than stand side by side in the plot's width.
+    void fitToPlot(QChart *chart) const override;
 
 private:
     QList<BalanceLine> m_lines;

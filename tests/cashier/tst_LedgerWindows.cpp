@@ -28,7 +28,10 @@
 #include "report/SelectPrintTableForm.h"
 #include "rights/RightsModel.h"
 
+#include <QChartView>
 #include <QCheckBox>
+#include <QDateTimeAxis>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTableView>
@@ -109,6 +112,32 @@ private slots:
         QVERIFY(std::is_sorted(thinned.begin(), thinned.end()));
         QCOMPARE(ThinnedBalancePoints(days.mid(0, 400), 120), days.mid(0, 400));
     }
+    // A chart beside the grid shows no more date labels than stand side by
+    // side in its plot; a wide one shows four over a long span.
+    void dateLabelsFitTheChartWidth()
+    {
+        QList<QPair<QDate, Cents>> days;
+        for (int d = 0; d < 800; d += 10)
+            days << qMakePair(QDate(2024, 1, 1).addDays(d), Cents(100000 + d));
+        for (const int width : {180, 900}) {
+            TBalanceChart chart;
+            chart.resize(width, 300);
+            chart.SetLines({{QStringLiteral("现金"), days}}, QStringLiteral("现金 本日结存"));
+            chart.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chart));
+            QApplication::processEvents();
+            QChart *c = chart.findChild<QChartView *>()->chart();
+            auto *x = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0));
+            QVERIFY(x);
+            const int label = QFontMetrics(x->labelsFont()).horizontalAdvance(x->min().toString(x->format()));
+            QVERIFY2((x->tickCount() - 1) * label <= c->plotArea().width(),
+                     qPrintable(QStringLiteral("%1 labels of %2 px in %3 px")
+                                    .arg(x->tickCount()).arg(label).arg(c->plotArea().width())));
+            if (width == 900)
+                QCOMPARE(x->tickCount(), 4);
+        }
+    }
+
     void init()
     {
         m_db = std::make_unique<OrbTest::TestDatabase>(m_engine);
