@@ -122,8 +122,9 @@ private:
         return nullptr;
     }
 
-    [[noreturn]] void localFailed(const QString &sql)
+    [[noreturn]] void localFailed()
     {
+        const QString sql = QStringLiteral("INSERT INTO ") + m_table;
         DbErrorItem e;
         e.nativeError = sqlite3_extended_errcode(m_local);
         e.message = QString::fromUtf8(sqlite3_errmsg(m_local));
@@ -134,16 +135,17 @@ private:
     // column's type turns into a number where the literal would be one.
     void insertBound(const QList<Value> &row)
     {
-        const QString sql = QStringLiteral("INSERT INTO ") + m_table + QLatin1Char('(') + m_columns
-                            + QStringLiteral(") VALUES (");
         if (!m_insert) {
             QStringList marks;
             for (qsizetype i = 0; i < row.size(); ++i)
                 marks << QStringLiteral("?");
-            const QByteArray text = (sql + marks.join(QLatin1Char(',')) + QLatin1Char(')')).toUtf8();
+            const QByteArray text = (QStringLiteral("INSERT INTO ") + m_table + QLatin1Char('(')
+                                     + m_columns + QStringLiteral(") VALUES (")
+                                     + marks.join(QLatin1Char(',')) + QLatin1Char(')'))
+                                        .toUtf8();
             if (sqlite3_prepare_v2(m_local, text.constData(), int(text.size()), &m_insert, nullptr)
                 != SQLITE_OK)
-                localFailed(sql);
+                localFailed();
         }
         for (int i = 0; i < int(row.size()); ++i) {
             const Value &v = row[i];
@@ -157,7 +159,7 @@ private:
         const int rc = sqlite3_step(m_insert);
         sqlite3_reset(m_insert);
         if (rc != SQLITE_DONE)
-            localFailed(sql);
+            localFailed();
     }
 
     void addInsertRow(const QList<Value> &row)
