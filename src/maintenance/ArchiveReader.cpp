@@ -54,15 +54,15 @@ struct OpenEntry {
     qint64 writebackFrom = 0;               // bytes the disk was told about
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
-    std::unique_ptr<Sha256> hash;           // listing with HashEntries
+    std::unique_ptr<Sha256> hash;           // listing or restoring with HashEntries
 };
 
 class ArchiveReader {
 public:
     ArchiveReader(TOrbBackupFile &owner, const QString &archiveName, const QString &destDir,
-                  QList<TArchiveEntry> *listing)
+                  QList<TArchiveEntry> *listing, QList<TArchiveEntry> *restored = nullptr)
         : m_owner(owner), m_archiveName(archiveName), m_destDir(destDir),
-          m_listing(listing), m_queue(owner.WorkerThreads()),
+          m_listing(listing), m_restored(restored), m_queue(owner.WorkerThreads()),
           m_inFlight(BlocksInFlight(owner.WorkerThreads()))
     {
     }
@@ -108,6 +108,7 @@ private:
     QString m_archiveName;
     QString m_destDir;
     QList<TArchiveEntry> *m_listing;
+    QList<TArchiveEntry> *m_restored;
     OrderedWorkQueue<InflatedRun, BlockInflater> m_queue;
     int m_inFlight;
     int m_blocksQueued = 0;
@@ -249,7 +250,7 @@ bool ArchiveReader::startEntry(const QByteArray &name)
         return false;
     const QString stored = name == kFileListName ? QString::fromLatin1(name) : FromGbk(name);
     m_entry->listed = {stored, m_entry->fileDate, 0, m_volume, {}};
-    if (m_listing && m_owner.HashEntries)
+    if ((m_listing || m_restored) && m_owner.HashEntries)
         m_entry->hash = std::make_unique<Sha256>();
     if (m_listing || name == kFileListName)
         return true;
@@ -306,6 +307,13 @@ bool ArchiveReader::finishEntry()
         m_owner.OnFileRestored(&m_owner, entry->target, &file);
     if (!file.flush())
         return failWrite(file, entry->target);
+    if (m_restored) {
+        TArchiveEntry written = entry->listed;
+        written.Name = entry->target;
+        if (m_owner.OnFileRestored)
+            written.Sha256.clear();
+        m_restored->append(written);
+    }
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);
     if (stamp.isValid())
         file.setFileTime(stamp, QFileDevice::FileModificationTime);
@@ -363,6 +371,7 @@ bool ArchiveReader::readRun(BlockRun &run, bool &segmentEnd)
         run.lengths.push_back(length);
     }
     run.sink = m_entry->sink;
+    run.keepBytes = m_entry->hash != nullptr;
     run.offset = m_entry->blocksQueued * kArchiveBlockSize;
     m_entry->blocksQueued += qint64(run.lengths.size());
     return true;
@@ -422,10 +431,13 @@ bool ArchiveReader::nextVolume(const QByteArray &marker)
 
 } // namespace
 
-bool TOrbBackupFile::Restore(const QString &archiveName, const QString &destDir)
+bool TOrbBackupFile::Restore(const QString &archiveName, const QString &destDir,
+                             QList<TArchiveEntry> *restored)
 {
     m_lastError = 0;
-    ArchiveReader reader(*this, archiveName, destDir, nullptr);
+    if (restored)
+        restored->clear();
+    ArchiveReader reader(*this, archiveName, destDir, nullptr, restored);
     if (reader.run())
         return true;
     if (reader.error())

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 namespace Orb {
@@ -73,12 +74,19 @@ bool ReadManifest(const QString &path, QList<ManifestEntry> *entries)
     return true;
 }
 
-QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries)
+QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries,
+                      const QList<ManifestEntry> &unpacked)
 {
+    QHash<QString, ManifestEntry> hashed;
+    for (const ManifestEntry &e : unpacked)
+        hashed.insert(e.name, e);
     QSet<QString> listed;
     for (const ManifestEntry &want : entries) {
         listed.insert(want.name);
-        const ManifestEntry got = HashFile(QDir(dir).filePath(want.name));
+        const auto known = hashed.constFind(want.name);
+        const ManifestEntry got = known != hashed.cend() && !known->sha256.isEmpty()
+                                      ? *known
+                                      : HashFile(QDir(dir).filePath(want.name));
         if (got.size != want.size || got.sha256 != want.sha256)
             return want.name;
     }

@@ -29,6 +29,9 @@ bool IsManifestText(const QString &path);
 bool ReadManifest(const QString &path, QList<ManifestEntry> *entries);
 // Compares the files of dir (the manifest itself left out) with the
 // manifest in it: empty text when they match, else the first difference.
-QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries);
+// unpacked: entries of files whose hash was taken as they were written
+// (the last of a name counts); every other file is read and hashed.
+QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries,
+                      const QList<ManifestEntry> &unpacked = {});
 
 } // namespace Orb

@@ -60,7 +60,8 @@ InflatedRun InflateRun(BlockInflater &inflater, const BlockRun &run)
         return out;
     if (whole)
         out.writeError = run.sink->write(out.bytes.constData(), filled, run.offset);
-    out.bytes = QByteArray();
+    if (!run.keepBytes)
+        out.bytes = QByteArray();
     return out;
 }
 

@@ -36,11 +36,12 @@ struct BlockRun {
     std::vector<qint32> lengths;        // positive: zlib stream, negative: stored
     std::shared_ptr<BlockSink> sink;    // none: the bytes come back instead
     qint64 offset = 0;                  // of the first block in the file
+    bool keepBytes = false;             // the bytes come back also when written
 };
 
 struct InflatedRun {
     std::vector<int> sizes;   // bytes of each block; -1 for a damaged one
-    QByteArray bytes;         // without a sink: block i at i * kArchiveBlockSize
+    QByteArray bytes;         // without a sink or with keepBytes: block i at i * kArchiveBlockSize
     int writeError = 0;       // errno of the failed write
 };
 

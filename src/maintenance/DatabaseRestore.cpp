@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -44,14 +45,16 @@ QString ParentDir(const QString &dataDir)
     return QFileInfo(QDir::cleanPath(QDir(dataDir).absolutePath())).absolutePath();
 }
 
-bool CheckStagedDatabase(const QString &file, QString *error)
+// vouched: the file is byte for byte the one the backup checked whole
+// before it listed its hash in the manifest, so that check is not repeated.
+bool CheckStagedDatabase(const QString &file, bool vouched, QString *error)
 {
     SqliteFile db(file);
     if (!db.open()) {
         *error = QStringLiteral("备份的数据库文件不能打开：") + db.lastError();
         return false;
     }
-    const QString check = db.integrityCheck();
+    const QString check = vouched ? QStringLiteral("ok") : db.integrityCheck();
     if (check != QLatin1String("ok")) {
         *error = QStringLiteral("备份的数据库文件损坏：") + check;
         return false;
@@ -85,7 +88,18 @@ QString FindManifest(const QString &dir)
     return QString();
 }
 
-bool CheckStagedFiles(const QString &dir, QString *error)
+// The hashes taken while the files were unpacked, by file name.
+QList<ManifestEntry> UnpackedHashes(const QList<TArchiveEntry> &restored)
+{
+    QList<ManifestEntry> out;
+    for (const TArchiveEntry &e : restored)
+        out.append({QFileInfo(e.Name).fileName(), e.Size, e.Sha256});
+    return out;
+}
+
+// *listed: which files the manifest lists (and so vouches for when it holds).
+bool CheckStagedFiles(const QString &dir, const QList<TArchiveEntry> &restored,
+                      QSet<QString> *listed, QString *error)
 {
     const QString manifest = FindManifest(dir);
     if (manifest.isEmpty())
@@ -99,9 +113,12 @@ bool CheckStagedFiles(const QString &dir, QString *error)
         *error = QStringLiteral("不能删除文件：") + manifest;
         return false;
     }
-    const QString bad = CheckManifest(dir, entries);
-    if (bad.isEmpty())
+    const QString bad = CheckManifest(dir, entries, UnpackedHashes(restored));
+    if (bad.isEmpty()) {
+        for (const ManifestEntry &e : std::as_const(entries))
+            listed->insert(e.name);
         return true;
+    }
     *error = QStringLiteral("备份文件中的文件与清单不符：") + bad;
     return false;
 }
@@ -187,7 +204,8 @@ bool ExchangeDirectories(const QString &staging, const QString &dataDir, QString
     return true;
 }
 
-bool RestoreStaged(const QString &staging, const LinkConfig &link, QString *error)
+bool RestoreStaged(const QString &staging, const LinkConfig &link, const QSet<QString> &listed,
+                   QString *error)
 {
     if (link.isPostgres()) {
         const QString dump = QDir(staging).filePath(kPgDumpName);
@@ -204,7 +222,7 @@ bool RestoreStaged(const QString &staging, const LinkConfig &link, QString *erro
             *error = QStringLiteral("备份文件中没有数据库文件");
             return false;
         }
-        if (!CheckStagedDatabase(staged, error))
+        if (!CheckStagedDatabase(staged, listed.contains(kSqliteFileName), error))
             return false;
     }
     if (!KeepOtherFiles(link.dataDir, staging, error) || !SyncStaging(staging)) {
@@ -261,8 +279,13 @@ bool RestoreDatabase(TOrbBackupFile &archive, const QString &archiveName,
     }
     // After the exchange the staging name holds the old directory.
     const auto cleanUp = qScopeGuard([&] { QDir(staging).removeRecursively(); });
-    return archive.Restore(archiveName, staging) && CheckStagedFiles(staging, error)
-           && RestoreStaged(staging, link, error);
+    // The files are hashed as they are unpacked, not read back afterwards.
+    archive.HashEntries = true;
+    QList<TArchiveEntry> restored;
+    QSet<QString> listed;
+    return archive.Restore(archiveName, staging, &restored)
+           && CheckStagedFiles(staging, restored, &listed, error)
+           && RestoreStaged(staging, link, listed, error);
 }
 
 } // namespace Orb

@@ -44,7 +44,8 @@ public:
     // Worker threads for compressing and inflating blocks; 0: one per core,
     // 1: everything on the calling thread.
     int Threads = 0;
-    // List also hashes every entry's unpacked bytes (TArchiveEntry::Sha256).
+    // List, and Restore asked for its entries, also hash every entry's
+    // unpacked bytes (TArchiveEntry::Sha256).
     bool HashEntries = false;
     // File names (without directory) packed before every other file, in this
     // order: a reader finds them by their place.
@@ -66,7 +67,11 @@ public:
     bool Backup(const QString &source, const QString &archiveName, bool wholeDirectory);
     // Unpacks into destDir (file names only) or, with destDir empty, to the
     // stored full paths. True when every selected file was restored.
-    bool Restore(const QString &archiveName, const QString &destDir);
+    // restored: every file written, in order, Name its path as written; with
+    // HashEntries the hash of the bytes written, taken as they were unpacked
+    // (none when OnFileRestored may have changed the file).
+    bool Restore(const QString &archiveName, const QString &destDir,
+                 QList<TArchiveEntry> *restored = nullptr);
     // Reads the whole archive without writing anything; false on an error
     // (reported like any other) or when stopped.
     bool List(const QString &archiveName, QList<TArchiveEntry> *entries);

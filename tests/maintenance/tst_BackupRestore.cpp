@@ -173,6 +173,8 @@ private slots:
         QTest::newRow("manifest mismatch") << "manifest" << "备份文件中的文件与清单不符：BX0001";
         QTest::newRow("no database") << "nodb" << "备份文件中没有数据库文件";
         QTest::newRow("not our database") << "foreign" << "备份的数据库文件缺少数据表：SYS_ID_TABLE";
+        // Without a manifest nothing vouches for the file: it is checked whole.
+        QTest::newRow("damaged database, no manifest") << "damaged db" << "备份的数据库文件损坏：*";
     }
     void damagedArchiveLeavesLiveData()
     {
@@ -188,7 +190,9 @@ private slots:
             WriteAll(bad, craftedArchive(damage));
         const Outcome r = Restore(bad);
         QVERIFY(!r.ok);
-        if (!reason.isEmpty())
+        if (reason.endsWith('*'))
+            QVERIFY2(r.error.startsWith(reason.chopped(1)), qPrintable(r.error));
+        else if (!reason.isEmpty())
             QCOMPARE(r.error, reason);
         QCOMPARE(Dump(), m_dumpB);
         SqliteFile live(QDir(Database::Link().dataDir).filePath(kSqliteFileName));
@@ -589,6 +593,14 @@ private:
         if (damage == "nodb") {
             QFile::remove(files.filePath(kSqliteFileName));
             QFile::remove(files.filePath(kManifestName));
+        }
+        if (damage == "damaged db") {
+            // Its second page, a table's root, overwritten.
+            QFile::remove(files.filePath(kManifestName));
+            QFile db(files.filePath(kSqliteFileName));
+            db.open(QIODevice::ReadWrite);
+            db.seek(4096);
+            db.write(QByteArray(4096, char(0xFF)));
         }
         if (damage == "foreign") {
             QFile::remove(files.filePath(kManifestName));
