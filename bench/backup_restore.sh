@@ -60,5 +60,5 @@ printf '\nload average %s; median of %d rounds\n' "$(cut -d' ' -f1-3 /proc/loada
 printf 'copy + sync of the restored files %6.2f s\n' "$c"
 printf 'archive extract                   %6.2f s  %5.2fx the copy (goal <= 1.50x)\n' \
     "$x" "$(awk "BEGIN {print $x / $c}")"
-printf 'restore (manifest, integrity check, swap) %6.2f s  %5.2fx the copy\n' \
+printf 'restore (hashes, checks, swap)            %6.2f s  %5.2fx the copy\n' \
     "$r" "$(awk "BEGIN {print $r / $c}")"
