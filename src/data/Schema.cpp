@@ -228,7 +228,10 @@ QList<TableDef> BuildTables()
                       + Stamps(20) + VerifyStamps(),
                   {"MONEY_ACCOUNT_ID", "MONEY_DAY_DATE"},
                   {},
-                  {}};
+                  // An account's last verified (closed) day, asked before every
+                  // posting and journal write: found at once, not by reading
+                  // every day row of the account.
+                  {{"MONEY_ACCOUNT_ID", "STATUS", "MONEY_DAY_DATE"}}};
     t << TableDef{"ORB_MONEY_MONTH_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), T("MONEY_MONTH", 20),
                                    D("MONEY_START_DATE"), D("MONEY_END_DATE"), T("STATUS", 10),
@@ -651,14 +654,35 @@ bool ConvertAmountColumns(QSqlDatabase &db, QString *error)
     return true;
 }
 
+bool HasColumns(const QSqlRecord &columns, const QStringList &names)
+{
+    for (const QString &name : names)
+        if (columns.indexOf(name) < 0 && columns.indexOf(name.toLower()) < 0)
+            return false;
+    return true;
+}
+
 bool CreateTables(QSqlDatabase &db, bool postgres, QString *error)
 {
     for (const auto &t : SchemaTables()) {
         if (!Run(db, CreateTableSql(t, postgres), error))
             return false;
+        if (t.indexes.isEmpty())
+            continue;
+        // The columns as a statement sees them (the PostgreSQL driver's
+        // record() of a table came back empty during the upgrade).
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.name)))
+            return Run(db, probe.lastQuery(), error);
+        const QSqlRecord columns = probe.record();
+        probe.finish();
         int n = 0;
         for (const auto &idx : t.indexes) {
             const QString name = QStringLiteral("IX_%1_%2").arg(t.name).arg(++n);
+            // A table kept from an older book may lack a column of a later
+            // index: no statement of the program asks it by that column.
+            if (!HasColumns(columns, idx))
+                continue;
             if (!Run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                              .arg(name, t.name, idx.join(QLatin1Char(','))),
                      error))

@@ -42,7 +42,7 @@ bool AmountMayBeNegative(const QString &name);
 // The version of the tables this program creates, kept in SYS_SCHEMA_TABLE.
 // Steps that change stored data run once, for books older than their
 // version, and are logged in SYS_SCHEMA_LOG_TABLE.
-inline constexpr int kSchemaVersion = 15;
+inline constexpr int kSchemaVersion = 16;
 
 // A database on the current version is left alone: no DDL, no lock. An older
 // or new one is brought up to date (missing tables and indexes, amount columns

@@ -277,6 +277,27 @@ private slots:
                  qPrintable(definition));
     }
 
+    // A book of version 15 gets the day table's index of closed days when it
+    // is opened.
+    void closedDayIndexIsAdded()
+    {
+        const bool pg = m_engine == SqlEngine::Postgres;
+        ExecSqlOrThrow("DROP INDEX IX_ORB_MONEY_DAY_TABLE_1");
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 15");
+        Database::Open(m_db->link());
+        QSqlDatabase main = Database::Connection();
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        const QString definition =
+            GetSqlText(pg ? "SELECT indexdef FROM pg_indexes WHERE "
+                            "indexname = 'ix_orb_money_day_table_1'"
+                          : "SELECT sql FROM sqlite_master WHERE "
+                            "name = 'IX_ORB_MONEY_DAY_TABLE_1'")
+                .toUpper()
+                .remove(' ');
+        QVERIFY2(definition.endsWith("(MONEY_ACCOUNT_ID,STATUS,MONEY_DAY_DATE)"),
+                 qPrintable(definition));
+    }
+
     void settingsTable()
     {
         RecordingMessageSink sink;
