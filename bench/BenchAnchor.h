@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 // How many rows a window reads before it shows its first ones.
@@ -57,4 +58,38 @@ inline QStringList SummedColumns(const Orb::TFieldsDataArray &fields, const Orb:
             out << column;
     }
     return out;
+}
+
+// A balance column's footer as the grid shows it: the opening (or closing)
+// balance of each account in the selection, added up.
+struct AnchorBalance {
+    QString field;
+    bool closing = false;
+};
+
+// What a grid with balance footers shows when it opens: its first rows, and
+// in one pass the count, the sums of the other summed columns and each
+// account's first (last) balance by orderField, added over the accounts.
+inline QStringList BalanceGridAnchor(const QString &sql, const QStringList &summed,
+                                     const QList<AnchorBalance> &balances,
+                                     const QString &accountField, const QString &orderField)
+{
+    QString footers = QStringLiteral("SELECT COUNT(*)");
+    for (const QString &f : summed) {
+        const auto b = std::find_if(balances.cbegin(), balances.cend(),
+                                    [&](const AnchorBalance &a) { return a.field == f; });
+        if (b == balances.cend())
+            footers += QStringLiteral(",SUM(") + f + QLatin1Char(')');
+        else
+            footers += QStringLiteral(",SUM(CASE WHEN ORB_O = %1 THEN %2 END)")
+                           .arg(b->closing ? QStringLiteral("ORB_LAST")
+                                           : QStringLiteral("ORB_FIRST"),
+                                f);
+    }
+    footers += QStringLiteral(" FROM (SELECT ORB_X.*, ORB_X.%1 AS ORB_O, "
+                              "MIN(ORB_X.%1) OVER (PARTITION BY ORB_X.%2) AS ORB_FIRST, "
+                              "MAX(ORB_X.%1) OVER (PARTITION BY ORB_X.%2) AS ORB_LAST "
+                              "FROM (%3) ORB_X) ORB_W")
+                   .arg(orderField, accountField, AnchorUnordered(sql));
+    return {sql + QStringLiteral(" LIMIT ") + QString::number(kAnchorFirstRows), footers};
 }

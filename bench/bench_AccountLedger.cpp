@@ -4,8 +4,9 @@
 // rows of every account, their footers and the balance chart are there; one
 // account chosen in the tree until its day rows, footers and chart are; the
 // same account in month mode; and the peak memory. Each with its anchor
-// statements (BenchAnchor.h): the first rows, the footers in one pass and the
-// balances the chart draws.
+// statements (BenchAnchor.h): the first rows, the footers as the window shows
+// them in one pass (the balance columns' opening and closing balances of each
+// account, not a sum of every row's balance) and the balances the chart draws.
 // Usage: bench_AccountLedger DATADIR [ACCOUNT, 002 when not given]
 //        (ORB_BENCH_PG=… for a PostgreSQL book, BenchLink.h)
 #include "cashier/IntoOutMoneyAccountForm.h"
@@ -57,8 +58,13 @@ void Measure(const char *name, const std::unique_ptr<TIntoOutMoneyAccountForm> &
     const QString count = w.CurrentGrid()->FooterText(LedgerColumnsOf(w.Mode()).period);
     Print(name, Ms(t), "ms");
     std::printf("%s_rows\t%s\trows\n", name, count.toUtf8().constData());
-    QStringList anchor = GridAnchor(w.CurrentQuery()->SQL,
-                                    SummedColumns(w.Layout(w.Mode()).fields, *w.CurrentQuery()));
+    const TOrbNDBGrid &grid = *w.CurrentGrid();
+    QList<AnchorBalance> balances;
+    for (const auto &b : grid.BalanceFooters)
+        balances << AnchorBalance{b.field, b.closing};
+    QStringList anchor = BalanceGridAnchor(
+        w.CurrentQuery()->SQL, SummedColumns(w.Layout(w.Mode()).fields, *w.CurrentQuery()),
+        balances, grid.BalanceAccountField, grid.BalanceOrderField);
     anchor << LedgerBalanceStatement(w.Mode(), QString(), account);
     PrintAnchor(name, anchor);
 }
