@@ -1,5 +1,6 @@
 #include "cashier/LedgerValues.h"
 
+#include "data/IsoDate.h"
 #include "data/OrbFun.h"
 
 #include <QLocale>
@@ -14,7 +15,10 @@ QDate FieldDate(const QVariant &value)
         return value.toDate();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().date();
-    return QDate::fromString(FieldText(value).left(10), Qt::ISODate);
+    const QString text = FieldText(value);
+    if (const QDate stored = IsoDateText(QStringView(text).left(10)); stored.isValid())
+        return stored;
+    return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
 QDate WorkingDate()

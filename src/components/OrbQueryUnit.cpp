@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/Gbk.h"
+#include "data/IsoDate.h"
 #include "data/Messages.h"
 #include "data/Money.h"
 #include "data/OrbFun.h"
@@ -101,6 +102,8 @@ QString FloatText(double v)
 
 QDate ParseDate(const QString &text)
 {
+    if (const QDate stored = IsoDateText(text); stored.isValid())
+        return stored;
     const QString t = text.trimmed();
     for (const char *fmt : {"yyyy-MM-dd", "yyyy/MM/dd", "yyyy-M-d", "yyyy/M/d", "MM/dd/yyyy",
                             "yyyyMMdd"}) {

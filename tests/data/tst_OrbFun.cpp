@@ -1,5 +1,6 @@
 // The text and number utilities of the helper library.
 #include "data/Gbk.h"
+#include "data/IsoDate.h"
 #include "data/OrbFun.h"
 #include "data/TestSupport.h"
 
@@ -15,6 +16,19 @@ using namespace Orb;
 class TestOrbFun : public QObject {
     Q_OBJECT
 private slots:
+    // The stored date's digits read directly: the same dates the date parser
+    // reads with "yyyy-MM-dd", and nothing else.
+    void isoDateText()
+    {
+        const QStringList texts{"2024-02-29", "2023-02-29", "2024-13-01", "2024-00-10",
+                                "2024-04-31", "1999-12-31", "0000-01-01", "2024-1-05",
+                                "2024/01/05", "2024-01-05 10:00", " 2024-01-05", "",
+                                QString::fromUtf8("２０２４-01-05"), "20x4-01-05", "01/05/2024"};
+        for (const QString &t : texts)
+            QCOMPARE(IsoDateText(t), QDate::fromString(t, QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(IsoDateText(u"2026-12-14"), QDate(2026, 12, 14));
+    }
+
     void textToNumber_data()
     {
         QTest::addColumn<QString>("text");
