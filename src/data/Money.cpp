@@ -223,6 +223,11 @@ QString CentsText(Cents cents)
 
 double CentsToDouble(Cents cents)
 {
+    // Below 2^53 the cents are an exact double and the division rounds once:
+    // the double nearest the decimal amount, as reading its text gives.
+    constexpr Cents kExact = Cents(1) << 53;
+    if (cents > -kExact && cents < kExact)
+        return double(cents) / 100.0;
     return CentsText(cents).toDouble();
 }
 

@@ -2,6 +2,7 @@
 // refused with the field and the rule, and the one formatter.
 #include "data/MoneyText.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace Orb;
@@ -9,6 +10,19 @@ using namespace Orb;
 class TestMoney : public QObject {
     Q_OBJECT
 private slots:
+    // An amount as a double is the double nearest its decimal text, for every
+    // amount a book holds and beyond.
+    void centsToDoubleIsTheNearestDouble()
+    {
+        QList<Cents> cents{0, 1, -1, 7, 115, 8000050, 99999999999999, -99999999999999,
+                           (Cents(1) << 53) - 1, Cents(1) << 53, (Cents(1) << 60) + 1};
+        QRandomGenerator random(28);
+        for (int i = 0; i < 100000; ++i)
+            cents << Cents(random.bounded(Q_INT64_C(200000000000000))) - Q_INT64_C(100000000000000);
+        for (const Cents c : std::as_const(cents))
+            QVERIFY2(CentsToDouble(c) == CentsText(c).toDouble(), qPrintable(CentsText(c)));
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");
