@@ -254,48 +254,41 @@ private slots:
                      QString("numeric"));
     }
 
-    // A book whose journal date index holds the date alone gets the wide one
-    // (the journal's order) when it is opened.
-    void journalDateIndexIsWidened()
+    // An index a later version changed or added is as that version has it
+    // once a book of the earlier version is opened.
+    void indexesOfLaterVersions_data()
     {
-        const bool pg = m_engine == SqlEngine::Postgres;
-        ExecSqlOrThrow("DROP INDEX IX_ORB_INTO_OUT_MONEY_TABLE_3");
-        ExecSqlOrThrow("CREATE INDEX IX_ORB_INTO_OUT_MONEY_TABLE_3 ON ORB_INTO_OUT_MONEY_TABLE "
-                       "(MONEY_DATE)");
-        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 14");
-        Database::Open(m_db->link());
-        QSqlDatabase main = Database::Connection();
-        QCOMPARE(SchemaVersion(main), kSchemaVersion);
-        const QString definition =
-            GetSqlText(pg ? "SELECT indexdef FROM pg_indexes WHERE "
-                            "indexname = 'ix_orb_into_out_money_table_3'"
-                          : "SELECT sql FROM sqlite_master WHERE "
-                            "name = 'IX_ORB_INTO_OUT_MONEY_TABLE_3'")
-                .toUpper()
-                .remove(' ');
-        QVERIFY2(definition.endsWith("(MONEY_DATE,MONEY_ID,MONEY_RECORD_ID)"),
-                 qPrintable(definition));
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("before");   // the book's own index, or none
+        QTest::addColumn<QString>("columns");
+        // The journal's date index held the date alone; now its order, key last.
+        QTest::newRow("journal date index widened")
+            << 14 << "IX_ORB_INTO_OUT_MONEY_TABLE_3"
+            << "ON ORB_INTO_OUT_MONEY_TABLE (MONEY_DATE)" << "(MONEY_DATE,MONEY_ID,MONEY_RECORD_ID)";
+        QTest::newRow("closed days of an account")
+            << 15 << "IX_ORB_MONEY_DAY_TABLE_1" << "" << "(MONEY_ACCOUNT_ID,STATUS,MONEY_DAY_DATE)";
     }
-
-    // A book of version 15 gets the day table's index of closed days when it
-    // is opened.
-    void closedDayIndexIsAdded()
+    void indexesOfLaterVersions()
     {
-        const bool pg = m_engine == SqlEngine::Postgres;
-        ExecSqlOrThrow("DROP INDEX IX_ORB_MONEY_DAY_TABLE_1");
-        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 15");
+        QFETCH(int, version);
+        QFETCH(QString, index);
+        QFETCH(QString, before);
+        QFETCH(QString, columns);
+        ExecSqlOrThrow("DROP INDEX " + index);
+        if (!before.isEmpty())
+            ExecSqlOrThrow("CREATE INDEX " + index + ' ' + before);
+        ExecSqlOrThrow(QStringLiteral("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = %1").arg(version));
         Database::Open(m_db->link());
         QSqlDatabase main = Database::Connection();
         QCOMPARE(SchemaVersion(main), kSchemaVersion);
         const QString definition =
-            GetSqlText(pg ? "SELECT indexdef FROM pg_indexes WHERE "
-                            "indexname = 'ix_orb_money_day_table_1'"
-                          : "SELECT sql FROM sqlite_master WHERE "
-                            "name = 'IX_ORB_MONEY_DAY_TABLE_1'")
+            GetSqlText(m_engine == SqlEngine::Postgres
+                           ? "SELECT indexdef FROM pg_indexes WHERE indexname = '" + index.toLower() + "'"
+                           : "SELECT sql FROM sqlite_master WHERE name = '" + index + "'")
                 .toUpper()
                 .remove(' ');
-        QVERIFY2(definition.endsWith("(MONEY_ACCOUNT_ID,STATUS,MONEY_DAY_DATE)"),
-                 qPrintable(definition));
+        QVERIFY2(definition.endsWith(columns), qPrintable(definition));
     }
 
     void settingsTable()
