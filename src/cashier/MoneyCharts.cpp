@@ -11,12 +11,12 @@
 #include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QDateTimeAxis>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QFontMetrics>
 #include <algorithm>
 
 namespace Orb {
@@ -214,8 +214,7 @@ void TBalanceChart::fill(QChart *chart) const
     x->setFormat(first.isValid() && first.daysTo(last) <= 92 ? QStringLiteral("yyyy-MM-dd")
                                                               : QStringLiteral("yyyy-MM"));
     if (first.isValid()) {
-        // As many ticks as there are days, up to four: more would repeat a
-        // date; a single day stands between its neighbours.
+        // A single day stands between its neighbours (fitToPlot sets the ticks).
         const qint64 days = first.daysTo(last);
         if (days == 0)
             x->setRange(QDateTime(first.addDays(-1), QTime(12, 0)),

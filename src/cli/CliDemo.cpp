@@ -31,17 +31,16 @@ void Say(std::FILE *stream, const QString &text)
     std::fputc('\n', stream);
 }
 
-// A value of a row as the engine reads it: a text, a number or date as it
-// stands, or NULL.
+// A value of a row as the engine is given it: its text (a number's or a
+// date's too, which the column's type reads as it would the literal), or NULL.
 struct Value {
     QString text;
-    bool quoted = true;
     bool null = false;
 };
 
-Value Text(const QString &text) { return {text, true, false}; }
-Value Number(const QString &text) { return {text, false, false}; }
-Value Null() { return {QString(), false, true}; }
+Value Text(const QString &text) { return {text, false}; }
+Value Number(const QString &text) { return {text, false}; }
+Value Null() { return {QString(), true}; }
 
 Value Cents(qint64 cents)
 {
@@ -74,6 +73,8 @@ public:
         : m_table(table), m_columns(columns), m_conn(ServerConnection()),
           m_local(m_conn ? nullptr : LocalConnection()), m_frozen(frozen)
     {
+        if (!m_conn && !m_local)
+            throw EDatabaseError(QStringLiteral("演示账簿只能建在 SQLite 或 PostgreSQL 数据库里"));
     }
     RowWriter(const RowWriter &) = delete;
     RowWriter &operator=(const RowWriter &) = delete;
@@ -88,18 +89,15 @@ public:
     {
         if (m_conn)
             addCopyLine(row);
-        else if (m_local)
-            insertBound(row);
         else
-            addInsertRow(row);
+            insertBound(row);
     }
+    // The server's rows still buffered go in; SQLite's went in as added.
     void flush()
     {
         if (m_conn) {
             sendCopy();
             endCopy();
-        } else {
-            sendInsert();
         }
     }
 
@@ -160,29 +158,6 @@ private:
         sqlite3_reset(m_insert);
         if (rc != SQLITE_DONE)
             localFailed();
-    }
-
-    void addInsertRow(const QList<Value> &row)
-    {
-        QStringList literals;
-        literals.reserve(row.size());
-        for (const Value &v : row)
-            literals << (v.null ? QStringLiteral("NULL") : v.quoted ? QuotedStr(v.text) : v.text);
-        m_rows << QLatin1Char('(') + literals.join(QLatin1Char(',')) + QLatin1Char(')');
-        if (m_rows.size() >= 400)
-            sendInsert();
-    }
-    void sendInsert()
-    {
-        if (m_rows.isEmpty())
-            return;
-        const QString head =
-            QStringLiteral("INSERT INTO ") + m_table + QLatin1Char('(') + m_columns + QStringLiteral(") VALUES ");
-        const QString sql = head + m_rows.join(QLatin1Char(','));
-        m_rows.clear();
-        QSqlQuery q(Database::Connection());
-        if (!q.exec(sql))
-            Database::ThrowError(q, head);
     }
 
     // COPY's text format: tab between fields, \N for NULL, and the backslash,
@@ -266,7 +241,6 @@ private:
     sqlite3 *m_local;
     sqlite3_stmt *m_insert = nullptr;
     bool m_frozen;
-    QStringList m_rows;
     QByteArray m_copy;
     bool m_copying = false;
 };

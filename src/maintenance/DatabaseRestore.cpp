@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,9 +97,9 @@ QList<ManifestEntry> UnpackedHashes(const QList<TArchiveEntry> &restored)
     return out;
 }
 
-// *listed: which files the manifest lists (and so vouches for when it holds).
+// *databaseVouched: the manifest lists the database file, and it matched.
 bool CheckStagedFiles(const QString &dir, const QList<TArchiveEntry> &restored,
-                      QSet<QString> *listed, QString *error)
+                      bool *databaseVouched, QString *error)
 {
     const QString manifest = FindManifest(dir);
     if (manifest.isEmpty())
@@ -115,8 +115,9 @@ bool CheckStagedFiles(const QString &dir, const QList<TArchiveEntry> &restored,
     }
     const QString bad = CheckManifest(dir, entries, UnpackedHashes(restored));
     if (bad.isEmpty()) {
-        for (const ManifestEntry &e : std::as_const(entries))
-            listed->insert(e.name);
+        *databaseVouched = std::any_of(entries.cbegin(), entries.cend(), [](const ManifestEntry &e) {
+            return e.name == kSqliteFileName;
+        });
         return true;
     }
     *error = QStringLiteral("备份文件中的文件与清单不符：") + bad;
@@ -204,7 +205,7 @@ bool ExchangeDirectories(const QString &staging, const QString &dataDir, QString
     return true;
 }
 
-bool RestoreStaged(const QString &staging, const LinkConfig &link, const QSet<QString> &listed,
+bool RestoreStaged(const QString &staging, const LinkConfig &link, bool databaseVouched,
                    QString *error)
 {
     if (link.isPostgres()) {
@@ -222,7 +223,7 @@ bool RestoreStaged(const QString &staging, const LinkConfig &link, const QSet<QS
             *error = QStringLiteral("备份文件中没有数据库文件");
             return false;
         }
-        if (!CheckStagedDatabase(staged, listed.contains(kSqliteFileName), error))
+        if (!CheckStagedDatabase(staged, databaseVouched, error))
             return false;
     }
     if (!KeepOtherFiles(link.dataDir, staging, error) || !SyncStaging(staging)) {
@@ -282,10 +283,10 @@ bool RestoreDatabase(TOrbBackupFile &archive, const QString &archiveName,
     // The files are hashed as they are unpacked, not read back afterwards.
     archive.HashEntries = true;
     QList<TArchiveEntry> restored;
-    QSet<QString> listed;
+    bool databaseVouched = false;
     return archive.Restore(archiveName, staging, &restored)
-           && CheckStagedFiles(staging, restored, &listed, error)
-           && RestoreStaged(staging, link, listed, error);
+           && CheckStagedFiles(staging, restored, &databaseVouched, error)
+           && RestoreStaged(staging, link, databaseVouched, error);
 }
 
 } // namespace Orb
