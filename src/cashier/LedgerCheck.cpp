@@ -165,12 +165,13 @@ std::map<QString, Account> ReadAccounts()
         a.start = FieldDate(names.value(3));
     }
     SumEntries(&accounts);
-    QSqlQuery days = Database::Exec(
+    // Read forward: a scrollable result would hold every day row a second time.
+    QSqlQuery days = RunForward(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_DAY_DATE,PRIOR_DAY_MONEY,INTO_DAY_MONEY,"
                        "OUT_DAY_MONEY,TODAY_DAY_MONEY FROM ORB_MONEY_DAY_TABLE"));
     while (days.next())
         accounts[FieldText(days.value(0))].days[FieldDate(days.value(1))] = ReadRow(days, 2);
-    QSqlQuery months = Database::Exec(
+    QSqlQuery months = RunForward(
         QStringLiteral("SELECT MONEY_ACCOUNT_ID,MONEY_MONTH,MONEY_START_DATE,MONEY_END_DATE,"
                        "PRIOR_MONTH_MONEY,INTO_MONTH_MONEY,OUT_MONTH_MONEY,TODAY_MONTH_MONEY "
                        "FROM ORB_MONEY_MONTH_TABLE"));
