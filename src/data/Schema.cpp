@@ -20,6 +20,9 @@ ColumnDef F(const char *name) { return {QString::fromLatin1(name), ColumnKind::F
 ColumnDef A(const char *name) { return {QString::fromLatin1(name), ColumnKind::Amount, 0}; }
 ColumnDef D(const char *name) { return {QString::fromLatin1(name), ColumnKind::Date, 0}; }
 
+// Half of each ledger page is left for the new versions of its rows.
+constexpr int kLedgerFillFactor = 50;
+
 QList<ColumnDef> Stamps(int width)
 {
     return {T("EDIT_NAME", width), D("EDIT_DATE"), T("CREATE_NAME", width), D("CREATE_DATE")};
@@ -231,7 +234,10 @@ QList<TableDef> BuildTables()
                   // An account's last verified (closed) day, asked before every
                   // posting and journal write: found at once, not by reading
                   // every day row of the account.
-                  {{"MONEY_ACCOUNT_ID", "STATUS", "MONEY_DAY_DATE"}}};
+                  {{"MONEY_ACCOUNT_ID", "STATUS", "MONEY_DAY_DATE"}},
+                  // A posting rewrites the balances of every later day of the
+                  // account: a back-dated one, years of rows.
+                  kLedgerFillFactor};
     t << TableDef{"ORB_MONEY_MONTH_TABLE",
                   QList<ColumnDef>{T("MONEY_ACCOUNT_ID", 16), T("MONEY_MONTH", 20),
                                    D("MONEY_START_DATE"), D("MONEY_END_DATE"), T("STATUS", 10),
@@ -240,7 +246,8 @@ QList<TableDef> BuildTables()
                       + Stamps(20) + VerifyStamps(),
                   {"MONEY_ACCOUNT_ID", "MONEY_MONTH"},
                   {},
-                  {{"MONEY_ACCOUNT_ID", "MONEY_START_DATE", "MONEY_END_DATE"}}};
+                  {{"MONEY_ACCOUNT_ID", "MONEY_START_DATE", "MONEY_END_DATE"}},
+                  kLedgerFillFactor};
     t << TableDef{"ORB_INTO_OUT_MONEY_SUM_TABLE",
                   {T("MONEY_TYPE_ID", 16), A("MONEY_INTO_NUMBER"), A("MONEY_OUT_NUMBER"),
                    A("MONEY_SUM_NUMBER")},
@@ -446,7 +453,10 @@ QString CreateTableSql(const TableDef &t, bool postgres)
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QLatin1Char(',')));
     for (const auto &u : t.uniques)
         parts << QStringLiteral("UNIQUE (%1)").arg(u.join(QLatin1Char(',')));
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, parts.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(t.name, parts.join(QStringLiteral(", ")));
+    if (postgres && t.fillFactor > 0)
+        sql += QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor);
+    return sql;
 }
 
 } // namespace
@@ -904,6 +914,39 @@ bool WidenJournalDateIndex(QSqlDatabase &db, QString *note, QString *error)
     return true;
 }
 
+// The ledger tables of a PostgreSQL book made before they kept room on each
+// page: the setting is given and the rows written again in key order, which
+// leaves the room on the pages they already fill and keeps an account's
+// rows together for the postings that rewrite them.
+bool LeaveRoomInLedgers(QSqlDatabase &db, QString *note, QString *error)
+{
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return true;
+    for (const TableDef &t : SchemaTables()) {
+        if (t.fillFactor == 0)
+            continue;
+        if (!Run(db, QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(t.name).arg(t.fillFactor),
+                 error))
+            return false;
+        QSqlQuery key(db);
+        const QString keySql = QStringLiteral("SELECT c.relname FROM pg_index i JOIN pg_class c "
+                                              "ON c.oid = i.indexrelid WHERE i.indisprimary AND "
+                                              "i.indrelid = '%1'::regclass")
+                                   .arg(t.name.toLower());
+        if (!key.exec(keySql))
+            return Run(db, keySql, error);
+        // A table kept without its key is left in its order: new pages keep the room.
+        if (!key.next())
+            continue;
+        const QString keyIndex = key.value(0).toString();
+        key.finish();
+        if (!Run(db, QStringLiteral("CLUSTER %1 USING %2").arg(t.name, keyIndex), error))
+            return false;
+    }
+    *note = QStringLiteral("台账表每页留出改写余额的空间");
+    return true;
+}
+
 // A step that changes stored data, run once when a book older than its
 // version is opened, in the upgrade's transaction; `note` goes to the log.
 struct UpgradeStep {
@@ -920,6 +963,7 @@ const UpgradeStep kUpgradeSteps[] = {
     {12, ShipCashCount},
     {13, ShipBankReconciliation},
     {15, WidenJournalDateIndex},
+    {17, LeaveRoomInLedgers},
 };
 
 bool RunSteps(QSqlDatabase &db, int from, QString *error)

@@ -25,6 +25,11 @@ struct TableDef {
     QStringList primaryKey;
     QList<QStringList> uniques;
     QList<QStringList> indexes;
+    // On PostgreSQL, how full (percent) new rows leave a page; 0: the engine's
+    // default. A table whose rows are rewritten in runs keeps room on each
+    // page, so that the new version of a row stays beside the old one and its
+    // indexes are not touched.
+    int fillFactor = 0;
 
     const ColumnDef *column(const QString &name) const;
 };
@@ -42,7 +47,7 @@ bool AmountMayBeNegative(const QString &name);
 // The version of the tables this program creates, kept in SYS_SCHEMA_TABLE.
 // Steps that change stored data run once, for books older than their
 // version, and are logged in SYS_SCHEMA_LOG_TABLE.
-inline constexpr int kSchemaVersion = 16;
+inline constexpr int kSchemaVersion = 17;
 
 // A database on the current version is left alone: no DDL, no lock. An older
 // or new one is brought up to date (missing tables and indexes, amount columns

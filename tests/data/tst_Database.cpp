@@ -291,6 +291,35 @@ private slots:
         QVERIFY2(definition.endsWith(columns), qPrintable(definition));
     }
 
+    // On PostgreSQL the ledger tables leave half of each page for the new
+    // versions of the balances a posting rewrites: a new book from the start,
+    // an older one rewritten by the upgrade, its rows kept.
+    void ledgerPagesKeepRoom()
+    {
+        if (m_engine != SqlEngine::Postgres)
+            QSKIP("a PostgreSQL storage setting");
+        const QString options =
+            "SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'orb_money_day_table'";
+        QCOMPARE(GetSqlText(options), QString("fillfactor=50"));
+        ExecSqlOrThrow("ALTER TABLE ORB_MONEY_DAY_TABLE RESET (fillfactor)");
+        ExecSqlOrThrow("ALTER TABLE ORB_MONEY_MONTH_TABLE RESET (fillfactor)");
+        ExecSqlOrThrow("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,TODAY_DAY_MONEY) "
+                       "VALUES('001','2026-01-05',80000.50)");
+        ExecSqlOrThrow("UPDATE SYS_SCHEMA_TABLE SET SCHEMA_VERSION = 16");
+        Database::Open(m_db->link());
+        QSqlDatabase main = Database::Connection();
+        QCOMPARE(SchemaVersion(main), kSchemaVersion);
+        QCOMPARE(GetSqlText(options), QString("fillfactor=50"));
+        QCOMPARE(GetSqlText("SELECT array_to_string(reloptions, ',') FROM pg_class "
+                            "WHERE relname = 'orb_money_month_table'"),
+                 QString("fillfactor=50"));
+        QCOMPARE(GetSqlText("SELECT CAST(TODAY_DAY_MONEY AS TEXT) FROM ORB_MONEY_DAY_TABLE "
+                            "WHERE MONEY_ACCOUNT_ID = '001'"),
+                 QString("80000.50"));
+        QCOMPARE(GetSqlText("SELECT NOTE FROM SYS_SCHEMA_LOG_TABLE WHERE SCHEMA_VERSION = 17"),
+                 QString("台账表每页留出改写余额的空间"));
+    }
+
     void settingsTable()
     {
         RecordingMessageSink sink;
