@@ -2,7 +2,8 @@
 // "name<TAB>value<TAB>unit": appending a journal record through the numbering
 // rule, opening the journal with its footers, moving to the last row, and a
 // posting dated recently and one back-dated (each undone again, the median of
-// a few), and walking every row of the journal; with the anchor statements of
+// a few) with the cost of each later day row the back-dated one moves, and
+// walking every row of the journal; with the anchor statements of
 // the figures the engine's client can run (BenchAnchor.h).
 // Usage: bench_Book DATADIR [--no-walk]   (ORB_BENCH_PG=… for a PostgreSQL
 //        book, BenchLink.h; --no-walk leaves out the walk, which takes minutes
@@ -87,12 +88,12 @@ void OpenAndLast(bool walk)
 
 // One posting takes milliseconds: the median of a few says more about the
 // book than one would about the machine.
-void Posting(const char *name, const QDate &date)
+double Posting(const char *name, const QDate &date)
 {
     const QString account = QStringLiteral("002");
     const QString accountName = QStringLiteral("工商银行基本户");
     QList<double> ms;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 21; ++i) {
         QElapsedTimer t;
         t.start();
         PostMovement(date, account, accountName, 123.45, 0, true);
@@ -100,6 +101,21 @@ void Posting(const char *name, const QDate &date)
         PostMovement(date, account, accountName, 123.45, 0, false);
     }
     Print(name, Median(ms), "ms");
+    return Median(ms);
+}
+
+// What a back-dated posting costs beyond a recent one goes into the later
+// day rows of the account, whose running balances it moves: the cost per row
+// says whether the book's size makes each row dearer, which the count of
+// rows (the calendar) does not.
+void PerLaterDay(const QDate &date, double recentMs, double backdatedMs)
+{
+    const double rows = GetSqlNumber(QStringLiteral("SELECT COUNT(*) FROM ORB_MONEY_DAY_TABLE WHERE "
+                                                    "MONEY_ACCOUNT_ID = '002' AND MONEY_DAY_DATE > ")
+                                     + DateLiteral(date));
+    Print("posting_backdated_later_days", rows, "rows");
+    if (rows > 0)
+        Print("posting_per_later_day", (backdatedMs - recentMs) * 1000.0 / rows, "us");
 }
 
 } // namespace
@@ -114,8 +130,9 @@ int main(int argc, char **argv)
         GetSqlText(QStringLiteral("SELECT MAX(MONEY_DATE) FROM ORB_INTO_OUT_MONEY_TABLE")),
         QStringLiteral("yyyy-MM-dd"));
     Append(last.toString(QStringLiteral("yyyyMM")));
-    Posting("posting_recent", last);
-    Posting("posting_backdated", last.addYears(-3));
+    const double recent = Posting("posting_recent", last);
+    const QDate backdated = last.addYears(-3);
+    PerLaterDay(backdated, recent, Posting("posting_backdated", backdated));
     OpenAndLast(!(argc > 2 && QByteArray(argv[2]) == "--no-walk"));   // last: its peak memory is the process's
     return 0;
 }

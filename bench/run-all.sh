@@ -308,6 +308,9 @@ one_book() {
     row "query: walked, peak (MB)" "$(fig bench_Book walk_all_rows_peak_rss)" - MB:300
     row_vs_first "posting, recent (ms)" posting_recent "$(fig bench_Book posting_recent)" x1.2
     row_vs_first "posting, back-dated (ms)" posting_backdated "$(fig bench_Book posting_backdated)" x1.2
+    row "posting, back-dated: later day rows" "$(fig bench_Book posting_backdated_later_days)"
+    row_vs_first "posting, back-dated, per later day (us)" posting_per_day \
+        "$(fig bench_Book posting_per_later_day)" x1.2
 
     run_bench bench_Journal "$dir"
     row "journal window: open + footers (ms)" "$(fig bench_Journal open_first_rows_and_footers)" \
