@@ -2,11 +2,9 @@
 
 #include "components/OrbQueryUnit.h"
 
-#include "data/Database.h"
 #include "data/Money.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace Orb {
 
@@ -17,14 +15,6 @@ bool Before(const QVariant &a, const QVariant &b)
     if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
         return a.toDate() < b.toDate();
     return a.toString() < b.toString();
-}
-
-QString WithoutOrder(const QString &sql)
-{
-    const int at = sql.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
-    if (at < 0 || sql.indexOf(QLatin1Char(')'), at) >= 0 || sql.indexOf(QLatin1Char('\''), at) >= 0)
-        return sql;
-    return sql.left(at);
 }
 
 DecimalSum SumInMemory(TOrbQuery &query, int value, int account, int order, bool closing)
@@ -48,15 +38,22 @@ DecimalSum SumInMemory(TOrbQuery &query, int value, int account, int order, bool
 
 } // namespace
 
+const BalanceEdge *BalanceFrame::edgeOf(const QString &field) const
+{
+    for (const BalanceEdge &e : edges)
+        if (e.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
 DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &accountField,
                       const QString &orderField, bool closing)
 {
     return BalanceSums(query, {{field, closing}}, accountField, orderField).value(0);
 }
 
-// From the rows when the whole selection is read; else in the database, each
-// row beside its account's first and last order value (window functions), so
-// the selection is read once for all the footers.
+// From the rows when the whole selection is read; else in the database, in
+// one pass over it for all the footers (the edges' fields distinct).
 QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
                               const QString &accountField, const QString &orderField)
 {
@@ -74,26 +71,10 @@ QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
                                   edges[i].closing);
         return sums;
     }
-    QStringList values, terms;
-    for (int i = 0; i < edges.size(); ++i) {
-        values << QStringLiteral("ORB_X.%1 AS ORB_V%2").arg(edges[i].field).arg(i);
-        terms << SumCentsSql(QStringLiteral("CASE WHEN ORB_W.ORB_O = ORB_W.%1 THEN ORB_W.ORB_V%2 END")
-                                 .arg(edges[i].closing ? QStringLiteral("ORB_LAST")
-                                                       : QStringLiteral("ORB_FIRST"))
-                                 .arg(i));
-    }
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM (SELECT %2, ORB_X.%3 AS ORB_O, "
-                       "MIN(ORB_X.%3) OVER (PARTITION BY ORB_X.%4) AS ORB_FIRST, "
-                       "MAX(ORB_X.%3) OVER (PARTITION BY ORB_X.%4) AS ORB_LAST "
-                       "FROM (%5) ORB_X) ORB_W")
-            .arg(terms.join(QLatin1Char(',')), values.join(QLatin1Char(',')), orderField,
-                 accountField, WithoutOrder(query.SQL));
-    QSqlQuery q = Database::Exec(sql);
-    if (q.next())
-        for (int i = 0; i < edges.size(); ++i)
-            sums[i].addCents(SumCentsValue(q.value(i)));
-    return sums;
+    QStringList fields;
+    for (const BalanceEdge &e : edges)
+        fields << e.field;
+    return query.SqlSums(fields, {edges, accountField, orderField});
 }
 
 } // namespace Orb

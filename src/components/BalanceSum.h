@@ -26,4 +26,15 @@ struct BalanceEdge {
 QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
                               const QString &accountField, const QString &orderField);
 
+// The balance columns of a selection and what places their rows: given to
+// TOrbQuery::SqlSums, those columns are summed over each account's first
+// (last) row in the same pass as the other sums.
+struct BalanceFrame {
+    QList<BalanceEdge> edges;
+    QString accountField;
+    QString orderField;
+
+    const BalanceEdge *edgeOf(const QString &field) const;
+};
+
 } // namespace Orb

@@ -393,17 +393,14 @@ void TOrbNDBGrid::computeFooters()
         if (c >= 0 && c < m_footers.size() && e.SumKind == QLatin1String("@Sum"))
             m_sumFields << SummedField(e);
     }
-    m_sums = q->SqlSums(m_sumFields);
     // A balance column adds up no rows: its footer is the selection's
-    // opening (or closing) balance of each account, summed over accounts.
-    QList<BalanceEdge> edges;
+    // opening (or closing) balance of each account, summed over accounts,
+    // read in the same pass as the other sums.
+    BalanceFrame balances{{}, BalanceAccountField, BalanceOrderField};
     for (const TBalanceFooter &b : BalanceFooters)
         if (m_sumFields.contains(b.field))
-            edges << BalanceEdge{b.field, b.closing};
-    const QList<DecimalSum> balances =
-        BalanceSums(*q, edges, BalanceAccountField, BalanceOrderField);
-    for (int e = 0; e < edges.size(); ++e)
-        m_sums[m_sumFields.indexOf(edges[e].field)] = balances.value(e);
+            balances.edges << BalanceEdge{b.field, b.closing};
+    m_sums = q->SqlSums(m_sumFields, balances);
     renderFooters(q->TotalRecordCount());
 }
 

@@ -4,6 +4,7 @@
 // update templates, and the record rules on top (status guard, master and
 // detail, stamps, generated keys, validation, database checks, own write path).
 
+#include "components/BalanceSum.h"
 #include "components/RecordRules.h"
 #include "data/Money.h"
 #include "data/RunTime.h"
@@ -144,8 +145,9 @@ public:
     // The sum of a column over what the SQL selects, computed by the database,
     // corrected by the changes not yet stored (none: the query writes at once).
     DecimalSum SqlSum(const QString &field);
-    // The same for several columns, read in one statement.
-    QList<DecimalSum> SqlSums(const QStringList &fields);
+    // The same for several columns, read in one statement; the balance
+    // columns of `balances` are summed over each account's first (last) row.
+    QList<DecimalSum> SqlSums(const QStringList &fields, const BalanceFrame &balances = {});
     int RecNo() const { return m_current; }   // 0-based; -1 when empty
     bool Eof() const { return m_eof; }
     bool Bof() const { return m_bof; }
@@ -203,7 +205,9 @@ private:
     // Amount columns summed as one 64-bit cents term, as yuan and cents
     // apart, or as the text of an exact sum.
     enum class SumTerms { Cents, Split, Text };
-    QList<DecimalSum> sumsInOnePass(const QStringList &fields, SumTerms kind);
+    QList<DecimalSum> sumsInOnePass(const QStringList &fields, SumTerms kind,
+                                    const BalanceFrame &balances);
+    QList<DecimalSum> sumsInDatabase(const QStringList &fields, const BalanceFrame &balances);
     friend class TOrbQueryModel;
     struct RecordRulesRun;
 

@@ -432,12 +432,14 @@ DecimalSum TOrbQuery::SqlSum(const QString &field)
 
 // Amounts are summed in whole cents, exactly, however many and large; other
 // numbers as the engine sums them.
-QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
+QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields, const BalanceFrame &balances)
 {
     QList<DecimalSum> sums(fields.size());
     if (!Active() || fields.isEmpty())
         return sums;
-    if (allLoaded() && (LocalPost || StoredColumns(m_tableName, fields))) {
+    if (!allLoaded())
+        return sumsInDatabase(fields, balances);
+    if (LocalPost || StoredColumns(m_tableName, fields)) {
         for (int i = 0; i < fields.size(); ++i) {
             const int c = fieldIndex(fields[i]);
             if (c < 0)
@@ -450,44 +452,90 @@ QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields)
                     sums[i].add(row[c].toDouble());
             }
         }
-        return sums;
+    } else {
+        sums = sumsInDatabase(fields, {});
     }
-    // One pass over the selection for all the columns: a large book is read
-    // once. SQLite refuses a sum of whole cents past 64 bits, and then the
-    // yuan and the cents are summed apart; PostgreSQL's sum is exact and is
-    // read as text (a refused statement would spoil the caller's transaction).
+    // The rows are all here: the balance columns are taken from them.
+    if (balances.edges.isEmpty())
+        return sums;
+    const QList<DecimalSum> edges =
+        BalanceSums(*this, balances.edges, balances.accountField, balances.orderField);
+    for (int e = 0; e < balances.edges.size(); ++e) {
+        const int i = fields.indexOf(balances.edges[e].field);
+        if (i >= 0)
+            sums[i] = edges.value(e);
+    }
+    return sums;
+}
+
+// One pass over the selection for all the columns: a large book is read
+// once. SQLite refuses a sum of whole cents past 64 bits, and then the yuan
+// and the cents are summed apart; PostgreSQL's sum is exact and is read as
+// text (a refused statement would spoil the caller's transaction).
+QList<DecimalSum> TOrbQuery::sumsInDatabase(const QStringList &fields, const BalanceFrame &balances)
+{
     if (Database::Engine() == SqlEngine::Postgres)
-        return sumsInOnePass(fields, SumTerms::Text);
+        return sumsInOnePass(fields, SumTerms::Text, balances);
     try {
-        return sumsInOnePass(fields, SumTerms::Cents);
+        return sumsInOnePass(fields, SumTerms::Cents, balances);
     } catch (const EDBEngineError &) {
-        return sumsInOnePass(fields, SumTerms::Split);
+        return sumsInOnePass(fields, SumTerms::Split, balances);
     }
 }
 
-QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, SumTerms kind)
+// A balance column's term takes each account's first (last) row only: the
+// rows are read beside their account's first and last order value (window
+// functions) in the same pass as the other sums. A frame whose columns the
+// selection lacks sums its balance columns to nothing.
+QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, SumTerms kind,
+                                           const BalanceFrame &balances)
 {
+    bool framed = !balances.edges.isEmpty() && hasField(balances.accountField)
+                  && hasField(balances.orderField);
+    for (const BalanceEdge &e : balances.edges)
+        framed = framed && hasField(e.field);
+    auto summed = [&](const QString &f) { return hasField(f) && (framed || !balances.edgeOf(f)); };
     QList<DecimalSum> sums(fields.size());
-    QStringList terms;
+    QStringList terms, columns;
     for (const QString &f : fields) {
-        if (!hasField(f))
+        if (!summed(f)) {
             terms << QStringLiteral("0,0");
-        else if (!IsAmountColumnName(f))
-            terms << QStringLiteral("SUM(") + f + QStringLiteral("),0");
+            continue;
+        }
+        QString x = f;
+        if (framed) {
+            if (const BalanceEdge *edge = balances.edgeOf(f))
+                x = QStringLiteral("(CASE WHEN ORB_O = %1 THEN %2 END)")
+                        .arg(edge->closing ? QStringLiteral("ORB_LAST") : QStringLiteral("ORB_FIRST"), f);
+            if (!columns.contains(f, Qt::CaseInsensitive))
+                columns << f;
+        }
+        if (!IsAmountColumnName(f))
+            terms << QStringLiteral("SUM(") + x + QStringLiteral("),0");
         else if (kind == SumTerms::Split)
-            terms << ExactSumSql(f);
+            terms << ExactSumSql(x);
         else
-            terms << (kind == SumTerms::Text ? SumCentsTextSql(f) : SumCentsSql(f))
+            terms << (kind == SumTerms::Text ? SumCentsTextSql(x) : SumCentsSql(x))
                          + QStringLiteral(",0");
     }
+    QString from = Unordered(SQL);
+    if (framed) {
+        QString picked;
+        for (const QString &c : std::as_const(columns))
+            picked += QStringLiteral("ORB_X.") + c + QLatin1Char(',');
+        from = QStringLiteral("SELECT %1ORB_X.%2 AS ORB_O, "
+                              "MIN(ORB_X.%2) OVER (PARTITION BY ORB_X.%3) AS ORB_FIRST, "
+                              "MAX(ORB_X.%2) OVER (PARTITION BY ORB_X.%3) AS ORB_LAST "
+                              "FROM (%4) ORB_X")
+                   .arg(picked, balances.orderField, balances.accountField, from);
+    }
     QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + terms.join(QLatin1Char(','))
-                                 + QStringLiteral(" FROM (") + Unordered(SQL)
-                                 + QStringLiteral(") ORB_SUM"));
+                                 + QStringLiteral(" FROM (") + from + QStringLiteral(") ORB_SUM"));
     if (!q.next())
         return sums;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant first = q.value(2 * i);
-        if (!hasField(fields[i]))
+        if (!summed(fields[i]))
             continue;
         if (!IsAmountColumnName(fields[i]))
             sums[i].add(first.toDouble());

@@ -1013,6 +1013,10 @@ private slots:
             QVERIFY(ExecSql(QStringLiteral("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,"
                                            "PRIOR_DAY_MONEY,TODAY_DAY_MONEY) VALUES('%1','%2',%3,%4)")
                                 .arg(account, day, prior, today)));
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET INTO_DAY_MONEY = 123456.77 "
+                        "WHERE MONEY_ACCOUNT_ID = '003'"));
+        QVERIFY(ExecSql("UPDATE ORB_MONEY_DAY_TABLE SET INTO_DAY_MONEY = 0.01 "
+                        "WHERE MONEY_DAY_DATE = '2009-01-02'"));
         for (int window : {20000, 2}) {
             TOrbQuery::SetWindowRows(window);
             TOrbQuery q;
@@ -1025,6 +1029,21 @@ private slots:
                      QString("123457789.23"));
             QCOMPARE(BalanceSum(q, "TODAY_DAY_MONEY", "MONEY_ACCOUNT_ID", "MONEY_DAY_DATE", true).text(),
                      QString("123536797.62"));
+            // The grid's footers in one pass: the balances beside a column
+            // that adds up every row; a frame the selection cannot place
+            // sums its balances to nothing and the rest as before.
+            const QStringList fields{"PRIOR_DAY_MONEY", "INTO_DAY_MONEY", "TODAY_DAY_MONEY"};
+            const QList<BalanceEdge> edges{{"PRIOR_DAY_MONEY", false}, {"TODAY_DAY_MONEY", true}};
+            auto texts = [](const QList<DecimalSum> &sums) {
+                QStringList t;
+                for (const DecimalSum &s : sums)
+                    t << s.text();
+                return t;
+            };
+            QCOMPARE(texts(q.SqlSums(fields, {edges, "MONEY_ACCOUNT_ID", "MONEY_DAY_DATE"})),
+                     QStringList({"123457789.23", "123456.78", "123536797.62"}));
+            QCOMPARE(texts(q.SqlSums(fields, {edges, "MONEY_ACCOUNT_ID", "NO_SUCH_DATE"})),
+                     QStringList({"0", "123456.78", "0"}));
         }
         TOrbQuery::SetWindowRows(20000);
     }
