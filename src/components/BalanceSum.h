@@ -22,6 +22,8 @@ DecimalSum BalanceSum(TOrbQuery &query, const QString &field, const QString &acc
 struct BalanceEdge {
     QString field;
     bool closing = false;
+
+    bool operator==(const BalanceEdge &) const = default;
 };
 QList<DecimalSum> BalanceSums(TOrbQuery &query, const QList<BalanceEdge> &edges,
                               const QString &accountField, const QString &orderField);
@@ -35,6 +37,7 @@ struct BalanceFrame {
     QString orderField;
 
     const BalanceEdge *edgeOf(const QString &field) const;
+    bool operator==(const BalanceFrame &) const = default;
 };
 
 } // namespace Orb

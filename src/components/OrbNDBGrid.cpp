@@ -377,6 +377,23 @@ QString SummedField(const TFieldsData &e)
 
 } // namespace
 
+// A balance column adds up no rows: its footer is the selection's opening
+// (or closing) balance of each account, summed over accounts, read in the
+// same pass as the other sums.
+bool TOrbNDBGrid::footerSums(QStringList &fields, BalanceFrame &balances) const
+{
+    if (!m_fieldsData)
+        return false;
+    for (const TFieldsData &e : *m_fieldsData)
+        if (e.SumKind == QLatin1String("@Sum") && columnOf(e.FieldName) >= 0)
+            fields << SummedField(e);
+    balances = {{}, BalanceAccountField, BalanceOrderField};
+    for (const TBalanceFooter &b : BalanceFooters)
+        if (fields.contains(b.field))
+            balances.edges << BalanceEdge{b.field, b.closing};
+    return !fields.isEmpty();
+}
+
 void TOrbNDBGrid::computeFooters()
 {
     TOrbQuery *q = query();
@@ -388,18 +405,8 @@ void TOrbNDBGrid::computeFooters()
     }
     if (m_footers.size() != q->fields().size())
         applyEntries();
-    for (const TFieldsData &e : *m_fieldsData) {
-        const int c = columnOf(e.FieldName);
-        if (c >= 0 && c < m_footers.size() && e.SumKind == QLatin1String("@Sum"))
-            m_sumFields << SummedField(e);
-    }
-    // A balance column adds up no rows: its footer is the selection's
-    // opening (or closing) balance of each account, summed over accounts,
-    // read in the same pass as the other sums.
-    BalanceFrame balances{{}, BalanceAccountField, BalanceOrderField};
-    for (const TBalanceFooter &b : BalanceFooters)
-        if (m_sumFields.contains(b.field))
-            balances.edges << BalanceEdge{b.field, b.closing};
+    BalanceFrame balances;
+    footerSums(m_sumFields, balances);
     m_sums = q->SqlSums(m_sumFields, balances);
     renderFooters(q->TotalRecordCount());
 }

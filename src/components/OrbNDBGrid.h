@@ -119,6 +119,7 @@ public:
     void refreshFooters() override { computeFooters(); }
     void rowSaved(const QList<QVariant> &before, const QList<QVariant> &after) override;
     void mergeSavedLayout() override;
+    bool footerSums(QStringList &fields, BalanceFrame &balances) const override;
     void applyLayout() override { ApplyLayout(); }
     void layoutClosed() override { Layout.Applied = false; }
 

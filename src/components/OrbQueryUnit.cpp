@@ -478,6 +478,7 @@ void TOrbQuery::OpenQuery()
         m_opening = false;
         for (QueryLink *l : m_links)
             l->applyLayout();
+        m_sumsHeld = false;   // for the footers of this open only
         if (AfterOpen)
             AfterOpen(this);
     }

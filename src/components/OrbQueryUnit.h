@@ -205,9 +205,12 @@ private:
     // Amount columns summed as one 64-bit cents term, as yuan and cents
     // apart, or as the text of an exact sum.
     enum class SumTerms { Cents, Split, Text };
+    // With `count`, the rows are counted in the same statement.
     QList<DecimalSum> sumsInOnePass(const QStringList &fields, SumTerms kind,
-                                    const BalanceFrame &balances);
-    QList<DecimalSum> sumsInDatabase(const QStringList &fields, const BalanceFrame &balances);
+                                    const BalanceFrame &balances, qint64 *count);
+    QList<DecimalSum> sumsInDatabase(const QStringList &fields, const BalanceFrame &balances,
+                                     qint64 *count = nullptr);
+    bool countWithFooterSums();
     friend class TOrbQueryModel;
     struct RecordRulesRun;
 
@@ -311,6 +314,11 @@ private:
     mutable bool m_sourceStale = false;   // a write since the result was last counted
     mutable QString m_countMark;     // SQLite: the database's change mark when last counted
     bool m_openCount = false;        // m_total was counted by the open just now
+    // The sums a grid asks right after the open, read by the open's count.
+    bool m_sumsHeld = false;
+    QStringList m_heldFields;
+    BalanceFrame m_heldFrame;
+    QList<DecimalSum> m_heldSums;
     QString m_readSql;               // the statement as read (with a total order)
     mutable QString m_reverseSql;    // the same in reverse order; empty when not known
     QStringList m_readOrder;         // its ORDER BY terms, the key added; empty: as written

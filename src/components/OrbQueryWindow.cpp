@@ -7,6 +7,7 @@
 // compute the whole result before its first row. A result that fits in the
 // window is read once and held, as it always was.
 #include "components/OrbQueryUnit.h"
+#include "components/QueryLink.h"
 
 #include "data/Database.h"
 #include "data/Money.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace Orb {
 
@@ -369,6 +371,7 @@ void TOrbQuery::openCursor()
     m_shift = 0;
     m_total = 0;
     m_countMark.clear();
+    m_sumsHeld = false;
     prepareReadSql();
     if (Database::Engine() == SqlEngine::Postgres) {
         sourceCounted();
@@ -396,8 +399,39 @@ void TOrbQuery::openCursor()
         buildFields(*m_cursor);
         m_openCount = readChunk() == ChunkRows();
     }
-    if (m_openCount)
+    if (m_openCount && !countWithFooterSums())
         m_total = countSource();
+}
+
+// The open counts a result larger than its first chunk; the grid's footers
+// then sum the same selection. Both in one statement: on a large book each
+// is a pass over it. False when no grid asks for sums or the statement is
+// refused (the count is then taken on its own).
+bool TOrbQuery::countWithFooterSums()
+{
+    QStringList fields;
+    BalanceFrame balances;
+    bool asked = false;
+    for (QueryLink *l : std::as_const(m_links))
+        if (l->footerSums(fields, balances)) {
+            asked = true;
+            break;
+        }
+    if (!asked)
+        return false;
+    const QString mark = Database::ChangeMark();   // taken first, as countSource does
+    qint64 count = 0;
+    try {
+        m_heldSums = sumsInDatabase(fields, balances, &count);
+    } catch (const EDBEngineError &) {
+        return false;
+    }
+    m_total = int(count);
+    m_countMark = mark;
+    m_heldFields = fields;
+    m_heldFrame = balances;
+    m_sumsHeld = true;
+    return true;
 }
 
 bool TOrbQuery::IsEmpty()
@@ -437,6 +471,10 @@ QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields, const BalanceFra
     QList<DecimalSum> sums(fields.size());
     if (!Active() || fields.isEmpty())
         return sums;
+    // Read by the open's count, before any row moved.
+    if (std::exchange(m_sumsHeld, false) && m_shift == 0 && fields == m_heldFields
+        && balances == m_heldFrame)
+        return m_heldSums;
     if (!allLoaded())
         return sumsInDatabase(fields, balances);
     if (LocalPost || StoredColumns(m_tableName, fields)) {
@@ -472,14 +510,15 @@ QList<DecimalSum> TOrbQuery::SqlSums(const QStringList &fields, const BalanceFra
 // once. SQLite refuses a sum of whole cents past 64 bits, and then the yuan
 // and the cents are summed apart; PostgreSQL's sum is exact and is read as
 // text (a refused statement would spoil the caller's transaction).
-QList<DecimalSum> TOrbQuery::sumsInDatabase(const QStringList &fields, const BalanceFrame &balances)
+QList<DecimalSum> TOrbQuery::sumsInDatabase(const QStringList &fields, const BalanceFrame &balances,
+                                            qint64 *count)
 {
     if (Database::Engine() == SqlEngine::Postgres)
-        return sumsInOnePass(fields, SumTerms::Text, balances);
+        return sumsInOnePass(fields, SumTerms::Text, balances, count);
     try {
-        return sumsInOnePass(fields, SumTerms::Cents, balances);
+        return sumsInOnePass(fields, SumTerms::Cents, balances, count);
     } catch (const EDBEngineError &) {
-        return sumsInOnePass(fields, SumTerms::Split, balances);
+        return sumsInOnePass(fields, SumTerms::Split, balances, count);
     }
 }
 
@@ -488,7 +527,7 @@ QList<DecimalSum> TOrbQuery::sumsInDatabase(const QStringList &fields, const Bal
 // functions) in the same pass as the other sums. A frame whose columns the
 // selection lacks sums its balance columns to nothing.
 QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, SumTerms kind,
-                                           const BalanceFrame &balances)
+                                           const BalanceFrame &balances, qint64 *count)
 {
     bool framed = !balances.edges.isEmpty() && hasField(balances.accountField)
                   && hasField(balances.orderField);
@@ -529,10 +568,14 @@ QList<DecimalSum> TOrbQuery::sumsInOnePass(const QStringList &fields, SumTerms k
                               "FROM (%4) ORB_X")
                    .arg(picked, balances.orderField, balances.accountField, from);
     }
+    if (count)
+        terms << QStringLiteral("COUNT(*)");
     QSqlQuery q = Database::Exec(QStringLiteral("SELECT ") + terms.join(QLatin1Char(','))
                                  + QStringLiteral(" FROM (") + from + QStringLiteral(") ORB_SUM"));
     if (!q.next())
         return sums;
+    if (count)
+        *count = q.value(2 * fields.size()).toLongLong();
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant first = q.value(2 * i);
         if (!summed(fields[i]))

@@ -3,7 +3,10 @@
 // data source and the window's entry controls implement this interface and
 // register with the query. Every call has a harmless default.
 
+#include "components/BalanceSum.h"
+
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -36,6 +39,13 @@ public:
     // Grids with a saved layout: merge it into the fields data before opening,
     // and rebuild the columns after opening.
     virtual void mergeSavedLayout() {}
+    // Grids with sum footers: the columns they sum right after the open (and
+    // how their balance columns are placed), so that an open which counts its
+    // rows reads the sums in the same pass. False: none.
+    virtual bool footerSums(QStringList & /*fields*/, BalanceFrame & /*balances*/) const
+    {
+        return false;
+    }
     virtual void applyLayout() {}
     virtual void layoutClosed() {}
     // Bound controls: stop and restart following the current row.

@@ -188,6 +188,16 @@ private slots:
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("6,251,250.00"));
         QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共5000条"));
         QVERIFY(w.query.loadedCount() < 5000);
+        // The sums the open read with its count serve that open only: after
+        // a saved row the footers are read again.
+        w.query.First();
+        w.query.EditRecord();
+        w.query.setText("MONEY_INTO_NUMBER", "1000.01");
+        w.query.SaveRecord();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("6,252,249.51"));
+        w.grid->computeFooters();
+        QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), QString("6,252,249.51"));
+        QCOMPARE(w.grid->FooterText("MONEY_RECORD_ID"), QStringLiteral("共5000条"));
     }
 
     // 3,000 amounts of 1,234,567.89: a binary sum is off in its sixth
