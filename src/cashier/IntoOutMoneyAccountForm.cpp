@@ -351,10 +351,12 @@ void TIntoOutMoneyAccountForm::fitGridBesideChart()
         const int precision = header->resizeContentsPrecision();
         header->setResizeContentsPrecision(0);
         for (int c = 0; c <= closing; ++c) {
+            if (view->isColumnHidden(c))
+                continue;
             // Public on the base class.
             const int fit = std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c),
                                      header->sectionSizeHint(c));
-            if (!view->isColumnHidden(c) && fit < header->sectionSize(c))
+            if (fit < header->sectionSize(c))
                 view->setColumnWidth(c, fit);
         }
         header->setResizeContentsPrecision(precision);
