@@ -922,9 +922,23 @@ bool LeaveRoomInLedgers(QSqlDatabase &db, QString *note, QString *error)
 {
     if (db.driverName() != QLatin1String("QPSQL"))
         return true;
+    bool rewritten = false;
     for (const TableDef &t : SchemaTables()) {
         if (t.fillFactor == 0)
             continue;
+        // A new book's tables were made with the room.
+        QSqlQuery options(db);
+        const QString optionsSql =
+            QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = '%1'")
+                .arg(t.name.toLower());
+        if (!options.exec(optionsSql))
+            return Run(db, optionsSql, error);
+        if (options.next()
+            && options.value(0).toString().split(QLatin1Char(',')).contains(
+                QStringLiteral("fillfactor=%1").arg(t.fillFactor)))
+            continue;
+        options.finish();
+        rewritten = true;
         if (!Run(db, QStringLiteral("ALTER TABLE %1 SET (fillfactor = %2)").arg(t.name).arg(t.fillFactor),
                  error))
             return false;
@@ -943,7 +957,8 @@ bool LeaveRoomInLedgers(QSqlDatabase &db, QString *note, QString *error)
         if (!Run(db, QStringLiteral("CLUSTER %1 USING %2").arg(t.name, keyIndex), error))
             return false;
     }
-    *note = QStringLiteral("台账表每页留出改写余额的空间");
+    if (rewritten)
+        *note = QStringLiteral("台账表每页留出改写余额的空间");
     return true;
 }
 

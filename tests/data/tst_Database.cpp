@@ -301,6 +301,8 @@ private slots:
         const QString options =
             "SELECT array_to_string(reloptions, ',') FROM pg_class WHERE relname = 'orb_money_day_table'";
         QCOMPARE(GetSqlText(options), QString("fillfactor=50"));
+        // made with the room, nothing to rewrite or log
+        QCOMPARE(GetSqlNumber("SELECT COUNT(*) FROM SYS_SCHEMA_LOG_TABLE WHERE SCHEMA_VERSION = 17"), 0.0);
         ExecSqlOrThrow("ALTER TABLE ORB_MONEY_DAY_TABLE RESET (fillfactor)");
         ExecSqlOrThrow("ALTER TABLE ORB_MONEY_MONTH_TABLE RESET (fillfactor)");
         ExecSqlOrThrow("INSERT INTO ORB_MONEY_DAY_TABLE(MONEY_ACCOUNT_ID,MONEY_DAY_DATE,TODAY_DAY_MONEY) "
