@@ -30,15 +30,14 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QSplitter>
-#include <QTableView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 
 namespace Orb {
 
@@ -353,9 +352,9 @@ void TIntoOutMoneyAccountForm::fitGridBesideChart()
         for (int c = 0; c <= closing; ++c) {
             if (view->isColumnHidden(c))
                 continue;
-            // Public on the base class.
-            const int fit = std::max(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c),
-                                     header->sectionSizeHint(c));
+            // Public on the base class. The footers are shown whole too.
+            const int fit = std::max({static_cast<QAbstractItemView *>(view)->sizeHintForColumn(c),
+                                      header->sectionSizeHint(c), grid->FooterWidthHint(c)});
             if (fit < header->sectionSize(c))
                 view->setColumnWidth(c, fit);
         }

@@ -320,7 +320,21 @@ void TOrbNDBGrid::ApplyLayout()
         }
     Layout.Applied = true;
     computeFooters();
+    widenForFooters();
     m_recording = true;
+}
+
+// A total wider than its column (a large book's) widens a column the user
+// has not sized, so that the figure is read whole.
+void TOrbNDBGrid::widenForFooters()
+{
+    for (int c = 0; c < m_footers.size(); ++c) {
+        if (m_view->isColumnHidden(c) || Layout.indexOf(columnField(c)) >= 0)
+            continue;
+        const int need = FooterWidthHint(c);
+        if (need > m_view->columnWidth(c))
+            m_view->setColumnWidth(c, need);
+    }
 }
 
 void TOrbNDBGrid::SaveLayout()
@@ -484,6 +498,13 @@ QString TOrbNDBGrid::FooterText(const QString &field) const
     return m_footers[c].text;
 }
 
+int TOrbNDBGrid::FooterWidthHint(int column) const
+{
+    if (column < 0 || column >= m_footers.size() || m_footers[column].text.isEmpty())
+        return 0;
+    return m_footerBar->cellWidthFor(m_footers[column].text);
+}
+
 // --- state and focus ----------------------------------------------------------------------------
 
 void TOrbNDBGrid::setEditingLock(bool editing)
@@ -523,6 +544,14 @@ QSize GridFooterBar::sizeHint() const
     return QSize(100, fontMetrics().height() + 8);
 }
 
+// The text keeps 3 pixels from each side of its cell.
+constexpr int kFooterPadding = 3;
+
+int GridFooterBar::cellWidthFor(const QString &text) const
+{
+    return fontMetrics().horizontalAdvance(text) + 2 * kFooterPadding + 1;
+}
+
 void GridFooterBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -541,8 +570,13 @@ void GridFooterBar::paintEvent(QPaintEvent *)
         if (cells[c].text.isEmpty())
             continue;
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(r.adjusted(3, 0, -3, 0), int(cells[c].alignment | Qt::AlignVCenter),
-                   cells[c].text);
+        const QRect text = r.adjusted(kFooterPadding, 0, -kFooterPadding, 0);
+        // A total cut off at its edge would read as a smaller figure: a
+        // narrow cell shows where it is cut.
+        const bool right = cells[c].alignment & Qt::AlignRight;
+        p.drawText(text, int(cells[c].alignment | Qt::AlignVCenter),
+                   fontMetrics().elidedText(cells[c].text, right ? Qt::ElideLeft : Qt::ElideRight,
+                                            text.width()));
     }
 }
 

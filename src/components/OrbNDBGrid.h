@@ -92,6 +92,8 @@ public:
     // The footer text of the column bound to the field; empty when the grid
     // has at most one column or the footer has no value.
     QString FooterText(const QString &field) const;
+    // The width a column needs to show its footer whole; 0 without one.
+    int FooterWidthHint(int column) const;
     bool hasFooters() const;
     // Recomputes the footers (sums and counts by SQL).
     void computeFooters();
@@ -146,6 +148,7 @@ protected:
     QColor m_savedColor;
 
 private:
+    void widenForFooters();
     void applyEntries();
     void applySavedWidths();
     void applySavedOrder();
@@ -164,6 +167,8 @@ class GridFooterBar : public QWidget {
 public:
     GridFooterBar(TOrbNDBGrid *grid, QTableView *view);
     QSize sizeHint() const override;
+    // The width of a cell that shows `text` whole.
+    int cellWidthFor(const QString &text) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

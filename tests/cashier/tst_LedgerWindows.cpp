@@ -168,6 +168,12 @@ private slots:
     {
         AddEntry("R1", "001", QDate(2026, 3, 2), 100, 0);
         Verified(QStringLiteral("R1"));
+        // A month's row reads 90,000.00, the year's total 1,080,000.00.
+        for (int m = 1; m <= 12; ++m) {
+            const QString record = QStringLiteral("M%1").arg(m);
+            AddEntry(record, "002", QDate(2025, m, 10), 90000, 0);
+            Verified(record);
+        }
         Script s;
         ShowAll(s);
         QWidget main;
@@ -183,10 +189,29 @@ private slots:
                    && view->columnViewportPosition(column) + view->columnWidth(column)
                           <= view->viewport()->width();
         };
+        // Each total is shown whole: cut at its cell's edge, 1,080,000.00
+        // would read as 80,000.00.
+        const auto whole = [](TOrbNDBGrid *grid, const QStringList &fields) {
+            const QFontMetrics fm = grid->findChild<QWidget *>(QStringLiteral("footer"))->fontMetrics();
+            for (const QString &f : fields) {
+                const QString text = grid->FooterText(f);
+                if (fm.horizontalAdvance(text) + 6 > grid->view()->columnWidth(grid->columnOf(f)))
+                    return f + QStringLiteral(" ") + text;
+            }
+            return QString();
+        };
         QVERIFY(inSight(w.DBGrid1, "TODAY_DAY_MONEY"));
+        QCOMPARE(w.DBGrid1->FooterText("INTO_DAY_MONEY"), QStringLiteral("1,080,100.00"));
+        QCOMPARE(whole(w.DBGrid1, {"PRIOR_DAY_MONEY", "INTO_DAY_MONEY", "OUT_DAY_MONEY",
+                                   "TODAY_DAY_MONEY"}),
+                 QString());
         QVERIFY(w.BalanceChart->isVisible() && w.BalanceChart->width() >= 160);
         w.RadioButton4->click();
         QVERIFY(inSight(w.DBGrid2, "TODAY_MONTH_MONEY"));
+        QCOMPARE(w.DBGrid2->FooterText("TODAY_MONTH_MONEY"), QStringLiteral("1,080,100.00"));
+        QCOMPARE(whole(w.DBGrid2, {"PRIOR_MONTH_MONEY", "INTO_MONTH_MONEY", "OUT_MONTH_MONEY",
+                                   "TODAY_MONTH_MONEY"}),
+                 QString());
     }
 
     // The root lists every account's rows by day, then in account order; an

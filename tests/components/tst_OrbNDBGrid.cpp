@@ -273,6 +273,10 @@ private slots:
         w.open();
         QCOMPARE(w.grid->FooterText("MONEY_INTO_NUMBER"), total);
         QCOMPARE(w.grid->FooterText("MONEY_OUT_NUMBER"), FormatMoney(Cents(rows) * 100));
+        // The column widens to show the total whole.
+        const QFontMetrics fm = w.grid->findChild<QWidget *>("footer")->fontMetrics();
+        QVERIFY(fm.horizontalAdvance(total) + 6
+                <= w.grid->view()->columnWidth(w.grid->columnOf("MONEY_INTO_NUMBER")));
     }
 
     void gridIsDisabledWhileEditing()
