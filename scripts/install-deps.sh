@@ -7,7 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-5compat-dev qt6-charts-dev libqt6opengl6-dev
     libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
-    libgl1-mesa-dev zlib1g-dev libxlsxwriter-dev libsodium-dev libdeflate-dev libssl-dev libfreexl-dev
+    libgl1-mesa-dev zlib1g-dev libxlsxwriter-dev libsodium-dev libdeflate-dev libssl-dev libxxhash-dev libfreexl-dev
     postgresql
     fonts-noto-cjk fonts-wqy-zenhei fontconfig
     libreoffice-calc-nogui poppler-utils xvfb xauth

@@ -19,7 +19,8 @@
 #include "maintenance/OrderedWorkQueue.h"
 #include "data/ReplacingFile.h"
 #include "maintenance/RestoreTarget.h"
-#include "maintenance/Sha256.h"
+#include "maintenance/BackupManifest.h"
+#include "maintenance/FileHash.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ struct OpenEntry {
     qint64 writebackFrom = 0;               // bytes the disk was told about
     TArchiveEntry listed;
     bool shortBlockSeen = false;            // only the last block may be short
-    std::unique_ptr<Sha256> hash;           // listing or restoring with HashEntries
+    std::unique_ptr<FileHash> hash;         // listing or restoring with HashEntries
 };
 
 class ArchiveReader {
@@ -251,7 +252,7 @@ bool ArchiveReader::startEntry(const QByteArray &name)
     const QString stored = name == kFileListName ? QString::fromLatin1(name) : FromGbk(name);
     m_entry->listed = {stored, m_entry->fileDate, 0, m_volume, {}};
     if ((m_listing || m_restored) && m_owner.HashEntries)
-        m_entry->hash = std::make_unique<Sha256>();
+        m_entry->hash = std::make_unique<FileHash>(kManifestHash);
     if (m_listing || name == kFileListName)
         return true;
     QString target = RestoreTargetPath(stored, m_destDir);
@@ -293,7 +294,7 @@ bool ArchiveReader::finishEntry()
         return true;
     std::unique_ptr<OpenEntry> entry = std::move(m_entry);
     if (entry->hash)
-        entry->listed.Sha256 = entry->hash->hexResult();
+        entry->listed.Hash = entry->hash->hexResult();
     if (m_listing)
         m_listing->append(entry->listed);
     if (!entry->temp)
@@ -311,7 +312,7 @@ bool ArchiveReader::finishEntry()
         TArchiveEntry written = entry->listed;
         written.Name = entry->target;
         if (m_owner.OnFileRestored)
-            written.Sha256.clear();
+            written.Hash.clear();
         m_restored->append(written);
     }
     const QDateTime stamp = UnpackDosDateTime(entry->fileDate);

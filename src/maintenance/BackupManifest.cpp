@@ -1,7 +1,6 @@
 #include "maintenance/BackupManifest.h"
 
 #include "data/ReplacingFile.h"
-#include "maintenance/Sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,33 +11,39 @@ namespace Orb {
 
 namespace {
 
-const QByteArray kMark = "ORB-MANIFEST 1";
+const QByteArray kSha256Mark = "ORB-MANIFEST 1";
+const QByteArray kXxh128Mark = "ORB-MANIFEST 2";
+
+QByteArray MarkOf(HashKind kind)
+{
+    return kind == HashKind::Sha256 ? kSha256Mark : kXxh128Mark;
+}
 
 } // namespace
 
-ManifestEntry HashFile(const QString &path)
+ManifestEntry HashFile(const QString &path, HashKind kind)
 {
     ManifestEntry e;
     e.name = QFileInfo(path).fileName();
     QFile file(path);
-    Sha256 hash;
+    FileHash hash(kind);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
         e.size = -1;
         return e;
     }
     e.size = file.size();
-    e.sha256 = hash.hexResult();
+    e.hash = hash.hexResult();
     return e;
 }
 
 bool WriteManifest(const QString &dir, const QStringList &fileNames)
 {
-    QByteArray text = kMark + '\n';
+    QByteArray text = MarkOf(kManifestHash) + '\n';
     for (const QString &name : fileNames) {
         const ManifestEntry e = HashFile(QDir(dir).filePath(name));
         if (e.size < 0)
             return false;
-        text += e.sha256 + ' ' + QByteArray::number(e.size) + ' ' + name.toUtf8() + '\n';
+        text += e.hash + ' ' + QByteArray::number(e.size) + ' ' + name.toUtf8() + '\n';
     }
     ReplacingFile out(QDir(dir).filePath(kManifestName));
     return out.open() && out.device().write(text) == text.size() && out.commit();
@@ -47,47 +52,58 @@ bool WriteManifest(const QString &dir, const QStringList &fileNames)
 bool IsManifestText(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(kMark.size() + 1) == kMark + '\n';
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(kXxh128Mark.size() + 1);
+    return head == kXxh128Mark + '\n' || head == kSha256Mark + '\n';
 }
 
-bool ReadManifest(const QString &path, QList<ManifestEntry> *entries)
+bool ReadManifest(const QString &path, QList<ManifestEntry> *entries, HashKind *kind)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > 1 << 20)
         return false;
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.value(0) != kMark || !lines.last().isEmpty())
+    if (lines.value(0) == kXxh128Mark)
+        *kind = HashKind::Xxh128;
+    else if (lines.value(0) == kSha256Mark)
+        *kind = HashKind::Sha256;
+    else
+        return false;
+    if (!lines.last().isEmpty())
         return false;
     entries->clear();
     for (int i = 1; i < lines.size() - 1; ++i) {
         const QList<QByteArray> parts = lines[i].split(' ');
         bool ok = false;
         ManifestEntry e;
-        e.sha256 = parts.value(0);
+        e.hash = parts.value(0);
         e.size = parts.value(1).toLongLong(&ok);
         e.name = QString::fromUtf8(lines[i].mid(parts.value(0).size() + parts.value(1).size()
                                                 + 2));
-        if (parts.size() < 3 || !ok || e.sha256.size() != 64 || e.name.isEmpty())
+        if (parts.size() < 3 || !ok || e.hash.size() != FileHash::hexLength(*kind) || e.name.isEmpty())
             return false;
         entries->append(e);
     }
     return true;
 }
 
-QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries,
+QString CheckManifest(const QString &dir, const QList<ManifestEntry> &entries, HashKind kind,
                       const QList<ManifestEntry> &unpacked)
 {
     QHash<QString, ManifestEntry> hashed;
-    for (const ManifestEntry &e : unpacked)
-        hashed.insert(e.name, e);
+    if (kind == kManifestHash) {
+        for (const ManifestEntry &e : unpacked)
+            hashed.insert(e.name, e);
+    }
     QSet<QString> listed;
     for (const ManifestEntry &want : entries) {
         listed.insert(want.name);
         const auto known = hashed.constFind(want.name);
-        const ManifestEntry got = known != hashed.cend() && !known->sha256.isEmpty()
+        const ManifestEntry got = known != hashed.cend() && !known->hash.isEmpty()
                                       ? *known
-                                      : HashFile(QDir(dir).filePath(want.name));
-        if (got.size != want.size || got.sha256 != want.sha256)
+                                      : HashFile(QDir(dir).filePath(want.name), kind);
+        if (got.size != want.size || got.hash != want.hash)
             return want.name;
     }
     const QStringList present = QDir(dir).entryList(QDir::Files | QDir::Hidden);

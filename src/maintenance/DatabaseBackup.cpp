@@ -57,7 +57,7 @@ bool SnapshotSqlite(const LinkConfig &link, const QString &target, QString *erro
 }
 
 // The archive as written holds the manifest first and every file it lists,
-// each unpacking to the listed size and SHA-256, and nothing else.
+// each unpacking to the listed size and hash, and nothing else.
 bool ReadBack(const TOrbBackupFile &writer, const QString &archiveName, const QString &dir,
               QString *error)
 {
@@ -67,17 +67,19 @@ bool ReadBack(const TOrbBackupFile &writer, const QString &archiveName, const QS
     reader.OnError = [](TOrbBackupFile *, int, const QString &) {};
     QList<TArchiveEntry> stored;
     QList<ManifestEntry> listed;
+    HashKind kind;
     const ManifestEntry manifest = HashFile(QDir(dir).filePath(kManifestName));
-    bool ok = ReadManifest(QDir(dir).filePath(kManifestName), &listed)
+    bool ok = ReadManifest(QDir(dir).filePath(kManifestName), &listed, &kind)
+              && kind == kManifestHash
               && reader.List(archiveName, &stored) && stored.size() == listed.size() + 1
               && QFileInfo(stored.first().Name).fileName() == kManifestName
-              && stored.first().Sha256 == manifest.sha256;
+              && stored.first().Hash == manifest.hash;
     QHash<QString, TArchiveEntry> byName;
     for (const TArchiveEntry &e : std::as_const(stored))
         byName.insert(QFileInfo(e.Name).fileName(), e);
     for (const ManifestEntry &e : std::as_const(listed)) {
         const TArchiveEntry found = byName.value(e.name);
-        ok = ok && found.Size == e.size && found.Sha256 == e.sha256;
+        ok = ok && found.Size == e.size && found.Hash == e.hash;
     }
     if (!ok)
         *error = QStringLiteral("备份文件校验失败：") + archiveName;

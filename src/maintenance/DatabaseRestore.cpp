@@ -93,7 +93,7 @@ QList<ManifestEntry> UnpackedHashes(const QList<TArchiveEntry> &restored)
 {
     QList<ManifestEntry> out;
     for (const TArchiveEntry &e : restored)
-        out.append({QFileInfo(e.Name).fileName(), e.Size, e.Sha256});
+        out.append({QFileInfo(e.Name).fileName(), e.Size, e.Hash});
     return out;
 }
 
@@ -105,7 +105,8 @@ bool CheckStagedFiles(const QString &dir, const QList<TArchiveEntry> &restored,
     if (manifest.isEmpty())
         return true;   // an archive of an older backup: the blocks are all there is
     QList<ManifestEntry> entries;
-    if (!ReadManifest(manifest, &entries)) {
+    HashKind kind;
+    if (!ReadManifest(manifest, &entries, &kind)) {
         *error = QStringLiteral("备份文件的清单损坏，不能恢复");
         return false;
     }
@@ -113,7 +114,7 @@ bool CheckStagedFiles(const QString &dir, const QList<TArchiveEntry> &restored,
         *error = QStringLiteral("不能删除文件：") + manifest;
         return false;
     }
-    const QString bad = CheckManifest(dir, entries, UnpackedHashes(restored));
+    const QString bad = CheckManifest(dir, entries, kind, UnpackedHashes(restored));
     if (bad.isEmpty()) {
         *databaseVouched = std::any_of(entries.cbegin(), entries.cend(), [](const ManifestEntry &e) {
             return e.name == kSqliteFileName;

@@ -1,7 +1,7 @@
 #pragma once
 // Restoring the data directory from a backup archive. The archive is unpacked
 // into a staging directory beside the data directory, checked there (every
-// file against the manifest's SHA-256, hashed as it is unpacked; the tables
+// file against the manifest's hash, taken as it is unpacked; the tables
 // the program needs; PRAGMA integrity_check of a database no manifest vouches
 // for: a listed one is the very file the backup checked whole), and the
 // two directories are then exchanged by one atomic rename while the live

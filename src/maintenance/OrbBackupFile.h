@@ -23,7 +23,7 @@ struct TArchiveEntry {
     qint32 FileDate = 0;   // packed DOS date-time
     qint64 Size = 0;       // bytes after unpacking
     int Volume = 0;        // volume the entry starts in
-    QByteArray Sha256;     // hex digits of the unpacked bytes; listed with HashEntries
+    QByteArray Hash;       // hex digits of the unpacked bytes' XXH3-128; with HashEntries
 };
 
 class TOrbBackupFile {
@@ -45,7 +45,7 @@ public:
     // 1: everything on the calling thread.
     int Threads = 0;
     // List, and Restore asked for its entries, also hash every entry's
-    // unpacked bytes (TArchiveEntry::Sha256).
+    // unpacked bytes (TArchiveEntry::Hash).
     bool HashEntries = false;
     // File names (without directory) packed before every other file, in this
     // order: a reader finds them by their place.

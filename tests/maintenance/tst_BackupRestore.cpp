@@ -31,6 +31,7 @@
 #include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 using namespace Orb;
 using namespace MaintenanceTest;
@@ -135,20 +136,28 @@ private slots:
         // The manifest comes first: a reader knows it by its place.
         QCOMPARE(names, (QStringList{"OrbCashier.manifest", "BX0001", "OrbCashier.sqlite"}));
         QCOMPARE(entries[1].Size, 20018);
-        // The manifest and the listing hash as any SHA-256 does.
+        // The manifest and the listing hash as any XXH3-128 does, in the
+        // order xxh128sum prints it.
         QTemporaryDir out(ShmTemplate("manifest"));
         QVERIFY(archive.Restore(m_archiveA, out.path()));
         QList<ManifestEntry> listed;
-        QVERIFY(ReadManifest(out.filePath(kManifestName), &listed));
+        HashKind kind;
+        QVERIFY(ReadManifest(out.filePath(kManifestName), &listed, &kind));
+        QVERIFY(ReadAll(out.filePath(kManifestName)).startsWith("ORB-MANIFEST 2\n"));
         const QByteArray body = ReadAll(out.filePath("BX0001"));
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits(body.constData(), size_t(body.size())));
         const QByteArray expected =
-            QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+            QByteArray(reinterpret_cast<const char *>(canonical.digest), 16).toHex();
         QCOMPARE(listed.size(), 2);
         QCOMPARE(listed[1].name, QStringLiteral("BX0001"));
-        QCOMPARE(listed[1].sha256, expected);
+        QCOMPARE(listed[1].hash, expected);
         archive.HashEntries = true;
         QVERIFY(archive.List(m_archiveA, &entries));
-        QCOMPARE(entries[1].Sha256, expected);
+        QCOMPARE(entries[1].Hash, expected);
+        FileHash abc(HashKind::Xxh128);
+        abc.addData(QByteArrayView("abc"));
+        QCOMPARE(abc.hexResult(), QByteArray("06b05ab6733a618578af5f94892f3950"));
     }
 
     void restoreBringsEverythingBack()
@@ -269,6 +278,24 @@ private slots:
                 QCOMPARE(r.error, QStringLiteral("备份文件中的文件与清单不符：BX0001"));
             QCOMPARE(Dump(), alsoChanged ? m_dumpB : m_dumpA);
             QVERIFY(!QFileInfo::exists(QDir(Database::Link().dataDir).filePath("OrbGashier.manifest")));
+            if (!alsoChanged)
+                QVERIFY(Restore(m_archiveB).ok);
+        }
+    }
+
+    // The archive of an earlier version lists SHA-256: its files are read
+    // back and hashed so, and a changed one is refused all the same.
+    void archiveWithASha256ManifestIsChecked()
+    {
+        for (const bool alsoChanged : {true, false}) {
+            const QString name = m_out.filePath(alsoChanged ? "sha256-changed" : "sha256");
+            WriteAll(name, craftedArchive(alsoChanged ? "sha-256 manifest, changed file"
+                                                      : "sha-256 manifest"));
+            const Outcome r = Restore(name);
+            QCOMPARE(r.ok, !alsoChanged);
+            if (alsoChanged)
+                QCOMPARE(r.error, QStringLiteral("备份文件中的文件与清单不符：BX0001"));
+            QCOMPARE(Dump(), alsoChanged ? m_dumpB : m_dumpA);
             if (!alsoChanged)
                 QVERIFY(Restore(m_archiveB).ok);
         }
@@ -578,6 +605,21 @@ private slots:
     void cleanupTestCase() { m_db.reset(); }
 
 private:
+    // The manifest as the earlier versions wrote it, of the files it lists.
+    static void WriteSha256Manifest(const QString &dir)
+    {
+        QList<ManifestEntry> listed;
+        HashKind kind;
+        QVERIFY(ReadManifest(QDir(dir).filePath(kManifestName), &listed, &kind));
+        QByteArray text = "ORB-MANIFEST 1\n";
+        for (const ManifestEntry &e : listed) {
+            const QByteArray bytes = ReadAll(QDir(dir).filePath(e.name));
+            text += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + ' '
+                    + QByteArray::number(bytes.size()) + ' ' + e.name.toUtf8() + '\n';
+        }
+        WriteAll(QDir(dir).filePath(kManifestName), text);
+    }
+
     // The A archive rebuilt from its files with one change.
     QByteArray craftedArchive(const QString &damage)
     {
@@ -589,6 +631,10 @@ private:
         if (damage.startsWith("renamed manifest"))
             QFile::rename(files.filePath(kManifestName), files.filePath("OrbGashier.manifest"));
         if (damage == "renamed manifest, changed file")
+            WriteAll(files.filePath("BX0001"), "changed after the manifest was written");
+        if (damage.startsWith("sha-256 manifest"))
+            WriteSha256Manifest(files.path());
+        if (damage == "sha-256 manifest, changed file")
             WriteAll(files.filePath("BX0001"), "changed after the manifest was written");
         if (damage == "nodb") {
             QFile::remove(files.filePath(kSqliteFileName));
