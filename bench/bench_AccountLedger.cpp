@@ -3,7 +3,9 @@
 // "name<TAB>value<TAB>unit": the window opened with "全部数据" until the day
 // rows of every account, their footers and the balance chart are there; one
 // account chosen in the tree until its day rows, footers and chart are; the
-// same account in month mode; and the peak memory. Each with its anchor
+// same account in month mode; and the peak memory. The window opens once; a
+// switch is timed as the statistics and the anchors are, the best of three
+// (each after switching away, untimed), and its first, cold round beside. Each with its anchor
 // statements (BenchAnchor.h): the first rows, the footers as the window shows
 // them in one pass (the balance columns' opening and closing balances of each
 // account, not a sum of every row's balance) and the balances the chart draws.
@@ -48,15 +50,28 @@ QTreeWidgetItem *AccountNode(TOrbTreeView *tree, const QString &code)
 // The figure of a step that ends with the window's rows, footers and chart
 // there, with its anchor; the rows listed and the count footer, as read.
 // The window may be made by the step itself.
+// away: a step to another view first, not timed; none: the step is timed once.
 void Measure(const char *name, const std::unique_ptr<TIntoOutMoneyAccountForm> &window,
-             const QString &account, const std::function<void()> &step)
+             const QString &account, const std::function<void()> &step,
+             const std::function<void()> &away = {})
 {
-    QElapsedTimer t;
-    t.start();
-    step();
+    double first = 0;
+    double best = 1e300;
+    for (int round = 0; round < (away ? 3 : 1); ++round) {
+        if (away && round > 0)
+            away();
+        QElapsedTimer t;
+        t.start();
+        step();
+        best = std::min(best, Ms(t));
+        if (round == 0)
+            first = best;
+    }
     TIntoOutMoneyAccountForm &w = *window;
     const QString count = w.CurrentGrid()->FooterText(LedgerColumnsOf(w.Mode()).period);
-    Print(name, Ms(t), "ms");
+    Print(name, best, "ms");
+    if (away)
+        Print((QByteArray(name) + "_first").constData(), first, "ms");
     std::printf("%s_rows\t%s\trows\n", name, count.toUtf8().constData());
     const TOrbNDBGrid &grid = *w.CurrentGrid();
     QList<AnchorBalance> balances;
@@ -96,8 +111,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no account %s in the tree\n", qPrintable(account));
         return 1;
     }
-    Measure("ledger_one_account", w, account, [&] { w->OrbTreeView->setCurrentItem(node); });
-    Measure("ledger_one_account_months", w, account, [&] { w->RadioButton4->click(); });
+    QTreeWidgetItem *other = AccountNode(w->OrbTreeView, account == QLatin1String("001")
+                                                           ? QStringLiteral("002")
+                                                           : QStringLiteral("001"));
+    Measure("ledger_one_account", w, account, [&] { w->OrbTreeView->setCurrentItem(node); },
+            [&] { w->OrbTreeView->setCurrentItem(other); });
+    Measure("ledger_one_account_months", w, account, [&] { w->RadioButton4->click(); },
+            [&] { w->RadioButton3->click(); });
     Print("ledger_peak_rss", PeakRssKb() / 1024.0, "MB");
     return 0;
 }
