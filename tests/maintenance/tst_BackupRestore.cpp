@@ -264,38 +264,27 @@ private slots:
         QVERIFY(StagingLeft(dataDir).isEmpty());
     }
 
-    // A damaged stored name does not turn the manifest into a file of the
-    // book: it is found by its mark and still checks every other file.
-    void manifestUnderADamagedNameIsStillChecked()
+    // The manifest still checks every file: under a damaged stored name,
+    // where it is found by its mark and does not become a file of the book,
+    // and in the archive of an earlier version, which lists SHA-256.
+    void manifestChecksEveryFile_data()
     {
+        QTest::addColumn<QString>("manifest");
+        QTest::newRow("damaged name") << "renamed manifest";
+        QTest::newRow("earlier version") << "sha-256 manifest";
+    }
+    void manifestChecksEveryFile()
+    {
+        QFETCH(QString, manifest);
         for (const bool alsoChanged : {true, false}) {
-            const QString name = m_out.filePath(alsoChanged ? "renamed-changed" : "renamed");
-            WriteAll(name, craftedArchive(alsoChanged ? "renamed manifest, changed file"
-                                                      : "renamed manifest"));
+            const QString name = m_out.filePath("crafted-" + QString::number(alsoChanged));
+            WriteAll(name, craftedArchive(alsoChanged ? manifest + ", changed file" : manifest));
             const Outcome r = Restore(name);
             QCOMPARE(r.ok, !alsoChanged);
             if (alsoChanged)
                 QCOMPARE(r.error, QStringLiteral("备份文件中的文件与清单不符：BX0001"));
             QCOMPARE(Dump(), alsoChanged ? m_dumpB : m_dumpA);
             QVERIFY(!QFileInfo::exists(QDir(Database::Link().dataDir).filePath("OrbGashier.manifest")));
-            if (!alsoChanged)
-                QVERIFY(Restore(m_archiveB).ok);
-        }
-    }
-
-    // The archive of an earlier version lists SHA-256: its files are read
-    // back and hashed so, and a changed one is refused all the same.
-    void archiveWithASha256ManifestIsChecked()
-    {
-        for (const bool alsoChanged : {true, false}) {
-            const QString name = m_out.filePath(alsoChanged ? "sha256-changed" : "sha256");
-            WriteAll(name, craftedArchive(alsoChanged ? "sha-256 manifest, changed file"
-                                                      : "sha-256 manifest"));
-            const Outcome r = Restore(name);
-            QCOMPARE(r.ok, !alsoChanged);
-            if (alsoChanged)
-                QCOMPARE(r.error, QStringLiteral("备份文件中的文件与清单不符：BX0001"));
-            QCOMPARE(Dump(), alsoChanged ? m_dumpB : m_dumpA);
             if (!alsoChanged)
                 QVERIFY(Restore(m_archiveB).ok);
         }
