@@ -81,7 +81,8 @@ bool ReadManifest(const QString &path, QList<ManifestEntry> *entries, HashKind *
         e.size = parts.value(1).toLongLong(&ok);
         e.name = QString::fromUtf8(lines[i].mid(parts.value(0).size() + parts.value(1).size()
                                                 + 2));
-        if (parts.size() < 3 || !ok || e.hash.size() != FileHash::hexLength(*kind) || e.name.isEmpty())
+        if (parts.size() < 3 || !ok || e.hash.size() != FileHash::hexLength(*kind)
+            || e.name.isEmpty())
             return false;
         entries->append(e);
     }
