@@ -180,36 +180,32 @@ void TBalanceChart::fitToPlot(QChart *chart) const
     }
 }
 
+// The axes take their ranges before any series is attached, and each series
+// its points last: every change of a range or of the points lays out each
+// series with points again (its line and the outline it is picked by), and
+// that was most of the time the window took to show the lines of every
+// account.
 void TBalanceChart::fill(QChart *chart) const
 {
     chart->setTitle(m_title);
-    auto *x = new QDateTimeAxis;
-    x->setTickCount(4);
-    x->setTruncateLabels(false);
-    auto *y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    QList<QList<QPointF>> drawn;
     QDate first, last;
     double low = 0, high = 0;
     for (const BalanceLine &line : m_lines) {
-        auto *series = new QLineSeries;
-        series->setName(line.account);
-        // An account with a single row is a point, not a line of no length.
-        series->setPointsVisible(line.points.size() < 60);
-        QList<QPointF> drawn;
+        QList<QPointF> &points = drawn.emplace_back();
         for (const auto &[day, cents] : ThinnedBalancePoints(line.points, kChartBuckets)) {
-            drawn << QPointF(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
+            points << QPointF(double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), Yuan(cents));
             first = first.isValid() ? std::min(first, day) : day;
             last = last.isValid() ? std::max(last, day) : day;
             low = std::min(low, Yuan(cents));
             high = std::max(high, Yuan(cents));
         }
-        series->replace(drawn);
-        chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
     }
+    auto *x = new QDateTimeAxis;
+    x->setTickCount(4);
+    x->setTruncateLabels(false);
+    auto *y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
     // Days on a short span, where months would repeat along the axis.
     x->setFormat(first.isValid() && first.daysTo(last) <= 92 ? QStringLiteral("yyyy-MM-dd")
                                                               : QStringLiteral("yyyy-MM"));
@@ -223,6 +219,18 @@ void TBalanceChart::fill(QChart *chart) const
             x->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
         y->setRange(low, high > low ? high : low + 1);
         y->applyNiceNumbers();
+    }
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        auto *series = new QLineSeries;
+        series->setName(m_lines[i].account);
+        // An account with a single row is a point, not a line of no length.
+        series->setPointsVisible(m_lines[i].points.size() < 60);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        series->replace(drawn[i]);
     }
     fitToPlot(chart);
 }

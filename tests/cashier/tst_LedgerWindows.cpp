@@ -31,6 +31,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QFontMetrics>
 #include <QComboBox>
 #include <QRadioButton>
@@ -136,6 +138,45 @@ private slots:
             if (width == 900)
                 QCOMPARE(x->tickCount(), 4);
         }
+    }
+
+    // Every balance is a point of its account's line, inside the axes: the
+    // days from the first to the last, the yuan from the lowest (zero at
+    // most) to the highest; a single day stands between its neighbours.
+    void balanceChartHoldsEveryPointInItsAxes()
+    {
+        const QDate first(2024, 1, 1);
+        TBalanceChart chart;
+        chart.resize(600, 300);
+        chart.SetLines({{QStringLiteral("现金"), {{first, Cents(-3000)}, {first.addDays(1), Cents(7000)}}},
+                        {QStringLiteral("银行"), {{first, Cents(12345678)}}}},
+                       QStringLiteral("全部资金账号 本日结存"));
+        QChart *c = chart.findChild<QChartView *>()->chart();
+        QStringList lines;
+        for (QAbstractSeries *series : c->series()) {
+            auto *line = qobject_cast<QLineSeries *>(series);
+            QVERIFY(line);
+            QString text = line->name();
+            for (const QPointF &p : line->points())
+                text += QStringLiteral(" %1 %2").arg(
+                    QDateTime::fromMSecsSinceEpoch(qint64(p.x())).date().toString(Qt::ISODate),
+                    QString::number(p.y(), 'f', 2));
+            lines << text;
+        }
+        QCOMPARE(lines, (QStringList{"现金 2024-01-01 -30.00 2024-01-02 70.00",
+                                     "银行 2024-01-01 123456.78"}));
+        auto *x = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0));
+        auto *y = qobject_cast<QValueAxis *>(c->axes(Qt::Vertical).value(0));
+        QVERIFY(x && y);
+        QCOMPARE(x->min(), QDateTime(first, QTime(0, 0)));
+        QCOMPARE(x->max(), QDateTime(first.addDays(1), QTime(23, 59)));
+        QCOMPARE(x->format(), QStringLiteral("yyyy-MM-dd"));
+        QVERIFY2(y->min() <= -30 && y->max() >= 123456.78,
+                 qPrintable(QStringLiteral("%1 .. %2").arg(y->min()).arg(y->max())));
+        chart.SetLines({{QStringLiteral("现金"), {{first, Cents(5000)}}}}, QStringLiteral("现金"));
+        x = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0));
+        QCOMPARE(x->min(), QDateTime(first.addDays(-1), QTime(12, 0)));
+        QCOMPARE(x->max(), QDateTime(first.addDays(1), QTime(12, 0)));
     }
 
     void init()
