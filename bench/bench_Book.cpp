@@ -2,7 +2,9 @@
 // "name<TAB>value<TAB>unit": appending a journal record through the numbering
 // rule, opening the journal with its footers, moving to the last row, and a
 // posting dated recently and one back-dated (each undone again, the median of
-// a few) with the cost of each later day row the back-dated one moves, and
+// a few) with the cost of each later day row the back-dated one moves, one
+// back-dated to the day that leaves the same count of later day rows on every
+// book, and
 // walking every row of the journal; with the anchor statements of
 // the figures the engine's client can run (BenchAnchor.h).
 // Usage: bench_Book DATADIR [--no-walk]   (ORB_BENCH_PG=… for a PostgreSQL
@@ -118,6 +120,21 @@ void PerLaterDay(const QDate &date, double recentMs, double backdatedMs)
         Print("posting_per_later_day", (backdatedMs - recentMs) * 1000.0 / rows, "us");
 }
 
+// Three years back moves every later day row of the account: on a sparse
+// small book a few hundred, on a dense large one a row for every day. The
+// same posting on every book is one that moves the same rows: dated on the
+// account's day that has this many day rows after it.
+constexpr int kSameLaterRows = 200;
+
+QDate DayWithLaterRows(int rows)
+{
+    const QString day = GetSqlText(QStringLiteral("SELECT MONEY_DAY_DATE FROM ORB_MONEY_DAY_TABLE "
+                                                  "WHERE MONEY_ACCOUNT_ID = '002' ORDER BY "
+                                                  "MONEY_DAY_DATE DESC LIMIT 1 OFFSET %1")
+                                       .arg(rows));
+    return QDate::fromString(day.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,6 +150,9 @@ int main(int argc, char **argv)
     const double recent = Posting("posting_recent", last);
     const QDate backdated = last.addYears(-3);
     PerLaterDay(backdated, recent, Posting("posting_backdated", backdated));
+    const QDate sameWork = DayWithLaterRows(kSameLaterRows);
+    if (sameWork.isValid())
+        Posting("posting_backdated_same_rows", sameWork);
     OpenAndLast(!(argc > 2 && QByteArray(argv[2]) == "--no-walk"));   // last: its peak memory is the process's
     return 0;
 }
