@@ -2,8 +2,9 @@
 # Times orbcashier-cli backup, restore and check on a demo book and prints the
 # database and archive sizes and each command's seconds and peak memory; then
 # the restore and a plain archive extract of the same archive beside copying
-# the restored files and syncing them (median of 3 rounds, taking turns),
-# with the ratio and its goal.
+# the restored files and syncing them, into an empty directory and over the
+# files a copy left before (median of 3 rounds, taking turns), with the
+# ratios and the goal.
 #   bench/backup_restore.sh [BUILD_DIR] [ENTRIES]     (default: build 200000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,7 +45,12 @@ printf 'archive %s MB\n' "$(du -m "$archive" | cut -f1)"
 printf '%-8s' restore; measure "$cli" restore "$archive"
 printf '%-8s' check; measure "$cli" check
 
-restore=() extract=() copy=()
+# The copy is timed twice: into an empty directory, and over the files of the
+# previous round, which frees the old files' blocks as a restore frees the
+# replaced book's.
+restore=() extract=() copy=() over=()
+"$cli" archive extract "$archive" "$work/x" >/dev/null
+mkdir "$work/over" && cp -- "$work/x"/* "$work/over"/
 for _ in $(seq $rounds); do
     restore+=("$(seconds "$cli" restore "$archive")")
     rm -rf "$work/x"
@@ -52,13 +58,19 @@ for _ in $(seq $rounds); do
     rm -rf "$work/copy"
     copy+=("$(seconds sh -c "mkdir '$work/copy' && cp -- '$work/x'/* '$work/copy'/ \
                              && sync '$work/copy'/* '$work/copy'")")
+    over+=("$(seconds sh -c "cp -- '$work/x'/* '$work/over'/ && sync '$work/over'/* '$work/over'")")
 done
 r=$(echo "${restore[*]}" | median)
 x=$(echo "${extract[*]}" | median)
 c=$(echo "${copy[*]}" | median)
+o=$(echo "${over[*]}" | median)
+ratio() { awk "BEGIN {print $1 / $2}"; }
 printf '\nload average %s; median of %d rounds\n' "$(cut -d' ' -f1-3 /proc/loadavg)" $rounds
-printf 'copy + sync of the restored files %6.2f s\n' "$c"
-printf 'archive extract                   %6.2f s  %5.2fx the copy (goal <= 1.50x)\n' \
-    "$x" "$(awk "BEGIN {print $x / $c}")"
-printf 'restore (hashes, checks, swap)            %6.2f s  %5.2fx the copy\n' \
-    "$r" "$(awk "BEGIN {print $r / $c}")"
+printf 'copy + sync of the restored files, into an empty directory %6.2f s\n' "$c"
+printf 'copy + sync of the restored files, over the previous ones  %6.2f s\n' "$o"
+printf 'archive extract                %6.2f s  %5.2fx the copy into an empty directory\n' \
+    "$x" "$(ratio "$x" "$c")"
+printf 'restore (hashes, checks, swap) %6.2f s  %5.2fx the copy into an empty directory,\n' \
+    "$r" "$(ratio "$r" "$c")"
+printf '                                          %5.2fx the copy over the previous files (goal <= 1.50x)\n' \
+    "$(ratio "$r" "$o")"
