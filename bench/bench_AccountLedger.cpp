@@ -3,9 +3,11 @@
 // "name<TAB>value<TAB>unit": the window opened with "全部数据" until the day
 // rows of every account, their footers and the balance chart are there; one
 // account chosen in the tree until its day rows, footers and chart are; the
-// same account in month mode; and the peak memory. The window opens once; a
-// switch is timed as the statistics and the anchors are, the best of three
-// (each after switching away, untimed), and its first, cold round beside. Each with its anchor
+// same account in month mode; and the peak memory. The open and each switch
+// are timed as the statistics and the anchors are, the best of three (each
+// after closing the window or switching away, untimed), with the first, cold
+// round beside: the process's first window loads the fonts, the style and the
+// chart's parts, which a cashier's session has loaded before. Each with its anchor
 // statements (BenchAnchor.h): the first rows, the footers as the window shows
 // them in one pass (the balance columns' opening and closing balances of each
 // account, not a sum of every row's balance) and the balances the chart draws.
@@ -102,10 +104,13 @@ int main(int argc, char **argv)
         return d->result();
     });
     std::unique_ptr<TIntoOutMoneyAccountForm> w;
-    Measure("ledger_open_all_accounts", w, kTreeRoot, [&] {
-        w = std::make_unique<TIntoOutMoneyAccountForm>();
-        w->show();
-    });
+    Measure(
+        "ledger_open_all_accounts", w, kTreeRoot,
+        [&] {
+            w = std::make_unique<TIntoOutMoneyAccountForm>();
+            w->show();
+        },
+        [&] { w.reset(); });
     QTreeWidgetItem *node = AccountNode(w->OrbTreeView, account);
     if (!node) {
         std::fprintf(stderr, "no account %s in the tree\n", qPrintable(account));
