@@ -307,10 +307,16 @@ one_book() {
     row "query: walk every row (ms)" "$(fig bench_Book walk_all_rows)"
     row "query: walked, peak (MB)" "$(fig bench_Book walk_all_rows_peak_rss)" - MB:300
     row_vs_first "posting, recent (ms)" posting_recent "$(fig bench_Book posting_recent)" x1.2
-    row_vs_first "posting, back-dated (ms)" posting_backdated "$(fig bench_Book posting_backdated)" x1.2
+    # Three years back moves as many day rows as the account has days there,
+    # which the calendar decides, not the entries: the goal is on the posting
+    # that moves the same rows on every book, and on the cost of each row.
+    row_vs_first "posting, back-dated 3 years (ms)" posting_backdated \
+        "$(fig bench_Book posting_backdated)"
     row "posting, back-dated: later day rows" "$(fig bench_Book posting_backdated_later_days)"
     row_vs_first "posting, back-dated, per later day (us)" posting_per_day \
         "$(fig bench_Book posting_per_later_day)" x1.2
+    row_vs_first "posting, back-dated 200 day rows (ms)" posting_same_rows \
+        "$(fig bench_Book posting_backdated_same_rows)" x1.2
 
     run_bench bench_Journal "$dir"
     row "journal window: open + footers (ms)" "$(fig bench_Journal open_first_rows_and_footers)" \
@@ -327,6 +333,7 @@ one_book() {
     run_bench bench_AccountLedger "$dir"
     row "ledger window: all accounts (ms)" "$(fig bench_AccountLedger ledger_open_all_accounts)" \
         "$(client_ms bench_AccountLedger ledger_open_all_accounts)" x1.5
+    row "ledger window: first open (ms)" "$(fig bench_AccountLedger ledger_open_all_accounts_first)"
     row "ledger window: one account (ms)" "$(fig bench_AccountLedger ledger_one_account)" \
         "$(client_ms bench_AccountLedger ledger_one_account)" x1.5
     row "ledger window: its months (ms)" "$(fig bench_AccountLedger ledger_one_account_months)" \
