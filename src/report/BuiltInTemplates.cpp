@@ -118,23 +118,30 @@ QByteArray ListingBody(const Listing &listing)
     return SaveReportStream(doc);
 }
 
+TemplateRow ListingRow(const Listing &l)
+{
+    return {QString::fromUtf8(l.group), QString::fromUtf8(l.id), QString::fromUtf8(l.title),
+            QStringLiteral("M")};
+}
+
 } // namespace
 
 QList<BuiltInTemplate> BuiltInTemplates()
 {
     QList<BuiltInTemplate> templates;
     for (const Listing &l : Listings())
-        templates.append({{QString::fromUtf8(l.group), QString::fromUtf8(l.id),
-                           QString::fromUtf8(l.title), QStringLiteral("M")},
-                          ListingBody(l)});
+        templates.append({ListingRow(l), ListingBody(l)});
     return templates;
 }
 
+// Every opening of a book comes here; a body is laid out (its text measured,
+// which loads the fonts) only for a row that needs it.
 void InstallBuiltInTemplates(bool addMissingRows)
 {
     Transaction t;
-    for (const BuiltInTemplate &b : BuiltInTemplates()) {
-        const QString key = QStringLiteral(" WHERE PRINT_ID = ") + QuotedStr(b.row.id);
+    for (const Listing &l : Listings()) {
+        const TemplateRow row = ListingRow(l);
+        const QString key = QStringLiteral(" WHERE PRINT_ID = ") + QuotedStr(row.id);
         const bool hasRow =
             GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE") + key)
             > 0;
@@ -143,10 +150,10 @@ void InstallBuiltInTemplates(bool addMissingRows)
             > 0;
         if (!hasRow) {
             if (addMissingRows)
-                SaveTemplate(b.row, b.body);
+                SaveTemplate(row, ListingBody(l));
         }
-        else if (!hasBody && !ReadTemplateBody(b.row.id).found)
-            WriteTemplateBody(b.row.id, b.body);
+        else if (!hasBody && !ReadTemplateBody(row.id).found)
+            WriteTemplateBody(row.id, ListingBody(l));
     }
     t.commit();
 }
