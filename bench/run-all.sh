@@ -249,7 +249,7 @@ declare -A base   # engine:figure -> the figure on the engine's first book
 row_vs_first() {
     local key=$engine:$2
     [ -n "${base[$key]:-}" ] || base[$key]=$3
-    row "$1" "$3" "${base[$key]}" "$4" " vs ${sizes[0]}"
+    row "$1" "$3" "${base[$key]}" "${4:-}" " vs ${sizes[0]}"
 }
 
 check_ledgers() {
