@@ -4,8 +4,7 @@
 // posting dated recently and one back-dated (each undone again, the median of
 // a few) with the cost of each later day row the back-dated one moves, one
 // back-dated to the day that leaves the same count of later day rows on every
-// book, and
-// walking every row of the journal; with the anchor statements of
+// book, and walking every row of the journal; with the anchor statements of
 // the figures the engine's client can run (BenchAnchor.h).
 // Usage: bench_Book DATADIR [--no-walk]   (ORB_BENCH_PG=… for a PostgreSQL
 //        book, BenchLink.h; --no-walk leaves out the walk, which takes minutes
