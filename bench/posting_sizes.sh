@@ -3,8 +3,9 @@
 # turns so that both meet the same disk: a posting waits for its commit to
 # reach the disk, and how long that takes moves from minute to minute on a
 # shared machine. Builds both books per engine, runs bench_Book --no-walk on
-# each in turn ROUNDS times and prints each posting figure's median per book
-# with the large book's ratio to the small one's (goal: within 1.2×).
+# each in turn ROUNDS times, once the books are settled, and prints each
+# posting figure's median per book with the large book's ratio to the small
+# one's (goal: within 1.2×).
 #   bench/posting_sizes.sh [--engines sqlite,pg] [BUILD_DIR] [SMALL LARGE [ROUNDS]]
 #   (default: both engines, build, 10000 10000000 5)
 set -euo pipefail
@@ -52,6 +53,14 @@ make_book() {
         demo+=(--pg "$(pg_link orb_posting_"$n")")
     fi
     XDG_CONFIG_HOME=$dir-config "${demo[@]}" >/dev/null
+    # A book kept for years is settled: the demo's bulk load is on the disk
+    # and, on PostgreSQL, vacuumed, not still being written back behind the
+    # postings measured.
+    if [ "$engine" = pg ]; then
+        psql -X -q -h "$(pg_field host)" -p "$(pg_field port)" -U "$(pg_field user)" \
+            -d orb_posting_"$n" -c "VACUUM (ANALYZE)" -c CHECKPOINT
+    fi
+    sync
 }
 
 run_bench() {
