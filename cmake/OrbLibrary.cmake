@@ -7,7 +7,9 @@ function(orb_library name)
     target_precompile_headers(${name} PRIVATE <QtCore/QtCore> <QtSql/QtSql>)
 endfunction()
 
-# One Qt Test executable per test source, run offscreen by CTest.
+# One Qt Test executable per test source, run offscreen by CTest, each with a
+# configuration directory of its own: a test that links a book writes the
+# link there, not into the configuration of the user running the tests.
 function(orb_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -15,6 +17,6 @@ function(orb_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/fontconfig/test-fonts.conf"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/fontconfig/test-fonts.conf;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}"
         TIMEOUT 600)
 endfunction()
