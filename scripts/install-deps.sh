@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    g++ cmake ninja-build ccache pkg-config
+    g++ cmake ninja-build ccache pkg-config lld
     qt6-base-dev qt6-5compat-dev qt6-charts-dev libqt6opengl6-dev
     libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev
     libgl1-mesa-dev zlib1g-dev libxlsxwriter-dev libsodium-dev libdeflate-dev libssl-dev libxxhash-dev libfreexl-dev
