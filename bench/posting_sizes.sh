@@ -27,17 +27,8 @@ for x in "$cli" "$bench"; do
     [ -x "$x" ] || { echo "missing $x: cmake --build $build --target $(basename "$x")" >&2; exit 1; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/orb-posting.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-if [[ ,$engines, == *,pg,* ]]; then
-    export ORB_PG_FSYNC=${ORB_PG_FSYNC:-on}
-    . scripts/test-env.sh
-    trap 'orb_stop_pg; rm -rf "$work"' EXIT
-    pg_field() { tr ';' '\n' <<<"$ORB_TEST_PG" | sed -n "s/^$1=//p"; }
-    pg_link() { echo "host=$(pg_field host);port=$(pg_field port);user=$(pg_field user);database=$1"; }
-fi
+. bench/bench_work.sh orb-posting
+pg_link() { echo "host=$(pg_field host);port=$(pg_field port);user=$(pg_field user);database=$1"; }
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR) print v[int((NR+1)/2)]}'; }
 

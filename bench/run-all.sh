@@ -61,15 +61,8 @@ for x in "$cli" "${exe[@]}"; do
     }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/orb-books.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. bench/bench_work.sh orb-books
 if [[ ,$engines, == *,pg,* ]]; then
-    export ORB_PG_FSYNC=${ORB_PG_FSYNC:-on}
-    . scripts/test-env.sh
-    trap 'orb_stop_pg; rm -rf "$work"' EXIT
-    pg_field() { tr ';' '\n' <<<"$ORB_TEST_PG" | sed -n "s/^$1=//p"; }
     pg_host=$(pg_field host) pg_port=$(pg_field port) pg_user=$(pg_field user)
 fi
 pgsql() {
