@@ -93,11 +93,7 @@ int Extract(const QStringList &args)
         return Usage();
     archive.Threads = 0;
     const QString name = args[1];
-    archive.OnNeedDisk = [name](TOrbBackupFile *, int disk, bool &doContinue) {
-        doContinue = QFileInfo::exists(VolumeName(name, disk));
-        if (!doContinue)
-            Err(QStringLiteral("找不到备份文件的第%1卷：").arg(disk) + VolumeName(name, disk));
-    };
+    CliVolumesBeside(archive, name);
     if (!QDir().mkpath(args[2])) {
         Err(QStringLiteral("不能建立目录：") + args[2]);
         return 1;
@@ -110,11 +106,7 @@ int List(const QStringList &args)
 {
     TOrbBackupFile archive;
     const QString name = args[1];
-    archive.OnNeedDisk = [name](TOrbBackupFile *, int disk, bool &doContinue) {
-        doContinue = QFileInfo::exists(VolumeName(name, disk));
-        if (!doContinue)
-            Err(QStringLiteral("找不到备份文件的第%1卷：").arg(disk) + VolumeName(name, disk));
-    };
+    CliVolumesBeside(archive, name);
     QList<TArchiveEntry> entries;
     if (!archive.List(name, &entries))
         return 1;
@@ -130,6 +122,16 @@ int List(const QStringList &args)
 }
 
 } // namespace
+
+void CliVolumesBeside(TOrbBackupFile &archive, const QString &archiveName)
+{
+    archive.OnNeedDisk = [archiveName](TOrbBackupFile *, int disk, bool &doContinue) {
+        doContinue = QFileInfo::exists(VolumeName(archiveName, disk));
+        if (!doContinue)
+            CliErr(QStringLiteral("找不到备份文件的第%1卷：").arg(disk)
+                   + VolumeName(archiveName, disk));
+    };
+}
 
 int RunArchiveCommand(const QStringList &args)
 {

@@ -7,6 +7,8 @@
 
 namespace Orb {
 
+class TOrbBackupFile;
+
 int RunInitCommand(const QStringList &args);
 // init with the logon password given by the caller (the demo book's), not read.
 int InitBook(const QStringList &args, const std::optional<QString> &password);
@@ -38,6 +40,9 @@ extern const char kDayOptions[];
 int RunBankCommand(const QStringList &args);
 extern const char kBankOptions[];
 
+// The volumes of a split archive are read from beside its first file, without
+// a question: a missing one ends the command with its name.
+void CliVolumesBeside(TOrbBackupFile &archive, const QString &archiveName);
 // Opens the database of the link file; prints the reason and returns false
 // when there is none.
 bool CliOpenDatabase();

@@ -89,8 +89,10 @@ int RunRestoreCommand(const QStringList &args)
         return 1;
     }
     TOrbBackupFile archive = QuietArchive();
+    const QString name = QFileInfo(args[0]).absoluteFilePath();
+    CliVolumesBeside(archive, name);
     QString error;
-    if (!RestoreDatabase(archive, QFileInfo(args[0]).absoluteFilePath(), link, &error)) {
+    if (!RestoreDatabase(archive, name, link, &error)) {
         if (!error.isEmpty())
             Print(stderr, error);
         Print(stderr, QStringLiteral("备份的数据库文件恢复失败"));

@@ -114,6 +114,16 @@ private slots:
         QCOMPARE(r.err.split('\n').last(), QString("备份的数据库文件恢复失败"));
         QCOMPARE(state(), before);
         QCOMPARE(run({"restore"}).code, 2);
+        // A split archive missing a volume: its name, not a question nobody answers.
+        const QString split = m_home.filePath("split.orbbak");
+        QCOMPARE(run({"archive", "create", split, data(), "--volume-size", "20000"}).code, 0);
+        QVERIFY(QFile::remove(m_home.filePath("split.001")));
+        r = run({"restore", split});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.split('\n'),
+                 (QStringList{"找不到备份文件的第1卷：" + m_home.filePath("split.001"),
+                              "备份的数据库文件恢复失败"}));
+        QCOMPARE(state(), before);
         r = run({"backup", "--to", m_home.filePath("nowhere")});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.endsWith("此路径不存在,不能保存数据备份文件"));
