@@ -7,8 +7,10 @@
 #include "data/ErrorTranslation.h"
 #include "data/Messages.h"
 #include "data/PrivateFiles.h"
+#include "ui/DialogRunner.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <unistd.h>
@@ -119,6 +121,17 @@ private:
     }
 };
 
+// A window the libraries open is shown to nobody here: it is answered with
+// its cancel and its question printed, instead of the command waiting for ever.
+int RefuseDialog(QDialog *dialog)
+{
+    const auto *box = qobject_cast<QMessageBox *>(dialog);
+    const QString asked = box ? box->text() : dialog->windowTitle();
+    std::fprintf(stderr, "%s\n",
+                 (QStringLiteral("命令行不能回答，已取消：") + asked).toUtf8().constData());
+    return QDialog::Rejected;
+}
+
 void PrintUsage(FILE *to)
 {
     std::fprintf(to, "用法: orbcashier-cli <command> …\n");
@@ -192,6 +205,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     StderrSink sink;
     Orb::SetMessageSink(&sink);
+    Orb::SetDialogHandler(RefuseDialog);
 
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
