@@ -85,8 +85,12 @@ void TMoneyChart::redraw()
 {
     QChart *chart = static_cast<QChartView *>(m_view)->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // A removed axis is the caller's: deleted here, not left behind at every
+    // account the window shows.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     fill(chart);
 }
 
@@ -220,6 +224,8 @@ void TBalanceChart::fill(QChart *chart) const
         y->setRange(low, high > low ? high : low + 1);
         y->applyNiceNumbers();
     }
+    // Added once their ranges are set: a range set on an axis in a chart lays
+    // its labels out again.
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QPointer>
 #include <QValueAxis>
 #include <QFontMetrics>
 #include <QComboBox>
@@ -177,6 +178,23 @@ private slots:
         x = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0));
         QCOMPARE(x->min(), QDateTime(first.addDays(-1), QTime(12, 0)));
         QCOMPARE(x->max(), QDateTime(first.addDays(1), QTime(12, 0)));
+
+        // The axes of the lines before are deleted with them, not left behind.
+        const QPointer<QAbstractAxis> old = x;
+        chart.SetLines({{QStringLiteral("银行"), {{first, Cents(100)}, {first.addDays(3), Cents(200)}}}},
+                       QStringLiteral("银行"));
+        QVERIFY(old.isNull());
+        QCOMPARE(c->axes().size(), 2);
+        x = qobject_cast<QDateTimeAxis *>(c->axes(Qt::Horizontal).value(0));
+        QCOMPARE(x->max(), QDateTime(first.addDays(3), QTime(23, 59)));
+
+        TInOutChart bars;
+        bars.SetBars({{QStringLiteral("收入"), Cents(500), Cents(0)}}, QStringLiteral("统计"));
+        QChart *b = bars.findChild<QChartView *>()->chart();
+        const QPointer<QAbstractAxis> oldBar = b->axes().value(0);
+        bars.SetBars({{QStringLiteral("支出"), Cents(0), Cents(700)}}, QStringLiteral("统计"));
+        QVERIFY(oldBar.isNull());
+        QCOMPARE(b->axes().size(), 2);
     }
 
     void init()
