@@ -46,7 +46,10 @@ protected:
         m_grid->applyCellAttr(index.column(), a);
         o->font = a.font;
         o->backgroundBrush = a.background;
-        o->palette.setColor(QPalette::Text, a.foreground);
+        // Setting a colour copies the whole palette; every cell painted or
+        // measured comes through here, and most keep the view's colour.
+        if (o->palette.color(QPalette::Text) != a.foreground)
+            o->palette.setColor(QPalette::Text, a.foreground);
     }
 
 private:
