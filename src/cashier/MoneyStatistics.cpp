@@ -1,18 +1,21 @@
 #include "cashier/MoneyStatistics.h"
 
 #include "cashier/MoneyTypes.h"
+#include "data/DbError.h"
 #include "data/OrbFun.h"
 
 #include <QHash>
 #include <QSqlQuery>
+#include <limits>
 
 namespace Orb {
 
 namespace {
 
+// Wide enough for the totals of any number of types whose own totals fit.
 struct Totals {
-    Cents into = 0;
-    Cents out = 0;
+    __int128 into = 0;
+    __int128 out = 0;
 };
 
 int OwnLength(const QString &code)
@@ -20,12 +23,24 @@ int OwnLength(const QString &code)
     return code == kTreeRoot ? 0 : int(code.size());
 }
 
+Cents Checked(__int128 total)
+{
+    if (total > std::numeric_limits<Cents>::max() || total < std::numeric_limits<Cents>::min())
+        throw ERangeError(QStringLiteral("金额合计超出范围"));
+    return Cents(total);
+}
+
 } // namespace
 
 QString MoneyStatisticsSql(const QString &code, const QString &find)
 {
-    const QString key = QStringLiteral("SUBSTRING(MONEY_TYPE_ID FROM 1 FOR %1)")
-                            .arg(OwnLength(code) + 3);
+    // Under a type the rows are grouped by their own type, in the order of
+    // the index that selects them, without sorting them first; the caller
+    // adds each type into the child it lies under. At the root, where that
+    // index would fetch every row out of order, one pass over the journal
+    // grouped by the top-level code.
+    const QString key = code == kTreeRoot ? QStringLiteral("SUBSTRING(MONEY_TYPE_ID FROM 1 FOR 3)")
+                                          : QStringLiteral("MONEY_TYPE_ID");
     QStringList where;
     if (code != kTreeRoot)
         where << MoneyTypeSubtreeCondition(code, 1).trimmed();
@@ -42,13 +57,17 @@ QString MoneyStatisticsSql(const QString &code, const QString &find)
 QList<MoneySumRow> ComputeMoneyStatistics(const QString &code, const QString &find,
                                           const std::function<void(int, int)> &progress)
 {
+    // By the code of the type itself or of the child it lies under.
     QHash<QString, Totals> totals;
     bool own = false;
     {
         auto q = OpenSql(MoneyStatisticsSql(code, find));
+        const int width = OwnLength(code) + 3;
         while (q->next()) {
-            const QString key = FieldText(q->value(0));
-            totals[key] = {SumCentsValue(q->value(1)), SumCentsValue(q->value(2))};
+            const QString key = FieldText(q->value(0)).left(width);
+            Totals &t = totals[key];
+            t.into += SumCentsValue(q->value(1));
+            t.out += SumCentsValue(q->value(2));
             own = own || (code != kTreeRoot && key == code);
         }
     }
@@ -59,7 +78,7 @@ QList<MoneySumRow> ComputeMoneyStatistics(const QString &code, const QString &fi
                                                             "ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE "
                                                             "MONEY_TYPE_ID = ")
                                              + QuotedStr(code)),
-                            t.into, t.out};
+                            Checked(t.into), Checked(t.out)};
     }
     auto children = OpenSql(QStringLiteral("SELECT MONEY_TYPE_ID,MONEY_TYPE_NAME,ORDER_ID FROM "
                                            "ORB_MONEY_INTO_OUT_TYPE_TABLE WHERE PRIOR_ID = ")
@@ -68,7 +87,8 @@ QList<MoneySumRow> ComputeMoneyStatistics(const QString &code, const QString &fi
     while (children->next()) {
         const QString id = FieldText(children->value(0));
         const Totals t = totals.value(id);
-        childRows << MoneySumRow{id, FieldText(children->value(1)), t.into, t.out};
+        childRows << MoneySumRow{id, FieldText(children->value(1)), Checked(t.into),
+                                 Checked(t.out)};
     }
     for (int i = 0; i < childRows.size(); ++i) {
         rows << childRows[i];

@@ -23,8 +23,9 @@ struct MoneySumRow {
 // child in ORDER_ID order, with zeros for a child without entries. At the
 // root ('G001') one row per top-level type. The journal is read once: one
 // grouped statement over the type's code range, so the index on the type
-// serves a subtree and the root costs one GROUP BY. `progress` hears of
-// each row appended (position from 1, number of children).
+// serves a subtree (grouped by type, each added into its child here) and the
+// root costs one GROUP BY. `progress` hears of each row appended (position
+// from 1, number of children).
 QList<MoneySumRow> ComputeMoneyStatistics(
     const QString &code, const QString &find,
     const std::function<void(int position, int total)> &progress = {});

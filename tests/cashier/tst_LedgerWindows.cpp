@@ -655,6 +655,32 @@ private slots:
         QVERIFY(ComputeMoneyStatistics("001002", {}).isEmpty());
     }
 
+    // Each type's entries count in the child they lie under, grandchildren
+    // included, and the type's own entries in its own row.
+    void statisticsAddEachTypeIntoItsChild()
+    {
+        AddType("001001001", "001001", "门市", 1);
+        const QDate day(2026, 3, 2);
+        AddEntry("R1", "001", day, 100.10, 0, "001001001");
+        AddEntry("R2", "002", day, 0.90, 0, "001001");
+        AddEntry("R3", "001", day, 5, 0, "001");
+        AddEntry("R4", "002", day, 0, 3, "001002");
+        AddEntry("R5", "001", day, 0, 2, "002");
+        const auto text = [](const QList<MoneySumRow> &rows) {
+            QStringList out;
+            for (const MoneySumRow &r : rows)
+                out << r.typeId + ' ' + r.typeName + ' ' + CentsText(r.into) + ' '
+                           + CentsText(r.out);
+            return out;
+        };
+        QCOMPARE(text(ComputeMoneyStatistics("001", {})),
+                 (QStringList{"001 收入 5.00 0.00", "001001 销售 101.00 0.00",
+                              "001002 利息 0.00 3.00"}));
+        QCOMPARE(text(ComputeMoneyStatistics("G001", {})),
+                 (QStringList{"001 收入 106.00 3.00", "002 支出 0.00 2.00",
+                              "003 往来 0.00 0.00"}));
+    }
+
 private:
     SqlEngine m_engine;
     std::unique_ptr<OrbTest::TestDatabase> m_db;
