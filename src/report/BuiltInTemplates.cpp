@@ -5,6 +5,8 @@
 #include "report/ReportDocument.h"
 #include "report/ReportStream.h"
 
+#include <QSet>
+
 namespace Orb {
 
 namespace {
@@ -134,25 +136,39 @@ QList<BuiltInTemplate> BuiltInTemplates()
     return templates;
 }
 
+namespace {
+
+// The built-in templates' ids that a table holds, asked in one statement.
+QSet<QString> StoredIds(const QString &table)
+{
+    QStringList ids;
+    for (const Listing &l : Listings())
+        ids << QuotedStr(QString::fromUtf8(l.id));
+    QSet<QString> stored;
+    auto q = OpenSql(QStringLiteral("SELECT PRINT_ID FROM ") + table
+                     + QStringLiteral(" WHERE PRINT_ID IN (") + ids.join(QLatin1Char(','))
+                     + QLatin1Char(')'));
+    while (q->next())
+        stored.insert(FieldText(q->value(0)));
+    return stored;
+}
+
+} // namespace
+
 // Every opening of a book comes here; a body is laid out (its text measured,
 // which loads the fonts) only for a row that needs it.
 void InstallBuiltInTemplates(bool addMissingRows)
 {
     Transaction t;
+    const QSet<QString> rows = StoredIds(QStringLiteral("SYS_PRINT_NAME_TABLE"));
+    const QSet<QString> bodies = StoredIds(kTemplateBodyTable);
     for (const Listing &l : Listings()) {
         const TemplateRow row = ListingRow(l);
-        const QString key = QStringLiteral(" WHERE PRINT_ID = ") + QuotedStr(row.id);
-        const bool hasRow =
-            GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM SYS_PRINT_NAME_TABLE") + key)
-            > 0;
-        const bool hasBody =
-            GetSqlNumber(QStringLiteral("SELECT COUNT(PRINT_ID) FROM ") + kTemplateBodyTable + key)
-            > 0;
-        if (!hasRow) {
+        if (!rows.contains(row.id)) {
             if (addMissingRows)
                 SaveTemplate(row, ListingBody(l));
         }
-        else if (!hasBody && !ReadTemplateBody(row.id).found)
+        else if (!bodies.contains(row.id) && !ReadTemplateBody(row.id).found)
             WriteTemplateBody(row.id, ListingBody(l));
     }
     t.commit();
